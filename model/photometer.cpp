@@ -1,0 +1,69 @@
+#include "photometer.h"
+
+#include "numbertext.h"
+
+#include <cmath>
+#include <limits>
+
+namespace photometer {
+
+namespace {
+
+ConcentrationOutcome invalidConcentration(char separator)
+{
+    ConcentrationOutcome outcome;
+    outcome.kind = ConcentrationKind::Invalid;
+    outcome.replacementText = NumberText::formatDecimal(RESET_CONCENTRATION, separator);
+    return outcome;
+}
+
+} // namespace
+
+GreyTint greyTint(int level)
+{
+    const auto component = static_cast<std::uint8_t>(level > 255 ? 255 : (level < 0 ? 0 : level));
+    return {component, component, component};
+}
+
+double roundHalfToEven(double value)
+{
+    const double nearest = std::round(value); // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        return 2.0 * std::round(value / 2.0);
+    return nearest;
+}
+
+ConcentrationOutcome acceptConcentration(std::string_view text, char separator)
+{
+    ConcentrationOutcome outcome;
+    std::optional<double> concentration = NumberText::parseDecimal(text, separator);
+    if (!concentration)
+        return invalidConcentration(separator);
+
+    if (*concentration >= LIMIT_CONCENTRATION) {
+        outcome.kind = ConcentrationKind::Corrected;
+        outcome.beep = true;
+        outcome.replacementText = NumberText::formatDecimal(CLAMP_CONCENTRATION, separator);
+        // The sample shows what the box now says, read back as the student would.
+        concentration = NumberText::parseDecimal(outcome.replacementText, separator);
+        if (!concentration)
+            return invalidConcentration(separator);
+    } else {
+        outcome.kind = ConcentrationKind::Accepted;
+    }
+
+    const double level = roundHalfToEven(BASE_LEVEL - *concentration * UNITS_PER_MOLAR);
+    if (!std::isfinite(level) || level < std::numeric_limits<std::int16_t>::min() ||
+        level > std::numeric_limits<std::int16_t>::max())
+        return invalidConcentration(separator);
+
+    outcome.sampleTint = greyTint(static_cast<int>(level));
+    return outcome;
+}
+
+DiaphragmOutcome diaphragmReading(int position)
+{
+    return {NumberText::formatInteger(BASE_LEVEL - position), greyTint(position)};
+}
+
+} // namespace photometer

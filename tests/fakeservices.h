@@ -1,0 +1,62 @@
+#pragma once
+
+// Stands in for the desktop: records beeps and message boxes in the order they
+// happen, answers modal windows through a handler, and keeps its own clock.
+
+#include "windowtoolkit.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class FakeServices final : public photometer::ui::PlatformServices {
+public:
+    // Every beep and message box, in order, as "beep" or "message:<title>:<text>".
+    QStringList events;
+    // Called when either happens, while it is "on screen".
+    std::function<void()> onEvent;
+    // Called with each modal window while it is open; the window is closed after.
+    std::function<void(QDialog&)> onModal;
+
+    char separator = ',';
+    double now = 1000.0;
+    double clockStep = 0.01; // each reading of the clock lets this much time pass
+    std::function<void()> onClockRead;
+    std::uint64_t nextSeed = 1;
+    int modalWindowsShown = 0;
+
+    void showCriticalMessage(QWidget*, const QString& title, const QString& text) override
+    {
+        events << QStringLiteral("message:%1:%2").arg(title, text);
+        if (onEvent)
+            onEvent();
+    }
+    void beep() override
+    {
+        events << QStringLiteral("beep");
+        if (onEvent)
+            onEvent();
+    }
+    char decimalSeparator() const override { return separator; }
+    void runModal(QDialog& dialog) override
+    {
+        ++modalWindowsShown;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        if (onModal)
+            onModal(dialog);
+        if (dialog.isVisible())
+            dialog.close();
+    }
+    double clockSeconds() override
+    {
+        if (onClockRead)
+            onClockRead();
+        const double reading = now;
+        now += clockStep;
+        return reading;
+    }
+    void pause(double seconds) override { now += seconds; }
+    std::uint64_t timeOfDaySeed() override { return nextSeed++; }
+};

@@ -1,0 +1,320 @@
+#include "controls.h"
+#include "fakeservices.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+using photometer::ui::MainWindow;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsInItsInitialState();
+    void hasTheClientSizeAndControlsOfItsLayout();
+    void enterInTheBoxPaintsTheSample_data();
+    void enterInTheBoxPaintsTheSample();
+    void correctedEntryBeepsThenReplacesTextThenPaints();
+    void invalidEntryShowsMessageThenResetsTextAndKeepsSample();
+    void usesTheRegionalSeparator();
+    void sliderKeysMoveTheReading_data();
+    void sliderKeysMoveTheReading();
+    void sliderDragUpdatesContinuously();
+    void enterFromOtherControlsPressesEnterButton_data();
+    void enterFromOtherControlsPressesEnterButton();
+    void enterOnAFocusedButtonPressesThatButton();
+    void accessKeyPressesEnterButton();
+    void escapeLeavesTheWindowOpen();
+    void tabOrderFollowsTheControls();
+
+private:
+    FakeServices* services_ = nullptr;
+    MainWindow* window_ = nullptr;
+};
+
+namespace {
+
+QColor grey(int level) { return {level, level, level}; }
+
+// QTest::keyClick takes Latin keys only; access keys here are Cyrillic letters.
+// Sent through the window, as the desktop does, so that shortcuts see them.
+void pressAltLetter(QWidget* widget, QChar letter)
+{
+    const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Click, widget->window()->windowHandle(), key, QString(letter),
+                        Qt::AltModifier);
+}
+
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+void MainWindowTest::init()
+{
+    services_ = new FakeServices;
+    window_ = new MainWindow(*services_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void MainWindowTest::cleanup()
+{
+    delete window_;
+    delete services_;
+}
+
+void MainWindowTest::startsInItsInitialState()
+{
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Измерение концентрации  растворов фотометром"));
+    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,5"));
+    QCOMPARE(window_->sampleHalf()->fillColor(), QColor(Qt::white));
+    QCOMPARE(window_->referenceHalf()->fillColor(), QColor(Qt::white));
+    QCOMPARE(window_->readingLabel()->text(), QStringLiteral("0"));
+    QCOMPARE(window_->diaphragmSlider()->value(), 260);
+    QCOMPARE(window_->diaphragmSlider()->minimum(), 80);
+    QCOMPARE(window_->diaphragmSlider()->maximum(), 260);
+    QCOMPARE(window_->journalList()->count(), 0);
+    QCOMPARE(QApplication::focusWidget(), window_->concentrationBox());
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(services_->events.isEmpty());
+}
+
+void MainWindowTest::hasTheClientSizeAndControlsOfItsLayout()
+{
+    QCOMPARE(window_->centralWidget()->size(), QSize(593, 286));
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    // Spot checks through the frames: twips / 15, relative to the frame.
+    QCOMPARE(window_->concentrationBox()->geometry(), QRect(192, 56, 57, 27));
+    QCOMPARE(window_->sampleHalf()->geometry(), QRect(32, 24, 105, 97));
+    QCOMPARE(window_->referenceHalf()->geometry(), QRect(136, 24, 105, 97));
+    QCOMPARE(window_->diaphragmSlider()->geometry(), QRect(256, 56, 153, 33));
+    QCOMPARE(window_->journalList()->geometry(), QRect(8, 24, 129, 160));
+    QCOMPARE(window_->sampleHalf()->parentWidget()->geometry(), QRect(8, 136, 425, 137));
+}
+
+void MainWindowTest::enterInTheBoxPaintsTheSample_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("0,4") << "0,4" << 188;
+    QTest::newRow("0,125") << "0,125" << 238;
+    QTest::newRow("0,375") << "0,375" << 192;
+    QTest::newRow("0,9999") << "0,9999" << 80;
+    QTest::newRow("0") << "0" << 255;
+    QTest::newRow("-1") << "-1" << 255;
+}
+
+void MainWindowTest::enterInTheBoxPaintsTheSample()
+{
+    QFETCH(QString, text);
+    QFETCH(int, level);
+    typeInto(window_->concentrationBox(), text);
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(level));
+    QCOMPARE(window_->concentrationBox()->text(), text);
+    QVERIFY(services_->events.isEmpty());
+    // The reference half is the slider's business alone.
+    QCOMPARE(window_->referenceHalf()->fillColor(), QColor(Qt::white));
+
+    // What is on screen, not only the property.
+    const QImage shot = window_->sampleHalf()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), grey(level));
+}
+
+void MainWindowTest::correctedEntryBeepsThenReplacesTextThenPaints()
+{
+    QStringList seenAtBeep;
+    services_->onEvent = [&] {
+        seenAtBeep << window_->concentrationBox()->text()
+                   << window_->sampleHalf()->fillColor().name();
+    };
+    typeInto(window_->concentrationBox(), QStringLiteral("7,5"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Enter);
+
+    QCOMPARE(services_->events, QStringList{QStringLiteral("beep")});
+    // At the beep, neither the text nor the sample had changed yet.
+    QCOMPARE(seenAtBeep, (QStringList{QStringLiteral("7,5"), QStringLiteral("#ffffff")}));
+    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,99"));
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(82));
+}
+
+void MainWindowTest::invalidEntryShowsMessageThenResetsTextAndKeepsSample()
+{
+    typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
+
+    QStringList seenAtMessage;
+    services_->onEvent = [&] { seenAtMessage << window_->concentrationBox()->text(); };
+    for (const QString& bad : {QStringLiteral("abc"), QString(), QStringLiteral("-200"),
+                               QStringLiteral("1e400"), QStringLiteral(",")}) {
+        services_->events.clear();
+        seenAtMessage.clear();
+        typeInto(window_->concentrationBox(), bad);
+        QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+        QCOMPARE(services_->events, QStringList{QStringLiteral("message:Ошибка:Неверный ввод!")});
+        QCOMPARE(seenAtMessage, QStringList{bad}); // the text is replaced only afterwards
+        QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,5"));
+        QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
+    }
+}
+
+void MainWindowTest::usesTheRegionalSeparator()
+{
+    services_->separator = '.';
+    // The initial "0,5" is not a number where the separator is a point.
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(services_->events.size(), 1);
+    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0.5"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(170));
+    typeInto(window_->concentrationBox(), QStringLiteral("2"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0.99"));
+}
+
+void MainWindowTest::sliderKeysMoveTheReading_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("left") << QList<int>{Qt::Key_Left} << 259;
+    QTest::newRow("left x5 stays white") << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
+                                                       Qt::Key_Left, Qt::Key_Left}
+                                         << 255;
+    QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 255;
+    QTest::newRow("two pages and one back") << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown,
+                                                          Qt::Key_Right}
+                                            << 251;
+    QTest::newRow("home") << QList<int>{Qt::Key_Home} << 80;
+    QTest::newRow("right at the end stays") << QList<int>{Qt::Key_Right} << 260;
+}
+
+void MainWindowTest::sliderKeysMoveTheReading()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, position);
+    QSlider* slider = window_->diaphragmSlider();
+    slider->setFocus();
+    for (const int key : keys)
+        QTest::keyClick(slider, static_cast<Qt::Key>(key));
+    QCOMPARE(slider->value(), position);
+    QCOMPARE(window_->readingLabel()->text(), QString::number(260 - position));
+    QCOMPARE(window_->referenceHalf()->fillColor(), grey(qMin(position, 255)));
+    QCOMPARE(window_->sampleHalf()->fillColor(), QColor(Qt::white));
+}
+
+void MainWindowTest::sliderDragUpdatesContinuously()
+{
+    QSlider* slider = window_->diaphragmSlider();
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->value();
+    option.sliderValue = slider->value();
+    const QRect handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+
+    QStringList readings;
+    connect(slider, &QSlider::valueChanged, this,
+            [&] { readings << window_->readingLabel()->text(); });
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(slider, handle.center() - QPoint(20 * step, 0));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, handle.center() - QPoint(60, 0));
+
+    QVERIFY2(readings.size() >= 3, qPrintable(readings.join(' ')));
+    QCOMPARE(window_->readingLabel()->text(), QString::number(260 - slider->value()));
+    QVERIFY(slider->value() < 260);
+    QCOMPARE(window_->referenceHalf()->fillColor(), grey(qMin(slider->value(), 255)));
+}
+
+void MainWindowTest::enterFromOtherControlsPressesEnterButton_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("slider") << "sl1";
+    QTest::newRow("list") << "spis1";
+}
+
+void MainWindowTest::enterFromOtherControlsPressesEnterButton()
+{
+    QFETCH(QString, control);
+    auto* widget = window_->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
+    widget->setFocus();
+    QSignalSpy clicks(window_->enterButton(), &QPushButton::clicked);
+    QTest::keyClick(widget, Qt::Key_Return);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
+}
+
+void MainWindowTest::enterOnAFocusedButtonPressesThatButton()
+{
+    QSignalSpy enterClicks(window_->enterButton(), &QPushButton::clicked);
+    QSignalSpy addClicks(window_->addEntryButton(), &QPushButton::clicked);
+    window_->addEntryButton()->setFocus();
+    QTest::keyClick(window_->addEntryButton(), Qt::Key_Return);
+    QTest::keyClick(window_->addEntryButton(), Qt::Key_Space);
+    QCOMPARE(addClicks.size(), 2);
+    QCOMPARE(enterClicks.size(), 0);
+}
+
+void MainWindowTest::accessKeyPressesEnterButton()
+{
+    typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
+    // An access key animates the press, so the click arrives from the event loop.
+    QSignalSpy clicks(window_->enterButton(), &QPushButton::clicked);
+    pressAltLetter(window_->concentrationBox(), QChar(0x0432)); // Alt+В
+    QVERIFY(clicks.wait());
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
+}
+
+void MainWindowTest::escapeLeavesTheWindowOpen()
+{
+    for (QWidget* widget : {static_cast<QWidget*>(window_->concentrationBox()),
+                            static_cast<QWidget*>(window_->diaphragmSlider()),
+                            static_cast<QWidget*>(window_->journalList())}) {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(window_->isVisible());
+    }
+    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,5"));
+}
+
+void MainWindowTest::tabOrderFollowsTheControls()
+{
+    const QList<QWidget*> expected{window_->concentrationBox(),  window_->enterButton(),
+                                   window_->diaphragmSlider(),   window_->journalList(),
+                                   window_->addEntryButton(),    window_->clearEntriesButton()};
+    window_->concentrationBox()->setFocus();
+    for (int i = 1; i <= expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected[i % expected.size()]);
+    }
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"

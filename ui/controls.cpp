@@ -1,0 +1,80 @@
+#include "controls.h"
+
+#include "windowtoolkit.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace photometer::ui {
+
+ShapeWidget::ShapeWidget(QWidget* parent, FillStyle style, const QColor& fill,
+                         const QColor& border)
+    : QWidget(parent)
+    , style_(style)
+    , fill_(fill)
+    , border_(border)
+{
+}
+
+void ShapeWidget::setFillColor(const QColor& color)
+{
+    if (color == fill_)
+        return;
+    fill_ = color;
+    update();
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    if (style_ == FillStyle::Solid) {
+        painter.fillRect(inside, fill_);
+    } else {
+        // One-pixel lines from upper left to lower right, 8 pixels apart as the
+        // classic hatch brush draws them; the background shows between.
+        painter.setClipRect(inside);
+        painter.setPen(QPen(fill_, 0));
+        constexpr int spacing = 8;
+        for (int start = -height(); start < width(); start += spacing)
+            painter.drawLine(start, 0, start + height(), height());
+    }
+    painter.setClipping(false);
+    painter.setPen(QPen(border_, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, const QColor& color)
+    : QWidget(parent)
+    , color_(color)
+{
+    const QRect bounds = QRect(from, to).normalized();
+    setGeometry(bounds);
+    from_ = from - bounds.topLeft();
+    to_ = to - bounds.topLeft();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(color_, 0));
+    painter.drawLine(from_, to_);
+}
+
+PictureWidget::PictureWidget(QWidget* parent, const QString& resource)
+    : QWidget(parent)
+    , renderer_((ensureArtResources(), new QSvgRenderer(resource, this)))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PictureWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer_->render(&painter, QRectF(rect()));
+}
+
+} // namespace photometer::ui

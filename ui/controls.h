@@ -1,0 +1,61 @@
+#pragma once
+
+// The classic desktop controls Qt has no exact twin for: the rectangle shape,
+// the one-pixel line and the stretched vector picture.
+
+#include <QColor>
+#include <QWidget>
+
+class QSvgRenderer;
+
+namespace photometer::ui {
+
+class ShapeWidget : public QWidget {
+    Q_OBJECT
+public:
+    enum class FillStyle { Solid, DownwardDiagonal };
+
+    explicit ShapeWidget(QWidget* parent, FillStyle style = FillStyle::Solid,
+                         const QColor& fill = Qt::white, const QColor& border = Qt::black);
+
+    QColor fillColor() const { return fill_; }
+    void setFillColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    FillStyle style_;
+    QColor fill_;
+    QColor border_;
+};
+
+// A one-pixel line between two points given in the parent's pixels.
+class LineWidget : public QWidget {
+    Q_OBJECT
+public:
+    LineWidget(QWidget* parent, QPoint from, QPoint to, const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint from_;
+    QPoint to_;
+    QColor color_;
+};
+
+// An SVG resource stretched to the widget, transparent where it draws nothing.
+class PictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    PictureWidget(QWidget* parent, const QString& resource);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSvgRenderer* renderer_;
+};
+
+} // namespace photometer::ui

@@ -1,0 +1,230 @@
+#include "mainwindow.h"
+
+#include "controls.h"
+#include "photometer.h"
+#include "windowtoolkit.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+
+namespace photometer::ui {
+
+namespace {
+
+// Geometry in twips; children of a frame are placed relative to that frame.
+namespace layout {
+constexpr int clientWidth = 8895; // below the menu bar
+constexpr int clientHeight = 4290;
+
+constexpr TwipsRect inputFrame{120, 0, 6375, 1935};         // Рамка1
+constexpr TwipsRect cuvetteEmpty{240, 350, 825, 585};       //   Изображение2
+constexpr TwipsRect cuvetteFilled{240, 765, 825, 1005};     //   Изображение1
+constexpr QPoint rearEdgeFrom{480, 360}, rearEdgeTo{480, 800}; // Строка1
+constexpr TwipsRect concentrationCaption{1440, 360, 4575, 255}; // Метка1
+constexpr TwipsRect concentrationBox{2880, 840, 855, 405};  //   c
+constexpr TwipsRect unitLabel{3840, 840, 375, 375};         //   Метка2
+constexpr TwipsRect enterButton{4800, 1320, 1215, 375};     //   Комманда3
+
+constexpr TwipsRect photometerFrame{120, 2040, 6375, 2055}; // Рамка2
+constexpr TwipsRect sampleHalf{480, 360, 1575, 1455};       //   ok2
+constexpr TwipsRect referenceHalf{2040, 360, 1575, 1455};   //   ok1
+constexpr TwipsRect diaphragmCaption{4440, 600, 1095, 255}; //   Метка3
+constexpr TwipsRect diaphragmSlider{3840, 840, 2295, 495};  //   sl1
+constexpr TwipsRect readingCaption{3960, 1440, 375, 255};   //   Метка5
+constexpr TwipsRect reading{4320, 1440, 495, 255};          //   m
+constexpr TwipsRect unitsCaption{4800, 1440, 1215, 255};    //   Метка4
+
+constexpr TwipsRect resultsFrame{6600, 0, 2175, 4095};      // Рамка3
+constexpr TwipsRect journalList{120, 360, 1935, 2400};      //   spis1
+constexpr TwipsRect addButton{480, 3000, 1215, 375};        //   Комманда1
+constexpr TwipsRect clearButton{480, 3480, 1215, 375};      //   Комманда2
+} // namespace layout
+
+template <typename Widget>
+Widget* place(Widget* widget, const TwipsRect& twips, const char* name)
+{
+    widget->setGeometry(toPixels(twips));
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
+                  Qt::Alignment horizontal = Qt::AlignLeft)
+{
+    auto* label = place(new QLabel(text, parent), twips, name);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const TwipsRect& twips,
+                        const char* name)
+{
+    auto* button = place(new QPushButton(caption, parent), twips, name);
+    // Enter on a focused button presses that button, as on any desktop.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QColor toColor(const GreyTint& tint) { return {tint.red, tint.green, tint.blue}; }
+
+} // namespace
+
+MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
+    : QMainWindow(parent)
+    , services_(services)
+{
+    setObjectName(QStringLiteral("Форма1"));
+    setWindowTitle(QStringLiteral("Измерение концентрации  растворов фотометром"));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(standardFont());
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(toPixels(layout::clientWidth, layout::clientHeight));
+    setBackground(*client, buttonFaceColor());
+    setCentralWidget(client);
+
+    buildInputFrame(client);
+    buildPhotometerFrame(client);
+    buildResultsFrame(client);
+    buildMenu();
+
+    setTabOrder(c_, enterButton_);
+    setTabOrder(enterButton_, sl1_);
+    setTabOrder(sl1_, spis1_);
+    setTabOrder(spis1_, addButton_);
+    setTabOrder(addButton_, clearButton_);
+    c_->setFocus();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindow::buildInputFrame(QWidget* client)
+{
+    auto* frame = place(new QGroupBox(client), layout::inputFrame, "Рамка1");
+    // Later siblings paint over earlier ones: the filled part lies behind the
+    // empty glass, and the rear edge in front of both.
+    place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-filled.svg")),
+          layout::cuvetteFilled, "Изображение1");
+    place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-empty.svg")),
+          layout::cuvetteEmpty, "Изображение2");
+    new LineWidget(frame, pointToPixels(layout::rearEdgeFrom.x(), layout::rearEdgeFrom.y()),
+                   pointToPixels(layout::rearEdgeTo.x(), layout::rearEdgeTo.y()), Qt::black);
+
+    auto* caption = makeLabel(frame, QStringLiteral("Концентрация исследуемого раствора:"),
+                              layout::concentrationCaption, "Метка1");
+    caption->setFont(toolkitFont(Typeface::SansSerif, 9.75, true));
+
+    c_ = place(new QLineEdit(QStringLiteral("0,5"), frame), layout::concentrationBox, "c");
+    c_->setAlignment(Qt::AlignCenter);
+    c_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
+
+    auto* unit = makeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
+    unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));
+
+    enterButton_ = makeButton(frame, QStringLiteral("&Ввести"), layout::enterButton, "Комманда3");
+    enterButton_->setDefault(true);
+    connect(enterButton_, &QPushButton::clicked, this, &MainWindow::enterConcentration);
+}
+
+void MainWindow::buildPhotometerFrame(QWidget* client)
+{
+    auto* frame = place(new QGroupBox(QStringLiteral("Фотометр:"), client),
+                        layout::photometerFrame, "Рамка2");
+    // ok1 comes second so that its left border covers the 15-twip overlap:
+    // the two shapes read as one field split down the middle.
+    ok2_ = place(new ShapeWidget(frame), layout::sampleHalf, "ok2");
+    ok1_ = place(new ShapeWidget(frame), layout::referenceHalf, "ok1");
+
+    makeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
+
+    sl1_ = place(new QSlider(Qt::Horizontal, frame), layout::diaphragmSlider, "sl1");
+    sl1_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
+    sl1_->setValue(MAX_DIAPHRAGM_POSITION);
+    sl1_->setSingleStep(1);
+    sl1_->setPageStep(5);
+    sl1_->setTickPosition(QSlider::TicksBelow);
+    sl1_->setTickInterval(1);
+    connect(sl1_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
+
+    auto* readingCaption =
+        makeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
+    readingCaption->setFont(toolkitFont(Typeface::SansSerif, 8.25, true));
+    m_ = makeLabel(frame, QStringLiteral("0"), layout::reading, "m", Qt::AlignHCenter);
+    makeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
+}
+
+void MainWindow::buildResultsFrame(QWidget* client)
+{
+    auto* frame = place(new QGroupBox(QStringLiteral("Результаты опытов:"), client),
+                        layout::resultsFrame, "Рамка3");
+    spis1_ = place(new QListWidget(frame), layout::journalList, "spis1");
+    addButton_ = makeButton(frame, QStringLiteral("&Добавить"), layout::addButton, "Комманда1");
+    clearButton_ =
+        makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
+}
+
+void MainWindow::buildMenu()
+{
+    taskCommand_ = menuBar()->addAction(QStringLiteral("&Задание"));
+    taskCommand_->setObjectName(QStringLiteral("задание"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    help->setObjectName(QStringLiteral("help"));
+    aboutCommand_ = help->addAction(QStringLiteral("О программе..."));
+    aboutCommand_->setObjectName(QStringLiteral("опрогр"));
+}
+
+void MainWindow::enterConcentration()
+{
+    const char separator = services_.decimalSeparator();
+    const ConcentrationOutcome outcome =
+        acceptConcentration(c_->text().toStdString(), separator);
+    switch (outcome.kind) {
+    case ConcentrationKind::Corrected:
+        services_.beep();
+        c_->setText(QString::fromStdString(outcome.replacementText));
+        ok2_->setFillColor(toColor(*outcome.sampleTint));
+        break;
+    case ConcentrationKind::Accepted:
+        ok2_->setFillColor(toColor(*outcome.sampleTint));
+        break;
+    case ConcentrationKind::Invalid:
+        services_.showCriticalMessage(this, QStringLiteral("Ошибка"),
+                                      QStringLiteral("Неверный ввод!"));
+        c_->setText(QString::fromStdString(outcome.replacementText));
+        // The student retypes at once.
+        c_->setFocus();
+        c_->selectAll();
+        break;
+    }
+}
+
+void MainWindow::moveDiaphragm(int position)
+{
+    const DiaphragmOutcome outcome = diaphragmReading(position);
+    m_->setText(QString::fromStdString(outcome.readingText));
+    ok1_->setFillColor(toColor(outcome.referenceTint));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Reaches here from any control that leaves Enter alone: the text box, the
+    // slider, the list. A focused command button takes Enter itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        enterButton_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace photometer::ui

@@ -1,0 +1,149 @@
+#include "windowtoolkit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include <chrono>
+#include <thread>
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void initArtResources() { Q_INIT_RESOURCE(art); }
+
+namespace photometer::ui {
+
+void ensureArtResources()
+{
+    static const bool loaded = (initArtResources(), true);
+    (void)loaded;
+}
+
+QIcon programIcon()
+{
+    ensureArtResources();
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/art/icon16.xpm"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/art/icon32.xpm"), QSize(32, 32));
+    return icon;
+}
+
+QRect toPixels(const TwipsRect& rect)
+{
+    return {twipsToPixels(rect.left), twipsToPixels(rect.top), twipsToPixels(rect.width),
+            twipsToPixels(rect.height)};
+}
+
+QSize toPixels(int widthTwips, int heightTwips)
+{
+    return {twipsToPixels(widthTwips), twipsToPixels(heightTwips)};
+}
+
+QPoint pointToPixels(int leftTwips, int topTwips)
+{
+    return {twipsToPixels(leftTwips), twipsToPixels(topTwips)};
+}
+
+QFont toolkitFont(Typeface typeface, double points, bool bold)
+{
+    QFont font;
+    if (typeface == Typeface::Serif)
+        font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                          QStringLiteral("DejaVu Serif")});
+    else
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont standardFont() { return toolkitFont(Typeface::SansSerif, 8.25); }
+
+QColor buttonFaceColor() { return QApplication::palette().color(QPalette::Button); }
+
+QColor highlightTextColor() { return QApplication::palette().color(QPalette::HighlightedText); }
+
+void centreOnScreen(QWidget& window)
+{
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void setBackground(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void setTextColor(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget.setPalette(palette);
+}
+
+namespace {
+
+std::int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+DesktopServices::DesktopServices()
+    : startNanoseconds_(steadyNanoseconds())
+{
+}
+
+void DesktopServices::showCriticalMessage(QWidget* parent, const QString& title,
+                                          const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void DesktopServices::beep() { QApplication::beep(); }
+
+char DesktopServices::decimalSeparator() const
+{
+    const QString point = QLocale::system().decimalPoint();
+    // Regional separators outside ASCII are rare; the point is the safe reading then.
+    if (point.size() == 1 && point.at(0).unicode() < 0x80)
+        return static_cast<char>(point.at(0).unicode());
+    return '.';
+}
+
+void DesktopServices::runModal(QDialog& dialog) { dialog.exec(); }
+
+double DesktopServices::clockSeconds()
+{
+    return static_cast<double>(steadyNanoseconds() - startNanoseconds_) * 1e-9;
+}
+
+void DesktopServices::pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::uint64_t DesktopServices::timeOfDaySeed()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+} // namespace photometer::ui

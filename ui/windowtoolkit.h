@@ -1,0 +1,99 @@
+#pragma once
+
+// What the windows take from the desktop: twips geometry, the two classic
+// typefaces with their substitutes, system colours, and the services a test
+// cannot watch on screen (beep, message box, modal loop, clock, seed, regional
+// decimal separator), gathered behind PlatformServices so tests can replace them.
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+
+#include <cstdint>
+
+class QDialog;
+class QWidget;
+
+namespace photometer::ui {
+
+inline constexpr int TWIPS_PER_PIXEL = 15;
+
+// A control's left, top, width and height in twips.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+constexpr int twipsToPixels(int twips)
+{
+    return (twips + (twips >= 0 ? TWIPS_PER_PIXEL / 2 : -TWIPS_PER_PIXEL / 2)) / TWIPS_PER_PIXEL;
+}
+
+QRect toPixels(const TwipsRect& rect);
+QSize toPixels(int widthTwips, int heightTwips);
+QPoint pointToPixels(int leftTwips, int topTwips);
+
+enum class Typeface {
+    SansSerif, // "MS Sans Serif"
+    Serif,     // "Times New Roman"
+};
+
+// The typeface at the given size, falling back to metric-compatible substitutes
+// where the classic font is not installed.
+QFont toolkitFont(Typeface typeface, double points, bool bold = false);
+// "MS Sans Serif" 8.25 pt, the font of every control that names none.
+QFont standardFont();
+
+// The eyepiece icon every window and the program file carry.
+QIcon programIcon();
+// Makes the pictures under :/art available; cheap after the first call.
+void ensureArtResources();
+
+QColor buttonFaceColor();
+QColor highlightTextColor();
+
+// Places a top-level window in the middle of its screen's available area.
+void centreOnScreen(QWidget& window);
+
+void setBackground(QWidget& widget, const QColor& color);
+void setTextColor(QWidget& widget, const QColor& color);
+
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+
+    // Modal: returns once the student has dismissed it.
+    virtual void showCriticalMessage(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void beep() = 0;
+    // The separator of the user's regional settings at the time of the call.
+    virtual char decimalSeparator() const = 0;
+    // Shows dialog modally and returns once it is closed.
+    virtual void runModal(QDialog& dialog) = 0;
+    // Seconds on a clock that only goes forward, fine enough for 1/8 s.
+    virtual double clockSeconds() = 0;
+    // Lets time pass without handling any event.
+    virtual void pause(double seconds) = 0;
+    // Seed for the task value, from the time of day.
+    virtual std::uint64_t timeOfDaySeed() = 0;
+};
+
+// The real desktop.
+class DesktopServices final : public PlatformServices {
+public:
+    DesktopServices();
+    void showCriticalMessage(QWidget* parent, const QString& title, const QString& text) override;
+    void beep() override;
+    char decimalSeparator() const override;
+    void runModal(QDialog& dialog) override;
+    double clockSeconds() override;
+    void pause(double seconds) override;
+    std::uint64_t timeOfDaySeed() override;
+
+private:
+    std::int64_t startNanoseconds_;
+};
+
+} // namespace photometer::ui
