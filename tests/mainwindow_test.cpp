@@ -1,11 +1,12 @@
 #include "controls.h"
 #include "fakeservices.h"
 #include "mainwindow.h"
+#include "uihelpers.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "controls.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -43,27 +44,9 @@ private:
     MainWindow* window_ = nullptr;
 };
 
-namespace {
-
-QColor grey(int level) { return {level, level, level}; }
-
-// QTest::keyClick takes Latin keys only; access keys here are Cyrillic letters.
-// Sent through the window, as the desktop does, so that shortcuts see them.
-void pressAltLetter(QWidget* widget, QChar letter)
-{
-    const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
-    QTest::sendKeyEvent(QTest::Click, widget->window()->windowHandle(), key, QString(letter),
-                        Qt::AltModifier);
-}
-
-void typeInto(QLineEdit* box, const QString& text)
-{
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
-
-} // namespace
+using uitest::grey;
+using uitest::pressAltLetter;
+using uitest::typeInto;
 
 void MainWindowTest::init()
 {

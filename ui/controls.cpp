@@ -2,7 +2,12 @@
 
 #include "windowtoolkit.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QSvgRenderer>
 
 namespace photometer::ui {
@@ -75,6 +80,163 @@ void PictureWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer_->render(&painter, QRectF(rect()));
+}
+
+ListBox::ListBox(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+int ListBox::rowHeight() const { return fontMetrics().height(); }
+
+int ListBox::firstVisibleRow() const { return verticalScrollBar()->value(); }
+
+int ListBox::visibleRows() const { return qMax(1, viewport()->height() / rowHeight()); }
+
+int ListBox::rowAt(int y) const
+{
+    const int row = firstVisibleRow() + y / rowHeight();
+    return y >= 0 && row < count() ? row : -1;
+}
+
+QRect ListBox::rowRect(int row) const
+{
+    return {0, (row - firstVisibleRow()) * rowHeight(), viewport()->width(), rowHeight()};
+}
+
+void ListBox::updateScrollRange()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(visibleRows());
+    bar->setRange(0, qMax(0, count() - visibleRows()));
+}
+
+void ListBox::appendItem(const QString& text)
+{
+    items_.append(text);
+    const int row = count() - 1;
+    if (count() > visibleRows())
+        updateScrollRange();
+    if (row < firstVisibleRow() + visibleRows())
+        viewport()->update(rowRect(row));
+}
+
+void ListBox::clear()
+{
+    items_.clear();
+    setCurrentRow(-1);
+    updateScrollRange();
+    viewport()->update();
+}
+
+void ListBox::setCurrentRow(int row)
+{
+    row = qBound(-1, row, count() - 1);
+    if (row == current_)
+        return;
+    current_ = row;
+    viewport()->update();
+    emit currentRowChanged(current_);
+}
+
+void ListBox::ensureVisible(int row)
+{
+    if (row < 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + visibleRows())
+        bar->setValue(row - visibleRows() + 1);
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const int first = firstVisibleRow() + event->rect().top() / rowHeight();
+    const int last = qMin(count() - 1, firstVisibleRow() + event->rect().bottom() / rowHeight());
+    const QPalette& colours = palette();
+    for (int row = first; row <= last; ++row) {
+        const QRect bounds = rowRect(row);
+        const bool selected = row == current_;
+        if (selected)
+            painter.fillRect(bounds, colours.brush(QPalette::Highlight));
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(bounds.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         items_.at(row));
+        if (selected && hasFocus()) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = bounds;
+            option.backgroundColor = colours.color(QPalette::Highlight);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
+}
+
+void ListBox::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    int row = current_;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row = qMax(0, row - 1);
+        break;
+    case Qt::Key_Down:
+        row = row + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = qMax(0, row - visibleRows());
+        break;
+    case Qt::Key_PageDown:
+        row = row < 0 ? 0 : row + visibleRows();
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = count() - 1;
+        break;
+    default:
+        // Enter and Esc belong to the window.
+        event->ignore();
+        return;
+    }
+    if (count() == 0)
+        return;
+    setCurrentRow(qMin(row, count() - 1));
+    ensureVisible(current_);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = rowAt(event->position().toPoint().y());
+    if (row >= 0)
+        setCurrentRow(row);
+}
+
+void ListBox::scrollContentsBy(int, int) { viewport()->update(); }
+
+void ListBox::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateScrollRange();
+        viewport()->update();
+    }
 }
 
 } // namespace photometer::ui

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "controls.h"
+#include "numbertext.h"
 #include "photometer.h"
 #include "windowtoolkit.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -168,10 +168,13 @@ void MainWindow::buildResultsFrame(QWidget* client)
 {
     auto* frame = place(new QGroupBox(QStringLiteral("Результаты опытов:"), client),
                         layout::resultsFrame, "Рамка3");
-    spis1_ = place(new QListWidget(frame), layout::journalList, "spis1");
+    spis1_ = place(new ListBox(frame), layout::journalList, "spis1");
+    journal_ = std::make_unique<ExperimentJournal>(*spis1_);
     addButton_ = makeButton(frame, QStringLiteral("&Добавить"), layout::addButton, "Комманда1");
     clearButton_ =
         makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
+    connect(addButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
+    connect(clearButton_, &QPushButton::clicked, this, &MainWindow::clearEntries);
 }
 
 void MainWindow::buildMenu()
@@ -214,6 +217,30 @@ void MainWindow::moveDiaphragm(int position)
     const DiaphragmOutcome outcome = diaphragmReading(position);
     m_->setText(QString::fromStdString(outcome.readingText));
     ok1_->setFillColor(toColor(outcome.referenceTint));
+}
+
+void MainWindow::addEntry() { journal_->addEntry(c_->text(), m_->text()); }
+
+void MainWindow::clearEntries() { journal_->clearEntries(); }
+
+ExperimentJournal::ExperimentJournal(ListBox& entries)
+    : entries_(entries)
+{
+}
+
+void ExperimentJournal::addEntry(const QString& concentrationText, const QString& readingText)
+{
+    ++lastEntryNumber_;
+    entries_.appendItem(QStringLiteral("No") +
+                        QString::fromStdString(NumberText::formatInteger(lastEntryNumber_)) +
+                        QStringLiteral("   C=") + concentrationText + QStringLiteral("  D=") +
+                        readingText);
+}
+
+void ExperimentJournal::clearEntries()
+{
+    entries_.clear();
+    lastEntryNumber_ = 0;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

@@ -10,17 +10,34 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QSlider;
 
 namespace photometer::ui {
 
+class ListBox;
 class PlatformServices;
 class ShapeWidget;
+
+// The results journal: numbered lines of the concentration text and the reading
+// as they stand when "Добавить" is pressed. Entries are never renumbered.
+class ExperimentJournal {
+public:
+    explicit ExperimentJournal(ListBox& entries);
+
+    void addEntry(const QString& concentrationText, const QString& readingText);
+    void clearEntries();
+    long long lastEntryNumber() const { return lastEntryNumber_; }
+
+private:
+    ListBox& entries_;
+    long long lastEntryNumber_ = 0;
+};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -33,7 +50,8 @@ public:
     ShapeWidget* referenceHalf() const { return ok1_; }
     QSlider* diaphragmSlider() const { return sl1_; }
     QLabel* readingLabel() const { return m_; }
-    QListWidget* journalList() const { return spis1_; }
+    ListBox* journalList() const { return spis1_; }
+    const ExperimentJournal& journal() const { return *journal_; }
     QPushButton* addEntryButton() const { return addButton_; }
     QPushButton* clearEntriesButton() const { return clearButton_; }
     QAction* taskCommand() const { return taskCommand_; }
@@ -43,6 +61,9 @@ public:
     void enterConcentration();
     // Scroll of the diaphragm slider.
     void moveDiaphragm(int position);
+    // Clicks of "Добавить" and "Очистить".
+    void addEntry();
+    void clearEntries();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,11 +82,12 @@ private:
     ShapeWidget* ok1_ = nullptr;         // reference half
     QSlider* sl1_ = nullptr;
     QLabel* m_ = nullptr;
-    QListWidget* spis1_ = nullptr;
+    ListBox* spis1_ = nullptr;
     QPushButton* addButton_ = nullptr;   // Комманда1
     QPushButton* clearButton_ = nullptr; // Комманда2
     QAction* taskCommand_ = nullptr;     // задание
     QAction* aboutCommand_ = nullptr;    // опрогр
+    std::unique_ptr<ExperimentJournal> journal_;
 };
 
 } // namespace photometer::ui

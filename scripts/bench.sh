@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints their figures (never a pass or fail).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+bash scripts/install-deps.sh "${BENCH_PACKAGES[@]}"
+cmake --preset default -DPHOTOMETER_BENCHMARKS=ON
+cmake --build --preset default --parallel
+for bench in build/default/bench/*_bench; do
+    "$bench" 2>/dev/null
+done
