@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,8 +28,12 @@ void appendAtSize(benchmark::State& state)
     state.counters["entries"] = window.journalList()->count();
 }
 
-BENCHMARK(appendAtSize)->Arg(10)->Arg(10000)->Arg(100000)->Iterations(3000)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(appendAtSize)
+    ->Arg(10)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,7 +11,7 @@
 
 namespace photometer {
 
-inline constexpr int BASE_LEVEL = 260;      // level at concentration 0, and the position reading D = 0
+inline constexpr int BASE_LEVEL = 260; // level at concentration 0, and the position reading D = 0
 inline constexpr int UNITS_PER_MOLAR = 180; // levels lost per mol/L
 inline constexpr double LIMIT_CONCENTRATION = 1.0;
 inline constexpr double CLAMP_CONCENTRATION = 0.99;
@@ -36,8 +36,8 @@ enum class ConcentrationKind { Accepted, Corrected, Invalid };
 struct ConcentrationOutcome {
     ConcentrationKind kind = ConcentrationKind::Invalid;
     bool beep = false;
-    std::string replacementText;         // empty when accepted
-    std::optional<GreyTint> sampleTint;  // none when invalid
+    std::string replacementText;        // empty when accepted
+    std::optional<GreyTint> sampleTint; // none when invalid
 };
 
 struct DiaphragmOutcome {

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 #include <QStringList>
-
+#include <cmath>
 #include <functional>
 
 class FakeServices final : public photometer::ui::PlatformServices {
@@ -22,6 +22,8 @@ public:
     char separator = ',';
     double now = 1000.0;
     double clockStep = 0.01; // each reading of the clock lets this much time pass
+    double dayLength = 0;    // when set, the clock reads the time of day and wraps
+    int clockReads = 0;
     std::function<void()> onClockRead;
     std::uint64_t nextSeed = 1;
     int modalWindowsShown = 0;
@@ -42,8 +44,7 @@ public:
     void runModal(QDialog& dialog) override
     {
         ++modalWindowsShown;
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.show();
+        dialog.show(); // modal if the window says so, as exec() would make it anyway
         if (onModal)
             onModal(dialog);
         if (dialog.isVisible())
@@ -51,9 +52,10 @@ public:
     }
     double clockSeconds() override
     {
+        ++clockReads;
         if (onClockRead)
             onClockRead();
-        const double reading = now;
+        const double reading = dayLength > 0 ? std::fmod(now, dayLength) : now;
         now += clockStep;
         return reading;
     }

@@ -104,8 +104,8 @@ void JournalTest::numberingRestartsAfterClearing()
     window_->diaphragmSlider()->setFocus();
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Left);
     clickAdd();
-    QCOMPARE(entries(), (QStringList{QStringLiteral("No1   C=0,5  D=0"),
-                                     QStringLiteral("No2   C=0,5  D=1")}));
+    QCOMPARE(entries(),
+             (QStringList{QStringLiteral("No1   C=0,5  D=0"), QStringLiteral("No2   C=0,5  D=1")}));
     clickClear();
     QVERIFY(entries().isEmpty());
     QCOMPARE(window_->journal().lastEntryNumber(), 0);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include "controls.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -66,7 +65,8 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::startsInItsInitialState()
 {
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Измерение концентрации  растворов фотометром"));
+    QCOMPARE(window_->windowTitle(),
+             QStringLiteral("Измерение концентрации  растворов фотометром"));
     QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,5"));
     QCOMPARE(window_->sampleHalf()->fillColor(), QColor(Qt::white));
     QCOMPARE(window_->referenceHalf()->fillColor(), QColor(Qt::white));
@@ -182,13 +182,11 @@ void MainWindowTest::sliderKeysMoveTheReading_data()
     QTest::addColumn<int>("position");
 
     QTest::newRow("left") << QList<int>{Qt::Key_Left} << 259;
-    QTest::newRow("left x5 stays white") << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
-                                                       Qt::Key_Left, Qt::Key_Left}
-                                         << 255;
+    QTest::newRow("left x5 stays white")
+        << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left} << 255;
     QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 255;
-    QTest::newRow("two pages and one back") << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown,
-                                                          Qt::Key_Right}
-                                            << 251;
+    QTest::newRow("two pages and one back")
+        << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Right} << 251;
     QTest::newRow("home") << QList<int>{Qt::Key_Home} << 80;
     QTest::newRow("right at the end stays") << QList<int>{Qt::Key_Right} << 260;
 }
@@ -217,8 +215,8 @@ void MainWindowTest::sliderDragUpdatesContinuously()
     option.maximum = slider->maximum();
     option.sliderPosition = slider->value();
     option.sliderValue = slider->value();
-    const QRect handle =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderHandle, slider);
 
     QStringList readings;
     connect(slider, &QSlider::valueChanged, this,
@@ -289,9 +287,9 @@ void MainWindowTest::escapeLeavesTheWindowOpen()
 
 void MainWindowTest::tabOrderFollowsTheControls()
 {
-    const QList<QWidget*> expected{window_->concentrationBox(),  window_->enterButton(),
-                                   window_->diaphragmSlider(),   window_->journalList(),
-                                   window_->addEntryButton(),    window_->clearEntriesButton()};
+    const QList<QWidget*> expected{window_->concentrationBox(), window_->enterButton(),
+                                   window_->diaphragmSlider(),  window_->journalList(),
+                                   window_->addEntryButton(),   window_->clearEntriesButton()};
     window_->concentrationBox()->setFocus();
     for (int i = 1; i <= expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

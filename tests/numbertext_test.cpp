@@ -1,12 +1,10 @@
 #include "numbertext.h"
 
 #include <QTest>
-
 #include <limits>
 #include <string>
 
 using namespace photometer;
-
 
 class NumberTextTest : public QObject {
     Q_OBJECT

@@ -2,7 +2,6 @@
 #include "taskvalue.h"
 
 #include <QTest>
-
 #include <array>
 #include <cstdint>
 

@@ -7,7 +7,10 @@
 
 namespace uitest {
 
-inline QColor grey(int level) { return {level, level, level}; }
+inline QColor grey(int level)
+{
+    return {level, level, level};
+}
 
 // Replaces the box's text by typing, as the student would.
 inline void typeInto(QLineEdit* box, const QString& text)

@@ -12,8 +12,7 @@
 
 namespace photometer::ui {
 
-ShapeWidget::ShapeWidget(QWidget* parent, FillStyle style, const QColor& fill,
-                         const QColor& border)
+ShapeWidget::ShapeWidget(QWidget* parent, FillStyle style, const QColor& fill, const QColor& border)
     : QWidget(parent)
     , style_(style)
     , fill_(fill)
@@ -82,6 +81,48 @@ void PictureWidget::paintEvent(QPaintEvent*)
     renderer_->render(&painter, QRectF(rect()));
 }
 
+FixedDialog::FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowIcon(programIcon());
+    setFixedSize(clientPixels);
+    setFont(standardFont());
+    setSizeGripEnabled(false);
+}
+
+void FixedDialog::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would reject on Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit clicked();
+}
+
 ListBox::ListBox(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
@@ -93,11 +134,20 @@ ListBox::ListBox(QWidget* parent)
     verticalScrollBar()->setSingleStep(1);
 }
 
-int ListBox::rowHeight() const { return fontMetrics().height(); }
+int ListBox::rowHeight() const
+{
+    return fontMetrics().height();
+}
 
-int ListBox::firstVisibleRow() const { return verticalScrollBar()->value(); }
+int ListBox::firstVisibleRow() const
+{
+    return verticalScrollBar()->value();
+}
 
-int ListBox::visibleRows() const { return qMax(1, viewport()->height() / rowHeight()); }
+int ListBox::visibleRows() const
+{
+    return qMax(1, viewport()->height() / rowHeight());
+}
 
 int ListBox::rowAt(int y) const
 {
@@ -228,7 +278,10 @@ void ListBox::mousePressEvent(QMouseEvent* event)
         setCurrentRow(row);
 }
 
-void ListBox::scrollContentsBy(int, int) { viewport()->update(); }
+void ListBox::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
 void ListBox::changeEvent(QEvent* event)
 {

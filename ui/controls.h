@@ -6,6 +6,8 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QDialog>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -59,6 +61,34 @@ protected:
 
 private:
     QSvgRenderer* renderer_;
+};
+
+// A modal window with a fixed single border, the program icon and no minimise
+// or maximise button. Esc closes nothing: the windows have no cancel button.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A label that reports a click: a press and release of the left button on it.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    ClickableLabel(const QString& text, QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
 };
 
 // An unsorted list of text lines, scrolled a line at a time. Appending neither

@@ -1,8 +1,10 @@
 #include "mainwindow.h"
 
+#include "aboutwindow.h"
 #include "controls.h"
 #include "numbertext.h"
 #include "photometer.h"
+#include "taskwindow.h"
 #include "windowtoolkit.h"
 
 #include <QAction>
@@ -24,14 +26,14 @@ namespace layout {
 constexpr int clientWidth = 8895; // below the menu bar
 constexpr int clientHeight = 4290;
 
-constexpr TwipsRect inputFrame{120, 0, 6375, 1935};         // Рамка1
-constexpr TwipsRect cuvetteEmpty{240, 350, 825, 585};       //   Изображение2
-constexpr TwipsRect cuvetteFilled{240, 765, 825, 1005};     //   Изображение1
-constexpr QPoint rearEdgeFrom{480, 360}, rearEdgeTo{480, 800}; // Строка1
+constexpr TwipsRect inputFrame{120, 0, 6375, 1935};             // Рамка1
+constexpr TwipsRect cuvetteEmpty{240, 350, 825, 585};           //   Изображение2
+constexpr TwipsRect cuvetteFilled{240, 765, 825, 1005};         //   Изображение1
+constexpr QPoint rearEdgeFrom{480, 360}, rearEdgeTo{480, 800};  //   Строка1
 constexpr TwipsRect concentrationCaption{1440, 360, 4575, 255}; // Метка1
-constexpr TwipsRect concentrationBox{2880, 840, 855, 405};  //   c
-constexpr TwipsRect unitLabel{3840, 840, 375, 375};         //   Метка2
-constexpr TwipsRect enterButton{4800, 1320, 1215, 375};     //   Комманда3
+constexpr TwipsRect concentrationBox{2880, 840, 855, 405};      //   c
+constexpr TwipsRect unitLabel{3840, 840, 375, 375};             //   Метка2
+constexpr TwipsRect enterButton{4800, 1320, 1215, 375};         //   Комманда3
 
 constexpr TwipsRect photometerFrame{120, 2040, 6375, 2055}; // Рамка2
 constexpr TwipsRect sampleHalf{480, 360, 1575, 1455};       //   ok2
@@ -42,19 +44,11 @@ constexpr TwipsRect readingCaption{3960, 1440, 375, 255};   //   Метка5
 constexpr TwipsRect reading{4320, 1440, 495, 255};          //   m
 constexpr TwipsRect unitsCaption{4800, 1440, 1215, 255};    //   Метка4
 
-constexpr TwipsRect resultsFrame{6600, 0, 2175, 4095};      // Рамка3
-constexpr TwipsRect journalList{120, 360, 1935, 2400};      //   spis1
-constexpr TwipsRect addButton{480, 3000, 1215, 375};        //   Комманда1
-constexpr TwipsRect clearButton{480, 3480, 1215, 375};      //   Комманда2
+constexpr TwipsRect resultsFrame{6600, 0, 2175, 4095}; // Рамка3
+constexpr TwipsRect journalList{120, 360, 1935, 2400}; //   spis1
+constexpr TwipsRect addButton{480, 3000, 1215, 375};   //   Комманда1
+constexpr TwipsRect clearButton{480, 3480, 1215, 375}; //   Комманда2
 } // namespace layout
-
-template <typename Widget>
-Widget* place(Widget* widget, const TwipsRect& twips, const char* name)
-{
-    widget->setGeometry(toPixels(twips));
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
                   Qt::Alignment horizontal = Qt::AlignLeft)
@@ -73,13 +67,17 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const TwipsRect
     return button;
 }
 
-QColor toColor(const GreyTint& tint) { return {tint.red, tint.green, tint.blue}; }
+QColor toColor(const GreyTint& tint)
+{
+    return {tint.red, tint.green, tint.blue};
+}
 
 } // namespace
 
 MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     : QMainWindow(parent)
     , services_(services)
+    , taskValues_([&services] { return services.timeOfDaySeed(); })
 {
     setObjectName(QStringLiteral("Форма1"));
     setWindowTitle(QStringLiteral("Измерение концентрации  растворов фотометром"));
@@ -116,8 +114,8 @@ void MainWindow::buildInputFrame(QWidget* client)
     // empty glass, and the rear edge in front of both.
     place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-filled.svg")),
           layout::cuvetteFilled, "Изображение1");
-    place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-empty.svg")),
-          layout::cuvetteEmpty, "Изображение2");
+    place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-empty.svg")), layout::cuvetteEmpty,
+          "Изображение2");
     new LineWidget(frame, pointToPixels(layout::rearEdgeFrom.x(), layout::rearEdgeFrom.y()),
                    pointToPixels(layout::rearEdgeTo.x(), layout::rearEdgeTo.y()), Qt::black);
 
@@ -139,8 +137,8 @@ void MainWindow::buildInputFrame(QWidget* client)
 
 void MainWindow::buildPhotometerFrame(QWidget* client)
 {
-    auto* frame = place(new QGroupBox(QStringLiteral("Фотометр:"), client),
-                        layout::photometerFrame, "Рамка2");
+    auto* frame = place(new QGroupBox(QStringLiteral("Фотометр:"), client), layout::photometerFrame,
+                        "Рамка2");
     // ok1 comes second so that its left border covers the 15-twip overlap:
     // the two shapes read as one field split down the middle.
     ok2_ = place(new ShapeWidget(frame), layout::sampleHalf, "ok2");
@@ -171,8 +169,7 @@ void MainWindow::buildResultsFrame(QWidget* client)
     spis1_ = place(new ListBox(frame), layout::journalList, "spis1");
     journal_ = std::make_unique<ExperimentJournal>(*spis1_);
     addButton_ = makeButton(frame, QStringLiteral("&Добавить"), layout::addButton, "Комманда1");
-    clearButton_ =
-        makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
+    clearButton_ = makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
     connect(addButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
     connect(clearButton_, &QPushButton::clicked, this, &MainWindow::clearEntries);
 }
@@ -185,13 +182,14 @@ void MainWindow::buildMenu()
     help->setObjectName(QStringLiteral("help"));
     aboutCommand_ = help->addAction(QStringLiteral("О программе..."));
     aboutCommand_->setObjectName(QStringLiteral("опрогр"));
+    connect(taskCommand_, &QAction::triggered, this, &MainWindow::openTask);
+    connect(aboutCommand_, &QAction::triggered, this, &MainWindow::openAbout);
 }
 
 void MainWindow::enterConcentration()
 {
     const char separator = services_.decimalSeparator();
-    const ConcentrationOutcome outcome =
-        acceptConcentration(c_->text().toStdString(), separator);
+    const ConcentrationOutcome outcome = acceptConcentration(c_->text().toStdString(), separator);
     switch (outcome.kind) {
     case ConcentrationKind::Corrected:
         services_.beep();
@@ -219,9 +217,27 @@ void MainWindow::moveDiaphragm(int position)
     ok1_->setFillColor(toColor(outcome.referenceTint));
 }
 
-void MainWindow::addEntry() { journal_->addEntry(c_->text(), m_->text()); }
+void MainWindow::openTask()
+{
+    TaskWindow task(taskValues_, this);
+    services_.runModal(task);
+}
 
-void MainWindow::clearEntries() { journal_->clearEntries(); }
+void MainWindow::openAbout()
+{
+    AboutWindow about(services_, this);
+    services_.runModal(about);
+}
+
+void MainWindow::addEntry()
+{
+    journal_->addEntry(c_->text(), m_->text());
+}
+
+void MainWindow::clearEntries()
+{
+    journal_->clearEntries();
+}
 
 ExperimentJournal::ExperimentJournal(ListBox& entries)
     : entries_(entries)
@@ -231,10 +247,9 @@ ExperimentJournal::ExperimentJournal(ListBox& entries)
 void ExperimentJournal::addEntry(const QString& concentrationText, const QString& readingText)
 {
     ++lastEntryNumber_;
-    entries_.appendItem(QStringLiteral("No") +
-                        QString::fromStdString(NumberText::formatInteger(lastEntryNumber_)) +
-                        QStringLiteral("   C=") + concentrationText + QStringLiteral("  D=") +
-                        readingText);
+    entries_.appendItem(
+        QStringLiteral("No") + QString::fromStdString(NumberText::formatInteger(lastEntryNumber_)) +
+        QStringLiteral("   C=") + concentrationText + QStringLiteral("  D=") + readingText);
 }
 
 void ExperimentJournal::clearEntries()

@@ -8,8 +8,9 @@
 // showing and run modally through PlatformServices, as do the beep and the
 // message box, so tests can stand in for the desktop.
 
-#include <QMainWindow>
+#include "taskvalue.h"
 
+#include <QMainWindow>
 #include <memory>
 
 class QGroupBox;
@@ -64,6 +65,9 @@ public:
     // Clicks of "Добавить" and "Очистить".
     void addEntry();
     void clearEntries();
+    // The menu commands: each shows its window modally and returns once it is closed.
+    void openTask();
+    void openAbout();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +92,7 @@ private:
     QAction* taskCommand_ = nullptr;     // задание
     QAction* aboutCommand_ = nullptr;    // опрогр
     std::unique_ptr<ExperimentJournal> journal_;
+    TaskValueGenerator taskValues_;
 };
 
 } // namespace photometer::ui

@@ -8,12 +8,14 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
-
 #include <chrono>
 #include <thread>
 
 // Q_INIT_RESOURCE must stand outside any namespace.
-static void initArtResources() { Q_INIT_RESOURCE(art); }
+static void initArtResources()
+{
+    Q_INIT_RESOURCE(art);
+}
 
 namespace photometer::ui {
 
@@ -62,11 +64,20 @@ QFont toolkitFont(Typeface typeface, double points, bool bold)
     return font;
 }
 
-QFont standardFont() { return toolkitFont(Typeface::SansSerif, 8.25); }
+QFont standardFont()
+{
+    return toolkitFont(Typeface::SansSerif, 8.25);
+}
 
-QColor buttonFaceColor() { return QApplication::palette().color(QPalette::Button); }
+QColor buttonFaceColor()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
 
-QColor highlightTextColor() { return QApplication::palette().color(QPalette::HighlightedText); }
+QColor highlightTextColor()
+{
+    return QApplication::palette().color(QPalette::HighlightedText);
+}
 
 void centreOnScreen(QWidget& window)
 {
@@ -117,7 +128,10 @@ void DesktopServices::showCriticalMessage(QWidget* parent, const QString& title,
     box.exec();
 }
 
-void DesktopServices::beep() { QApplication::beep(); }
+void DesktopServices::beep()
+{
+    QApplication::beep();
+}
 
 char DesktopServices::decimalSeparator() const
 {
@@ -128,7 +142,10 @@ char DesktopServices::decimalSeparator() const
     return '.';
 }
 
-void DesktopServices::runModal(QDialog& dialog) { dialog.exec(); }
+void DesktopServices::runModal(QDialog& dialog)
+{
+    dialog.exec();
+}
 
 double DesktopServices::clockSeconds()
 {
@@ -142,8 +159,7 @@ void DesktopServices::pause(double seconds)
 
 std::uint64_t DesktopServices::timeOfDaySeed()
 {
-    return static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 } // namespace photometer::ui

@@ -9,7 +9,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
-
+#include <QString>
 #include <cstdint>
 
 class QDialog;
@@ -35,6 +35,15 @@ constexpr int twipsToPixels(int twips)
 QRect toPixels(const TwipsRect& rect);
 QSize toPixels(int widthTwips, int heightTwips);
 QPoint pointToPixels(int leftTwips, int topTwips);
+
+// Names a control (objectName) and puts it where its twips say.
+template <typename Widget>
+Widget* place(Widget* widget, const TwipsRect& twips, const char* name)
+{
+    widget->setGeometry(toPixels(twips));
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
 
 enum class Typeface {
     SansSerif, // "MS Sans Serif"
@@ -66,7 +75,8 @@ public:
     virtual ~PlatformServices() = default;
 
     // Modal: returns once the student has dismissed it.
-    virtual void showCriticalMessage(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void showCriticalMessage(QWidget* parent, const QString& title,
+                                     const QString& text) = 0;
     virtual void beep() = 0;
     // The separator of the user's regional settings at the time of the call.
     virtual char decimalSeparator() const = 0;

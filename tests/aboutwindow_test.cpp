@@ -1,0 +1,181 @@
+#include "aboutwindow.h"
+#include "controls.h"
+#include "fakeservices.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using photometer::ui::AboutWindow;
+using photometer::ui::MainWindow;
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheDescription();
+    void pressEffectHoldsTheLabelDownThenCloses_data();
+    void pressEffectHoldsTheLabelDownThenCloses();
+    void closeButtonSkipsTheEffect();
+    void enterAndEscapeDoNothing();
+    void mainWindowTakesNoInputWhileOpen();
+    void secondsSinceCountsAcrossMidnight_data();
+    void secondsSinceCountsAcrossMidnight();
+
+private:
+    void openAbout(const std::function<void(AboutWindow&)>& check)
+    {
+        services_->onModal = [&](QDialog& dialog) {
+            auto* about = qobject_cast<AboutWindow*>(&dialog);
+            QVERIFY(about);
+            QVERIFY(QTest::qWaitForWindowExposed(about));
+            check(*about);
+        };
+        window_->aboutCommand()->trigger();
+    }
+
+    FakeServices* services_ = nullptr;
+    MainWindow* window_ = nullptr;
+};
+
+void AboutWindowTest::init()
+{
+    services_ = new FakeServices;
+    window_ = new MainWindow(*services_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void AboutWindowTest::cleanup()
+{
+    delete window_;
+    delete services_;
+}
+
+void AboutWindowTest::showsTheDescription()
+{
+    bool opened = false;
+    openAbout([&](AboutWindow& about) {
+        opened = true;
+        QCOMPARE(about.windowTitle(), QStringLiteral("О программе.."));
+        QCOMPARE(about.size(), QSize(440, 262));
+        QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Метка7"))->text(),
+                 QStringLiteral("Данная программа является электронной версией лабораторной работы "
+                                "\"Концентрационная калориметрия\". Представлен один из способов "
+                                "измерения окрашенных растворов - фотометрия."));
+        QCOMPARE(
+            about.findChild<QLabel*>(QStringLiteral("Метка8"))->text(),
+            QStringLiteral("В работе предлагается задание, которое имеет случайный характер."));
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Метка2"))->text(),
+                 QStringLiteral("Авторы:"));
+        QCOMPARE(about.okLabel()->text(), QStringLiteral("OK"));
+        QCOMPARE(about.okLabel()->pos(), QPoint(384, 216));
+        QCOMPARE(about.focusWidget(), nullptr);
+
+        // The hatch: blue one-pixel diagonals over the dark background.
+        const QImage shot = about.grab().toImage();
+        int blue = 0;
+        int dark = 0;
+        for (int x = 100; x < 108; ++x) {
+            const QColor pixel = shot.pixelColor(x, 250);
+            blue += pixel == QColor(0, 0, 255);
+            dark += pixel == QColor(64, 64, 64);
+        }
+        QVERIFY2(blue >= 1 && dark >= 5, qPrintable(QStringLiteral("%1 %2").arg(blue).arg(dark)));
+    });
+    QVERIFY(opened);
+}
+
+void AboutWindowTest::pressEffectHoldsTheLabelDownThenCloses_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("dayLength");
+
+    QTest::newRow("monotonic clock") << 1000.0 << 0.0;
+    QTest::newRow("time of day just before midnight") << 86399.95 << 86400.0;
+}
+
+void AboutWindowTest::pressEffectHoldsTheLabelDownThenCloses()
+{
+    QFETCH(double, start);
+    QFETCH(double, dayLength);
+    services_->now = start;
+    services_->dayLength = dayLength;
+
+    openAbout([&](AboutWindow& about) {
+        const QPoint home = about.okLabel()->pos();
+        QList<QPoint> positionsDuringWait;
+        services_->onClockRead = [&] { positionsDuringWait << about.okLabel()->pos(); };
+
+        QTest::mouseClick(about.okLabel(), Qt::LeftButton);
+
+        QVERIFY(positionsDuringWait.size() >= 2);
+        for (const QPoint& position : positionsDuringWait)
+            QCOMPARE(position, home + QPoint(2, 2)); // 30 twips down and right
+        QCOMPARE(about.okLabel()->pos(), home);
+        QVERIFY(!about.isVisible());
+    });
+    // Unwrapped time that passed between the first reading and the last.
+    const double waited = services_->now - start - services_->clockStep;
+    QVERIFY2(waited > 0.125, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < 0.2, qPrintable(QString::number(waited)));
+}
+
+void AboutWindowTest::closeButtonSkipsTheEffect()
+{
+    openAbout([&](AboutWindow& about) {
+        QVERIFY(about.close());
+        QVERIFY(!about.isVisible());
+    });
+    QCOMPARE(services_->clockReads, 0);
+}
+
+void AboutWindowTest::enterAndEscapeDoNothing()
+{
+    openAbout([&](AboutWindow& about) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
+            QTest::keyClick(&about, key);
+            QVERIFY(about.isVisible());
+        }
+        QCOMPARE(services_->clockReads, 0);
+    });
+}
+
+void AboutWindowTest::mainWindowTakesNoInputWhileOpen()
+{
+    openAbout([&](AboutWindow& about) {
+        QCOMPARE(QApplication::activeModalWidget(), &about);
+        QWidget* add = window_->addEntryButton();
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                          add->mapTo(window_, add->rect().center()));
+        QCOMPARE(window_->journalList()->count(), 0);
+    });
+}
+
+void AboutWindowTest::secondsSinceCountsAcrossMidnight_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("now");
+    QTest::addColumn<double>("elapsed");
+
+    QTest::newRow("same day") << 100.0 << 100.25 << 0.25;
+    QTest::newRow("across midnight") << 86399.9 << 0.1 << 0.2;
+    QTest::newRow("no time") << 5.0 << 5.0 << 0.0;
+}
+
+void AboutWindowTest::secondsSinceCountsAcrossMidnight()
+{
+    QFETCH(double, start);
+    QFETCH(double, now);
+    QFETCH(double, elapsed);
+    QVERIFY(qAbs(photometer::ui::secondsSince(start, now) - elapsed) < 1e-9);
+}
+
+QTEST_MAIN(AboutWindowTest)
+#include "aboutwindow_test.moc"

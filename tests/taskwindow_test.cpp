@@ -1,0 +1,153 @@
+#include "controls.h"
+#include "fakeservices.h"
+#include "mainwindow.h"
+#include "taskvalue.h"
+#include "taskwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using photometer::TaskValueGenerator;
+using photometer::ui::MainWindow;
+using photometer::ui::TaskWindow;
+
+class TaskWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheAssignment();
+    void drawsAFreshValueAtEveryOpening();
+    void okHasTheFocusAndEnterCloses();
+    void escapeDoesNotClose();
+    void closeButtonCloses();
+    void mainWindowTakesNoInputWhileOpen();
+
+private:
+    // Opens the task window from the menu and runs check while it is open.
+    void openTask(const std::function<void(TaskWindow&)>& check)
+    {
+        services_->onModal = [&](QDialog& dialog) {
+            auto* task = qobject_cast<TaskWindow*>(&dialog);
+            QVERIFY(task);
+            QVERIFY(QTest::qWaitForWindowExposed(task));
+            check(*task);
+        };
+        window_->taskCommand()->trigger();
+    }
+
+    FakeServices* services_ = nullptr;
+    MainWindow* window_ = nullptr;
+};
+
+void TaskWindowTest::init()
+{
+    services_ = new FakeServices;
+    window_ = new MainWindow(*services_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void TaskWindowTest::cleanup()
+{
+    delete window_;
+    delete services_;
+}
+
+void TaskWindowTest::showsTheAssignment()
+{
+    bool opened = false;
+    openTask([&](TaskWindow& task) {
+        opened = true;
+        QCOMPARE(task.windowTitle(), QStringLiteral("Задание"));
+        QCOMPARE(task.size(), QSize(353, 218));
+        QCOMPARE(task.minimumSize(), task.maximumSize());
+        QVERIFY(!(task.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(task.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(task.findChild<QLabel*>(QStringLiteral("Метка1"))->text(),
+                 QStringLiteral("1. Постройте график зависимости коэфицента поглащения в условных "
+                                "единицах от молярной концентрации раствора. Для этого измерьте "
+                                "коэфицент поглащения у растворов с произвольными  "
+                                "концентрациями. "));
+        QCOMPARE(task.findChild<QLabel*>(QStringLiteral("Метка2"))->text(),
+                 QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
+                                "коэфицент поглащения равен:"));
+        QCOMPARE(task.okButton()->text(), QStringLiteral("&OK"));
+        QVERIFY(task.okButton()->isDefault());
+        QVERIFY(task.taskValueLabel()->alignment() & Qt::AlignHCenter);
+    });
+    QVERIFY(opened);
+    QCOMPARE(services_->modalWindowsShown, 1);
+}
+
+void TaskWindowTest::drawsAFreshValueAtEveryOpening()
+{
+    // The same seeds through a generator of our own give the values to expect.
+    std::uint64_t seed = services_->nextSeed;
+    TaskValueGenerator expected([&seed] { return seed++; });
+    QSet<QString> shown;
+    for (int opening = 0; opening < 30; ++opening) {
+        const QString value = QString::number(expected.drawTaskValue());
+        openTask([&](TaskWindow& task) {
+            const QString text = task.taskValueLabel()->text();
+            QCOMPARE(text, value);
+            bool whole = false;
+            const int number = text.toInt(&whole);
+            QVERIFY(whole && number >= 0 && number <= 99);
+            shown.insert(text);
+        });
+    }
+    QVERIFY2(shown.size() > 10, "values repeat across openings");
+}
+
+void TaskWindowTest::okHasTheFocusAndEnterCloses()
+{
+    openTask([](TaskWindow& task) {
+        QCOMPARE(QApplication::focusWidget(), task.okButton());
+        QTest::keyClick(task.okButton(), Qt::Key_Return);
+        QVERIFY(!task.isVisible());
+    });
+}
+
+void TaskWindowTest::escapeDoesNotClose()
+{
+    openTask([](TaskWindow& task) {
+        QTest::keyClick(task.okButton(), Qt::Key_Escape);
+        QTest::keyClick(&task, Qt::Key_Escape);
+        QVERIFY(task.isVisible());
+        QTest::keyClick(task.okButton(), Qt::Key_Space);
+        QVERIFY(!task.isVisible());
+    });
+}
+
+void TaskWindowTest::closeButtonCloses()
+{
+    openTask([](TaskWindow& task) {
+        // What the title bar's close button sends.
+        QVERIFY(task.close());
+        QVERIFY(!task.isVisible());
+    });
+}
+
+void TaskWindowTest::mainWindowTakesNoInputWhileOpen()
+{
+    openTask([&](TaskWindow& task) {
+        QCOMPARE(QApplication::activeModalWidget(), &task);
+        // A real click on "Добавить", delivered as the desktop would.
+        QWidget* add = window_->addEntryButton();
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                          add->mapTo(window_, add->rect().center()));
+        QCOMPARE(window_->journalList()->count(), 0);
+    });
+    // Once closed, the same click goes through.
+    QWidget* add = window_->addEntryButton();
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                      add->mapTo(window_, add->rect().center()));
+    QCOMPARE(window_->journalList()->count(), 1);
+}
+
+QTEST_MAIN(TaskWindowTest)
+#include "taskwindow_test.moc"

@@ -1,0 +1,135 @@
+#include "aboutwindow.h"
+
+#include "windowtoolkit.h"
+
+namespace photometer::ui {
+
+namespace {
+
+// Geometry in twips, relative to the client area.
+namespace layout {
+constexpr int clientWidth = 6600;
+constexpr int clientHeight = 3930;
+
+// One twip-pixel wider and three taller than the client area, so that only its
+// left and top borders show.
+constexpr TwipsRect hatch{0, 0, 6615, 3975};              // Форма1
+constexpr TwipsRect banner{1200, 120, 4335, 495};         // Изображение1
+constexpr TwipsRect description{360, 840, 5835, 675};     // Метка7
+constexpr TwipsRect randomTask{360, 1560, 5835, 315};     // Метка8
+constexpr QPoint ruleFrom{240, 1920}, ruleTo{6240, 1920}; // Строка1
+constexpr TwipsRect credit{1665, 2040, 3510, 240};        // Метка9
+constexpr TwipsRect authorsCaption{1320, 2400, 735, 255}; // Метка2
+constexpr TwipsRect firstAuthor{2280, 2400, 2415, 255};   // Метка4
+constexpr TwipsRect secondAuthor{2280, 2640, 2310, 195};  // Метка3
+constexpr TwipsRect thirdAuthor{2280, 2880, 2175, 195};   // Метка5
+constexpr TwipsRect notice{120, 3360, 3300, 195};         // Label1
+constexpr TwipsRect address{120, 3600, 1425, 195};        // Label2
+constexpr TwipsRect ok{5760, 3240, 345, 285};             // ok
+constexpr int pressOffset = 30;
+} // namespace layout
+
+constexpr double pressSeconds = 0.125;
+constexpr double secondsPerDay = 86400.0;
+constexpr double pauseStep = 0.005;
+
+const QColor background{64, 64, 64};
+const QColor blue{0, 0, 255};
+const QColor red{255, 0, 0};
+const QColor creditColour{128, 255, 255};
+const QColor noticeColour{0, 255, 255};
+
+enum class Fit { Fixed, ToText };
+
+QLabel* addLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
+                 const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft,
+                 Fit fit = Fit::Fixed)
+{
+    auto* label = place(new QLabel(text, parent), twips, name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment | Qt::AlignTop);
+    setTextColor(*label, colour);
+    if (fit == Fit::ToText)
+        label->adjustSize(); // keeps the left and top edges
+    return label;
+}
+
+} // namespace
+
+double secondsSince(double start, double now)
+{
+    return now >= start ? now - start : now + secondsPerDay - start;
+}
+
+AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
+    : FixedDialog(owner, QStringLiteral("О программе.."),
+                  toPixels(layout::clientWidth, layout::clientHeight))
+    , services_(services)
+{
+    setObjectName(QStringLiteral("Форма3"));
+    setBackground(*this, background);
+
+    auto* hatch = place(new ShapeWidget(this, ShapeWidget::FillStyle::DownwardDiagonal, blue, blue),
+                        layout::hatch, "Форма1");
+    hatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    place(new PictureWidget(this, QStringLiteral(":/art/about-banner.svg")), layout::banner,
+          "Изображение1");
+
+    const QColor highlight = highlightTextColor();
+    auto* description =
+        addLabel(this,
+                 QStringLiteral("Данная программа является электронной версией лабораторной работы "
+                                "\"Концентрационная калориметрия\". Представлен один из способов "
+                                "измерения окрашенных растворов - фотометрия."),
+                 layout::description, "Метка7", highlight, Qt::AlignHCenter);
+    description->setWordWrap(true);
+    addLabel(this,
+             QStringLiteral("В работе предлагается задание, которое имеет случайный характер."),
+             layout::randomTask, "Метка8", highlight, Qt::AlignHCenter);
+
+    new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
+                   pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red);
+
+    auto* credit = addLabel(this, QStringLiteral("Учебная программа лабораторного практикума"),
+                            layout::credit, "Метка9", creditColour, Qt::AlignHCenter, Fit::ToText);
+    credit->setFont(toolkitFont(Typeface::SansSerif, 9.75));
+    credit->adjustSize();
+
+    addLabel(this, QStringLiteral("Авторы:"), layout::authorsCaption, "Метка2", highlight);
+    addLabel(this, QStringLiteral("участники проекта «Фотометр»;"), layout::firstAuthor, "Метка4",
+             highlight);
+    addLabel(this, QStringLiteral("их имена хранит история"), layout::secondAuthor, "Метка3",
+             highlight, Qt::AlignLeft, Fit::ToText);
+    addLabel(this, QStringLiteral("изменений исходного кода."), layout::thirdAuthor, "Метка5",
+             highlight, Qt::AlignLeft, Fit::ToText);
+    addLabel(this, QStringLiteral("Свободная программа, лицензия MIT."), layout::notice, "Label1",
+             noticeColour, Qt::AlignLeft, Fit::ToText);
+    addLabel(this, QStringLiteral("Версия " PHOTOMETER_VERSION), layout::address, "Label2",
+             noticeColour, Qt::AlignLeft, Fit::ToText);
+
+    ok_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");
+    ok_->setFont(toolkitFont(Typeface::Serif, 9.75, true));
+    ok_->setFrameShape(QFrame::Box);
+    ok_->setLineWidth(1);
+    ok_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setBackground(*ok_, Qt::black);
+    setTextColor(*ok_, red);
+    ok_->adjustSize();
+    connect(ok_, &ClickableLabel::clicked, this, &AboutWindow::pressEffect);
+}
+
+void AboutWindow::pressEffect()
+{
+    const QPoint home = ok_->pos();
+    ok_->move(home + pointToPixels(layout::pressOffset, layout::pressOffset));
+    // Paint the pressed look now: nothing is handled until the window closes.
+    repaint();
+    const double start = services_.clockSeconds();
+    while (secondsSince(start, services_.clockSeconds()) <= pressSeconds)
+        services_.pause(pauseStep);
+    ok_->move(home);
+    close();
+}
+
+} // namespace photometer::ui

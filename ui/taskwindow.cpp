@@ -1,0 +1,74 @@
+#include "taskwindow.h"
+
+#include "numbertext.h"
+#include "taskvalue.h"
+#include "windowtoolkit.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace photometer::ui {
+
+namespace {
+
+// Geometry in twips; children of the frame are placed relative to it.
+namespace layout {
+constexpr int clientWidth = 5295;
+constexpr int clientHeight = 3270;
+
+constexpr TwipsRect frame{120, 0, 5055, 3135};       // Рамка1
+constexpr TwipsRect banner{1440, 240, 2115, 405};    //   Изображение1
+constexpr TwipsRect buildGraph{240, 720, 4695, 975}; //  Метка1
+constexpr TwipsRect findValue{240, 1680, 4695, 495}; //  Метка2
+constexpr TwipsRect taskValue{2160, 2160, 855, 255}; //  ko
+constexpr TwipsRect okButton{1920, 2640, 1215, 375}; //  Комманда1
+} // namespace layout
+
+QLabel* makeWrappedLabel(QWidget* parent, const QString& text, const TwipsRect& twips,
+                         const char* name)
+{
+    auto* label = place(new QLabel(text, parent), twips, name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
+    : FixedDialog(owner, QStringLiteral("Задание"),
+                  toPixels(layout::clientWidth, layout::clientHeight))
+{
+    setObjectName(QStringLiteral("Форма2"));
+    setBackground(*this, buttonFaceColor());
+
+    auto* frame = place(new QGroupBox(this), layout::frame, "Рамка1");
+    place(new PictureWidget(frame, QStringLiteral(":/art/task-banner.svg")), layout::banner,
+          "Изображение1");
+
+    makeWrappedLabel(frame,
+                     QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "
+                                    "условных единицах от молярной концентрации раствора. Для "
+                                    "этого измерьте коэфицент поглащения у растворов с "
+                                    "произвольными  концентрациями. "),
+                     layout::buildGraph, "Метка1");
+    makeWrappedLabel(frame,
+                     QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
+                                    "коэфицент поглащения равен:"),
+                     layout::findValue, "Метка2");
+
+    ko_ =
+        place(new QLabel(QString::fromStdString(NumberText::formatInteger(values.drawTaskValue())),
+                         frame),
+              layout::taskValue, "ko");
+    ko_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    okButton_ = place(new QPushButton(QStringLiteral("&OK"), frame), layout::okButton, "Комманда1");
+    okButton_->setDefault(true);
+    okButton_->setFocus();
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace photometer::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "controls.h"
+
+class QLabel;
+class QPushButton;
+
+namespace photometer {
+class TaskValueGenerator;
+}
+
+namespace photometer::ui {
+
+// The assignment: build the calibration graph, then find the concentration
+// whose reading is the value drawn here afresh at every opening.
+class TaskWindow : public FixedDialog {
+    Q_OBJECT
+public:
+    TaskWindow(TaskValueGenerator& values, QWidget* owner);
+
+    QLabel* taskValueLabel() const { return ko_; }
+    QPushButton* okButton() const { return okButton_; }
+
+private:
+    QLabel* ko_ = nullptr;
+    QPushButton* okButton_ = nullptr; // Комманда1
+};
+
+} // namespace photometer::ui
