@@ -1,4 +1,5 @@
 # Debian packages, sourced by the scripts beside this file.
 BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}")
+# clang and its runtime for the libFuzzer target.
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev)
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev)
