@@ -111,19 +111,21 @@ void checkSeparator(std::string_view text, char separator)
         require(parsed && *parsed < LIMIT_CONCENTRATION, "accepted a concentration of 1 or more",
                 text);
         // nearbyint rounds halves to even in the default rounding mode.
-        require(*outcome.sampleTint ==
-                    greyTint(static_cast<int>(std::nearbyint(BASE_LEVEL - *parsed * UNITS_PER_MOLAR))),
+        require(*outcome.sampleTint == greyTint(static_cast<int>(
+                                           std::nearbyint(BASE_LEVEL - *parsed * UNITS_PER_MOLAR))),
                 "tint is not the rounded level", text);
         break;
     case ConcentrationKind::Corrected:
-        require(outcome.replacementText == NumberText::formatDecimal(CLAMP_CONCENTRATION, separator),
+        require(outcome.replacementText ==
+                    NumberText::formatDecimal(CLAMP_CONCENTRATION, separator),
                 "correction text", text);
         require(parsed && *parsed >= LIMIT_CONCENTRATION, "corrected a concentration below 1",
                 text);
         require(*outcome.sampleTint == greyTint(82), "corrected entry not at level 82", text);
         break;
     case ConcentrationKind::Invalid:
-        require(outcome.replacementText == NumberText::formatDecimal(RESET_CONCENTRATION, separator),
+        require(outcome.replacementText ==
+                    NumberText::formatDecimal(RESET_CONCENTRATION, separator),
                 "reset text", text);
         if (parsed)
             require(std::fabs(BASE_LEVEL - *parsed * UNITS_PER_MOLAR) > 32767,

@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <chrono>
+#include <initializer_list>
 #include <thread>
+
+#include "art/icon16.xpm"
+#include "art/icon32.xpm"
 
 // Q_INIT_RESOURCE must stand outside any namespace.
 static void initArtResources()
@@ -27,10 +33,11 @@ void ensureArtResources()
 
 QIcon programIcon()
 {
-    ensureArtResources();
+    // Built from the compiled-in arrays: reading the files through QImageReader
+    // would scan the image format plugins first, a few milliseconds at start-up.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/art/icon16.xpm"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/art/icon32.xpm"), QSize(32, 32));
+    icon.addPixmap(QPixmap(icon16));
+    icon.addPixmap(QPixmap(icon32));
     return icon;
 }
 
@@ -50,15 +57,29 @@ QPoint pointToPixels(int leftTwips, int topTwips)
     return {twipsToPixels(leftTwips), twipsToPixels(topTwips)};
 }
 
+namespace {
+
+// The first of the names that is installed. Asked once: every font that names a
+// missing family would otherwise cost its own font database query.
+QString installedFamily(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const QString family = QString::fromLatin1(name);
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return QString::fromLatin1(*names.begin()); // let the font matcher choose
+}
+
+} // namespace
+
 QFont toolkitFont(Typeface typeface, double points, bool bold)
 {
-    QFont font;
-    if (typeface == Typeface::Serif)
-        font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                          QStringLiteral("DejaVu Serif")});
-    else
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("DejaVu Sans")});
+    static const QString sansSerif =
+        installedFamily({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+    static const QString serif =
+        installedFamily({"Times New Roman", "Liberation Serif", "DejaVu Serif"});
+    QFont font(typeface == Typeface::Serif ? serif : sansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -26,7 +26,7 @@ def pixels(size, centre, radius, rim, shadow):
 
 def write(name, rows):
     size = len(rows)
-    lines = ['/* XPM */', f'static const char *{name}[] = {{', f'"{size} {size} 5 1",',
+    lines = ['/* XPM */', f'static const char* const {name}[] = {{', f'"{size} {size} 5 1",',
              '"  c None",', '"k c #000000",', '"y c #FFFF00",', '"w c #FFFFFF",', '"g c #808080",']
     lines += [f'"{r}",' for r in rows[:-1]] + [f'"{rows[-1]}"', '};']
     with open(f'{name}.xpm', 'w') as out:

@@ -1,0 +1,101 @@
+// The main window's handlers, each with the repaint it causes, offscreen: one
+// slider step, one Enter, and one "Добавить" press with the journal already
+// holding 10, 10 000 and 100 000 entries (should be flat).
+#include "controls.h"
+#include "mainwindow.h"
+#include "windowtoolkit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Beeps and message boxes would block or make noise; none is reached here.
+class QuietServices final : public photometer::ui::PlatformServices {
+public:
+    void showCriticalMessage(QWidget*, const QString&, const QString&) override {}
+    void beep() override {}
+    char decimalSeparator() const override { return ','; }
+    void runModal(QDialog&) override {}
+    double clockSeconds() override { return 0; }
+    void pause(double) override {}
+    std::uint64_t timeOfDaySeed() override { return 1; }
+};
+
+struct ShownWindow {
+    QuietServices services;
+    photometer::ui::MainWindow window{services};
+    ShownWindow()
+    {
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+void sliderStep(benchmark::State& state)
+{
+    ShownWindow shown;
+    QSlider* slider = shown.window.diaphragmSlider();
+    int step = -1;
+    for (auto _ : state) {
+        if (slider->value() == slider->minimum() || slider->value() == slider->maximum())
+            step = -step;
+        slider->triggerAction(step > 0 ? QSlider::SliderSingleStepAdd
+                                       : QSlider::SliderSingleStepSub);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(sliderStep)->Unit(benchmark::kMicrosecond);
+
+void enterConcentration(benchmark::State& state)
+{
+    ShownWindow shown;
+    const QString texts[] = {QStringLiteral("0,4"), QStringLiteral("0,125")};
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.window.concentrationBox()->setText(texts[next++ % 2]);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.window.enterButton()->click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(enterConcentration)->Unit(benchmark::kMicrosecond);
+
+void appendAtSize(benchmark::State& state)
+{
+    ShownWindow shown;
+    const auto size = static_cast<int>(state.range(0));
+    while (shown.window.journalList()->count() < size)
+        shown.window.addEntry();
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        shown.window.addEntryButton()->click();
+        QApplication::processEvents();
+    }
+    state.counters["entries"] = shown.window.journalList()->count();
+}
+BENCHMARK(appendAtSize)
+    ->Arg(10)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
