@@ -1,6 +1,9 @@
 # Debian packages, sourced by the scripts beside this file.
-BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation)
-# clang and its runtime for the libFuzzer target.
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev)
+# qt6-translations-l10n: Qt's own texts in Russian, built into the program.
+BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+    fonts-liberation)
+# clang and its runtime for the libFuzzer target; the validators of the
+# installed desktop entry and metainfo.
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev desktop-file-utils appstream)
 # Google Benchmark; Xvfb and xcb for the start-up measurement.
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev pkg-config libxcb1-dev xvfb)

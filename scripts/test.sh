@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the suite again under
-# AddressSanitizer and UBSan, and a bounded run of the fuzz target.
+# Builds everything and runs every test: the suite, the validators of the
+# installed desktop files, the suite again under AddressSanitizer and UBSan,
+# and a bounded run of the fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -10,14 +11,20 @@ cmake --preset default
 cmake --build --preset default --parallel
 ctest --preset default
 
+# What `cmake --install` puts on the desktop must satisfy its validators.
+staging=$(mktemp -d)
+found=$(mktemp -d)
+trap 'rm -rf "$staging" "$found"' EXIT
+cmake --install build/default --prefix "$staging" >/dev/null
+desktop-file-validate "$staging"/share/applications/*.desktop
+appstreamcli validate --no-net "$staging"/share/metainfo/*.metainfo.xml
+
 cmake --preset sanitize
 cmake --build --preset sanitize --parallel
 ctest --preset sanitize
 
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel
-found=$(mktemp -d)
-trap 'rm -rf "$found"' EXIT
 # New inputs go to a scratch folder; the committed seeds stay as they are.
 build/fuzz/fuzz/numbertext_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
     -print_final_stats=1 "$found" fuzz/corpus

@@ -72,9 +72,11 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     auto* hatch = place(new ShapeWidget(this, ShapeWidget::FillStyle::DownwardDiagonal, blue, blue),
                         layout::hatch, "Форма1");
     hatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hatch->setAccessibleName(QStringLiteral("Фон"));
 
     place(new PictureWidget(this, QStringLiteral(":/art/about-banner.svg")), layout::banner,
-          "Изображение1");
+          "Изображение1")
+        ->setAccessibleName(QStringLiteral("Фотометрия"));
 
     const QColor highlight = highlightTextColor();
     auto* description =
@@ -88,8 +90,9 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
              QStringLiteral("В работе предлагается задание, которое имеет случайный характер."),
              layout::randomTask, "Метка8", highlight, Qt::AlignHCenter);
 
-    new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
-                   pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red);
+    (new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
+                    pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red))
+        ->setAccessibleName(QStringLiteral("Разделитель"));
 
     auto* credit = addLabel(this, QStringLiteral("Учебная программа лабораторного практикума"),
                             layout::credit, "Метка9", creditColour, Qt::AlignHCenter, Fit::ToText);

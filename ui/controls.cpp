@@ -2,6 +2,7 @@
 
 #include "windowtoolkit.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,6 +176,7 @@ void ListBox::appendItem(const QString& text)
         updateScrollRange();
     if (row < firstVisibleRow() + visibleRows())
         viewport()->update(rowRect(row));
+    announceChildren();
 }
 
 void ListBox::clear()
@@ -183,6 +185,15 @@ void ListBox::clear()
     setCurrentRow(-1);
     updateScrollRange();
     viewport()->update();
+    announceChildren();
+}
+
+void ListBox::announceChildren()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ListBox::setCurrentRow(int row)

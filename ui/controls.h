@@ -109,6 +109,10 @@ public:
     void clear();
     void setCurrentRow(int row);
 
+    // Row geometry in the viewport's pixels; -1 where there is no row.
+    int rowAt(int y) const;
+    QRect rowRect(int row) const;
+
 signals:
     void currentRowChanged(int row);
 
@@ -122,9 +126,8 @@ protected:
 
 private:
     int rowHeight() const;
-    int rowAt(int y) const;
-    QRect rowRect(int row) const;
     void updateScrollRange();
+    void announceChildren();
     void ensureVisible(int row);
 
     QStringList items_;

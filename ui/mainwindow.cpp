@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutwindow.h"
+#include "accessibility.h"
 #include "controls.h"
 #include "numbertext.h"
 #include "photometer.h"
@@ -67,9 +68,11 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const TwipsRect
     return button;
 }
 
-QColor toColor(const GreyTint& tint)
+// Fills a half of the eyepiece field and tells a screen reader how bright it is.
+void paintHalf(ShapeWidget& half, const GreyTint& tint)
 {
-    return {tint.red, tint.green, tint.blue};
+    half.setFillColor(QColor(tint.red, tint.green, tint.blue));
+    half.setAccessibleDescription(QStringLiteral("Яркость %1 из 255").arg(tint.red));
 }
 
 } // namespace
@@ -79,6 +82,7 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     , services_(services)
     , taskValues_([&services] { return services.timeOfDaySeed(); })
 {
+    installAccessibleControls();
     setObjectName(QStringLiteral("Форма1"));
     setWindowTitle(QStringLiteral("Измерение концентрации  растворов фотометром"));
     setWindowIcon(programIcon());
@@ -110,14 +114,18 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
 void MainWindow::buildInputFrame(QWidget* client)
 {
     auto* frame = place(new QGroupBox(client), layout::inputFrame, "Рамка1");
+    frame->setAccessibleName(QStringLiteral("Исследуемый раствор"));
     // Later siblings paint over earlier ones: the filled part lies behind the
     // empty glass, and the rear edge in front of both.
     place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-filled.svg")),
-          layout::cuvetteFilled, "Изображение1");
+          layout::cuvetteFilled, "Изображение1")
+        ->setAccessibleName(QStringLiteral("Кювета: раствор"));
     place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-empty.svg")), layout::cuvetteEmpty,
-          "Изображение2");
-    new LineWidget(frame, pointToPixels(layout::rearEdgeFrom.x(), layout::rearEdgeFrom.y()),
-                   pointToPixels(layout::rearEdgeTo.x(), layout::rearEdgeTo.y()), Qt::black);
+          "Изображение2")
+        ->setAccessibleName(QStringLiteral("Кювета: пустая часть"));
+    (new LineWidget(frame, pointToPixels(layout::rearEdgeFrom.x(), layout::rearEdgeFrom.y()),
+                    pointToPixels(layout::rearEdgeTo.x(), layout::rearEdgeTo.y()), Qt::black))
+        ->setAccessibleName(QStringLiteral("Задняя грань кюветы"));
 
     auto* caption = makeLabel(frame, QStringLiteral("Концентрация исследуемого раствора:"),
                               layout::concentrationCaption, "Метка1");
@@ -126,6 +134,7 @@ void MainWindow::buildInputFrame(QWidget* client)
     c_ = place(new QLineEdit(QStringLiteral("0,5"), frame), layout::concentrationBox, "c");
     c_->setAlignment(Qt::AlignCenter);
     c_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
+    c_->setAccessibleName(QStringLiteral("Концентрация, моль/л"));
 
     auto* unit = makeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
     unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));
@@ -143,6 +152,10 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     // the two shapes read as one field split down the middle.
     ok2_ = place(new ShapeWidget(frame), layout::sampleHalf, "ok2");
     ok1_ = place(new ShapeWidget(frame), layout::referenceHalf, "ok1");
+    ok2_->setAccessibleName(QStringLiteral("Поле раствора"));
+    ok1_->setAccessibleName(QStringLiteral("Поле сравнения"));
+    paintHalf(*ok2_, greyTint(BASE_LEVEL));
+    paintHalf(*ok1_, greyTint(BASE_LEVEL));
 
     makeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
 
@@ -153,12 +166,14 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     sl1_->setPageStep(5);
     sl1_->setTickPosition(QSlider::TicksBelow);
     sl1_->setTickInterval(1);
+    sl1_->setAccessibleName(QStringLiteral("Диафрагма"));
     connect(sl1_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
 
     auto* readingCaption =
         makeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
     readingCaption->setFont(toolkitFont(Typeface::SansSerif, 8.25, true));
     m_ = makeLabel(frame, QStringLiteral("0"), layout::reading, "m", Qt::AlignHCenter);
+    m_->setAccessibleName(QStringLiteral("Показание D: 0"));
     makeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
 }
 
@@ -167,6 +182,7 @@ void MainWindow::buildResultsFrame(QWidget* client)
     auto* frame = place(new QGroupBox(QStringLiteral("Результаты опытов:"), client),
                         layout::resultsFrame, "Рамка3");
     spis1_ = place(new ListBox(frame), layout::journalList, "spis1");
+    spis1_->setAccessibleName(QStringLiteral("Результаты опытов"));
     journal_ = std::make_unique<ExperimentJournal>(*spis1_);
     addButton_ = makeButton(frame, QStringLiteral("&Добавить"), layout::addButton, "Комманда1");
     clearButton_ = makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
@@ -194,10 +210,10 @@ void MainWindow::enterConcentration()
     case ConcentrationKind::Corrected:
         services_.beep();
         c_->setText(QString::fromStdString(outcome.replacementText));
-        ok2_->setFillColor(toColor(*outcome.sampleTint));
+        paintHalf(*ok2_, *outcome.sampleTint);
         break;
     case ConcentrationKind::Accepted:
-        ok2_->setFillColor(toColor(*outcome.sampleTint));
+        paintHalf(*ok2_, *outcome.sampleTint);
         break;
     case ConcentrationKind::Invalid:
         services_.showCriticalMessage(this, QStringLiteral("Ошибка"),
@@ -214,7 +230,8 @@ void MainWindow::moveDiaphragm(int position)
 {
     const DiaphragmOutcome outcome = diaphragmReading(position);
     m_->setText(QString::fromStdString(outcome.readingText));
-    ok1_->setFillColor(toColor(outcome.referenceTint));
+    m_->setAccessibleName(QStringLiteral("Показание D: %1").arg(m_->text()));
+    paintHalf(*ok1_, outcome.referenceTint);
 }
 
 void MainWindow::openTask()

@@ -45,8 +45,10 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
     setBackground(*this, buttonFaceColor());
 
     auto* frame = place(new QGroupBox(this), layout::frame, "Рамка1");
+    frame->setAccessibleName(windowTitle());
     place(new PictureWidget(frame, QStringLiteral(":/art/task-banner.svg")), layout::banner,
-          "Изображение1");
+          "Изображение1")
+        ->setAccessibleName(QStringLiteral("Задание:"));
 
     makeWrappedLabel(frame,
                      QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "

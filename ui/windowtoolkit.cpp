@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 #include <chrono>
 #include <initializer_list>
@@ -29,6 +30,15 @@ void ensureArtResources()
 {
     static const bool loaded = (initArtResources(), true);
     (void)loaded;
+}
+
+void installRussianTranslation(QCoreApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral(":/i18n/qtbase_ru.qm")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 QIcon programIcon()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 
+class QCoreApplication;
 class QDialog;
 class QWidget;
 
@@ -55,6 +56,10 @@ enum class Typeface {
 QFont toolkitFont(Typeface typeface, double points, bool bold = false);
 // "MS Sans Serif" 8.25 pt, the font of every control that names none.
 QFont standardFont();
+
+// Qt's own texts (context menus, standard buttons) in Russian, whatever the
+// locale: every text of the program is Russian.
+void installRussianTranslation(QCoreApplication& application);
 
 // The eyepiece icon every window and the program file carry.
 QIcon programIcon();
