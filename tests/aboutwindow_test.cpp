@@ -1,12 +1,13 @@
 #include "aboutwindow.h"
 #include "controls.h"
-#include "fakeservices.h"
-#include "mainwindow.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using photometer::ui::AboutWindow;
 using photometer::ui::MainWindow;
@@ -29,38 +30,30 @@ private slots:
 private:
     void openAbout(const std::function<void(AboutWindow&)>& check)
     {
-        services_->onModal = [&](QDialog& dialog) {
-            auto* about = qobject_cast<AboutWindow*>(&dialog);
-            QVERIFY(about);
-            QVERIFY(QTest::qWaitForWindowExposed(about));
-            check(*about);
-        };
-        window_->aboutCommand()->trigger();
+        QVERIFY(fixture_->whileOpen(window_->aboutCommand(), check));
     }
 
+    std::unique_ptr<WindowFixture> fixture_;
     FakeServices* services_ = nullptr;
     MainWindow* window_ = nullptr;
 };
 
 void AboutWindowTest::init()
 {
-    services_ = new FakeServices;
-    window_ = new MainWindow(*services_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(fixture_->show());
+    services_ = &fixture_->services;
+    window_ = &fixture_->window;
 }
 
 void AboutWindowTest::cleanup()
 {
-    delete window_;
-    delete services_;
+    fixture_.reset();
 }
 
 void AboutWindowTest::showsTheDescription()
 {
-    bool opened = false;
     openAbout([&](AboutWindow& about) {
-        opened = true;
         QCOMPARE(about.windowTitle(), QStringLiteral("О программе.."));
         QCOMPARE(about.size(), QSize(440, 262));
         QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -89,7 +82,6 @@ void AboutWindowTest::showsTheDescription()
         }
         QVERIFY2(blue >= 1 && dark >= 5, qPrintable(QStringLiteral("%1 %2").arg(blue).arg(dark)));
     });
-    QVERIFY(opened);
 }
 
 void AboutWindowTest::pressEffectHoldsTheLabelDownThenCloses_data()

@@ -1,9 +1,8 @@
 #include "aboutwindow.h"
 #include "controls.h"
-#include "fakeservices.h"
-#include "mainwindow.h"
 #include "taskwindow.h"
 #include "uihelpers.h"
+#include "windowfixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -15,6 +14,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+#include <memory>
 
 using photometer::ui::AboutWindow;
 using photometer::ui::MainWindow;
@@ -44,6 +45,7 @@ private:
         return iface;
     }
 
+    std::unique_ptr<WindowFixture> fixture_;
     FakeServices* services_ = nullptr;
     MainWindow* window_ = nullptr;
 };
@@ -78,16 +80,15 @@ void AccessibilityTest::initTestCase()
 
 void AccessibilityTest::init()
 {
-    services_ = new FakeServices;
-    window_ = new MainWindow(*services_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(fixture_->show());
+    services_ = &fixture_->services;
+    window_ = &fixture_->window;
 }
 
 void AccessibilityTest::cleanup()
 {
-    delete window_;
-    delete services_;
+    fixture_.reset();
 }
 
 void AccessibilityTest::everyControlOfEveryWindowIsNamed_data()
@@ -121,13 +122,9 @@ void AccessibilityTest::everyControlOfEveryWindowIsNamed()
         check(*window_);
         return;
     }
-    bool opened = false;
-    services_->onModal = [&](QDialog& dialog) {
-        opened = true;
-        check(dialog);
-    };
-    (window == QLatin1String("task") ? window_->taskCommand() : window_->aboutCommand())->trigger();
-    QVERIFY(opened);
+    QAction* command =
+        window == QLatin1String("task") ? window_->taskCommand() : window_->aboutCommand();
+    QVERIFY(fixture_->whileOpen<QDialog>(command, check));
 }
 
 void AccessibilityTest::controlsHaveTheirRoles()
@@ -193,18 +190,18 @@ void AccessibilityTest::readingAndJournalAreReadable()
 void AccessibilityTest::aboutOkIsAButtonThatCanBePressed()
 {
     bool closed = false;
-    services_->onModal = [&](QDialog& dialog) {
-        auto& about = static_cast<AboutWindow&>(dialog);
-        QAccessibleInterface* ok = interfaceOf(about.okLabel());
-        QCOMPARE(ok->role(), QAccessible::Button);
-        QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
-        QAccessibleActionInterface* actions = ok->actionInterface();
-        QVERIFY(actions);
-        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        actions->doAction(QAccessibleActionInterface::pressAction());
-        closed = !about.isVisible();
-    };
-    window_->aboutCommand()->trigger();
+    const bool opened =
+        fixture_->whileOpen<AboutWindow>(window_->aboutCommand(), [&](AboutWindow& about) {
+            QAccessibleInterface* ok = interfaceOf(about.okLabel());
+            QCOMPARE(ok->role(), QAccessible::Button);
+            QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
+            QAccessibleActionInterface* actions = ok->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            closed = !about.isVisible();
+        });
+    QVERIFY(opened);
     QVERIFY(closed);
 }
 

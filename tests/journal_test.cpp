@@ -1,7 +1,6 @@
 #include "controls.h"
-#include "fakeservices.h"
-#include "mainwindow.h"
 #include "uihelpers.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +9,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+#include <memory>
 
 using photometer::ui::ListBox;
 using photometer::ui::MainWindow;
@@ -39,24 +40,22 @@ private:
         return lines;
     }
 
+    std::unique_ptr<WindowFixture> fixture_;
     FakeServices* services_ = nullptr;
     MainWindow* window_ = nullptr;
 };
 
 void JournalTest::init()
 {
-    services_ = new FakeServices;
-    window_ = new MainWindow(*services_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    QApplication::setActiveWindow(window_);
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(fixture_->show());
+    services_ = &fixture_->services;
+    window_ = &fixture_->window;
 }
 
 void JournalTest::cleanup()
 {
-    delete window_;
-    delete services_;
+    fixture_.reset();
 }
 
 void JournalTest::firstEntryRecordsTheInitialState()

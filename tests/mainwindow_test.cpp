@@ -1,7 +1,6 @@
 #include "controls.h"
-#include "fakeservices.h"
-#include "mainwindow.h"
 #include "uihelpers.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+
+#include <memory>
 
 using photometer::ui::MainWindow;
 
@@ -39,6 +40,7 @@ private slots:
     void tabOrderFollowsTheControls();
 
 private:
+    std::unique_ptr<WindowFixture> fixture_;
     FakeServices* services_ = nullptr;
     MainWindow* window_ = nullptr;
 };
@@ -49,18 +51,15 @@ using uitest::typeInto;
 
 void MainWindowTest::init()
 {
-    services_ = new FakeServices;
-    window_ = new MainWindow(*services_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    QApplication::setActiveWindow(window_);
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(fixture_->show());
+    services_ = &fixture_->services;
+    window_ = &fixture_->window;
 }
 
 void MainWindowTest::cleanup()
 {
-    delete window_;
-    delete services_;
+    fixture_.reset();
 }
 
 void MainWindowTest::startsInItsInitialState()

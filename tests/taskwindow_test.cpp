@@ -1,13 +1,14 @@
 #include "controls.h"
-#include "fakeservices.h"
-#include "mainwindow.h"
 #include "taskvalue.h"
 #include "taskwindow.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using photometer::TaskValueGenerator;
 using photometer::ui::MainWindow;
@@ -30,38 +31,30 @@ private:
     // Opens the task window from the menu and runs check while it is open.
     void openTask(const std::function<void(TaskWindow&)>& check)
     {
-        services_->onModal = [&](QDialog& dialog) {
-            auto* task = qobject_cast<TaskWindow*>(&dialog);
-            QVERIFY(task);
-            QVERIFY(QTest::qWaitForWindowExposed(task));
-            check(*task);
-        };
-        window_->taskCommand()->trigger();
+        QVERIFY(fixture_->whileOpen(window_->taskCommand(), check));
     }
 
+    std::unique_ptr<WindowFixture> fixture_;
     FakeServices* services_ = nullptr;
     MainWindow* window_ = nullptr;
 };
 
 void TaskWindowTest::init()
 {
-    services_ = new FakeServices;
-    window_ = new MainWindow(*services_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(fixture_->show());
+    services_ = &fixture_->services;
+    window_ = &fixture_->window;
 }
 
 void TaskWindowTest::cleanup()
 {
-    delete window_;
-    delete services_;
+    fixture_.reset();
 }
 
 void TaskWindowTest::showsTheAssignment()
 {
-    bool opened = false;
     openTask([&](TaskWindow& task) {
-        opened = true;
         QCOMPARE(task.windowTitle(), QStringLiteral("Задание"));
         QCOMPARE(task.size(), QSize(353, 218));
         QCOMPARE(task.minimumSize(), task.maximumSize());
@@ -79,7 +72,6 @@ void TaskWindowTest::showsTheAssignment()
         QVERIFY(task.okButton()->isDefault());
         QVERIFY(task.taskValueLabel()->alignment() & Qt::AlignHCenter);
     });
-    QVERIFY(opened);
     QCOMPARE(services_->modalWindowsShown, 1);
 }
 
