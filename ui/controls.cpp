@@ -3,9 +3,12 @@
 #include "windowtoolkit.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -68,9 +71,26 @@ void LineWidget::paintEvent(QPaintEvent*)
     painter.drawLine(from_, to_);
 }
 
+namespace {
+
+// Each drawing is parsed once a run: the task and about windows are made afresh
+// at every opening. The renderers belong to the application.
+QSvgRenderer* sharedRenderer(const QString& resource)
+{
+    static QHash<QString, QPointer<QSvgRenderer>> renderers;
+    QPointer<QSvgRenderer>& renderer = renderers[resource];
+    if (!renderer) {
+        ensureArtResources();
+        renderer = new QSvgRenderer(resource, QCoreApplication::instance());
+    }
+    return renderer;
+}
+
+} // namespace
+
 PictureWidget::PictureWidget(QWidget* parent, const QString& resource)
     : QWidget(parent)
-    , renderer_((ensureArtResources(), new QSvgRenderer(resource, this)))
+    , renderer_(sharedRenderer(resource))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
