@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QSvgRenderer>
 
 namespace photometer::ui {
@@ -251,14 +250,29 @@ void ListBox::paintEvent(QPaintEvent* event)
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(bounds.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          items_.at(row));
-        if (selected && hasFocus()) {
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            option.rect = bounds;
-            option.backgroundColor = colours.color(QPalette::Highlight);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-        }
     }
+    if (hasFocus()) {
+        // A dotted frame round the current line, or round the first visible one
+        // while nothing is picked: where the arrow keys will start.
+        const int row = current_ >= 0 ? current_ : firstVisibleRow();
+        painter.setPen(
+            QPen(colours.color(row == current_ ? QPalette::HighlightedText : QPalette::Text), 0,
+                 Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rowRect(row).adjusted(0, 0, -1, -1));
+    }
+}
+
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListBox::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)
