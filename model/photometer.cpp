@@ -27,10 +27,11 @@ GreyTint greyTint(int level)
 
 double roundHalfToEven(double value)
 {
-    const double nearest = std::round(value); // halves away from zero
+    // std::round takes halves away from zero; a half goes to the even neighbour
+    // instead, which is twice the rounded half of the value.
     if (std::fabs(value - std::trunc(value)) == 0.5)
         return 2.0 * std::round(value / 2.0);
-    return nearest;
+    return std::round(value);
 }
 
 ConcentrationOutcome acceptConcentration(std::string_view text, char separator)

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTranslator>
 #include <QWidget>
+
 #include <chrono>
 #include <initializer_list>
 #include <thread>
