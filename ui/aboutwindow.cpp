@@ -39,19 +39,20 @@ const QColor red{255, 0, 0};
 const QColor creditColour{128, 255, 255};
 const QColor noticeColour{0, 255, 255};
 
-enum class Fit { Fixed, ToText };
-
 QLabel* addLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
-                 const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft,
-                 Fit fit = Fit::Fixed)
+                 const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* label = place(new QLabel(text, parent), twips, name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignTop);
     setTextColor(*label, colour);
-    if (fit == Fit::ToText)
-        label->adjustSize(); // keeps the left and top edges
     return label;
+}
+
+// Size-to-text: the label takes the size of its text, keeping its left and top edges.
+void fitToText(QLabel* label)
+{
+    label->adjustSize();
 }
 
 } // namespace
@@ -95,21 +96,21 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
         ->setAccessibleName(QStringLiteral("Разделитель"));
 
     auto* credit = addLabel(this, QStringLiteral("Учебная программа лабораторного практикума"),
-                            layout::credit, "Метка9", creditColour, Qt::AlignHCenter, Fit::ToText);
+                            layout::credit, "Метка9", creditColour, Qt::AlignHCenter);
     credit->setFont(toolkitFont(Typeface::SansSerif, 9.75));
-    credit->adjustSize();
+    fitToText(credit);
 
     addLabel(this, QStringLiteral("Авторы:"), layout::authorsCaption, "Метка2", highlight);
     addLabel(this, QStringLiteral("участники проекта «Фотометр»;"), layout::firstAuthor, "Метка4",
              highlight);
-    addLabel(this, QStringLiteral("их имена хранит история"), layout::secondAuthor, "Метка3",
-             highlight, Qt::AlignLeft, Fit::ToText);
-    addLabel(this, QStringLiteral("изменений исходного кода."), layout::thirdAuthor, "Метка5",
-             highlight, Qt::AlignLeft, Fit::ToText);
-    addLabel(this, QStringLiteral("Свободная программа, лицензия MIT."), layout::notice, "Label1",
-             noticeColour, Qt::AlignLeft, Fit::ToText);
-    addLabel(this, QStringLiteral("Версия " PHOTOMETER_VERSION), layout::address, "Label2",
-             noticeColour, Qt::AlignLeft, Fit::ToText);
+    fitToText(addLabel(this, QStringLiteral("их имена хранит история"), layout::secondAuthor,
+                       "Метка3", highlight));
+    fitToText(addLabel(this, QStringLiteral("изменений исходного кода."), layout::thirdAuthor,
+                       "Метка5", highlight));
+    fitToText(addLabel(this, QStringLiteral("Свободная программа, лицензия MIT."), layout::notice,
+                       "Label1", noticeColour));
+    fitToText(addLabel(this, QStringLiteral("Версия " PHOTOMETER_VERSION), layout::address,
+                       "Label2", noticeColour));
 
     ok_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");
     ok_->setFont(toolkitFont(Typeface::Serif, 9.75, true));
@@ -118,7 +119,7 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     ok_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setBackground(*ok_, Qt::black);
     setTextColor(*ok_, red);
-    ok_->adjustSize();
+    fitToText(ok_);
     connect(ok_, &ClickableLabel::clicked, this, &AboutWindow::pressEffect);
 }
 
