@@ -109,8 +109,6 @@ void AccessibilityTest::everyControlOfEveryWindowIsNamed()
         collect(&top, widgets);
         QVERIFY(widgets.size() >= 5);
         for (QWidget* widget : widgets) {
-            if (qobject_cast<QMenuBar*>(widget))
-                continue; // named by its entries
             QAccessibleInterface* iface = interfaceOf(widget);
             const QString what = widget->objectName() + QLatin1Char(' ') +
                                  QString::fromLatin1(widget->metaObject()->className());

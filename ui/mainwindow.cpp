@@ -192,10 +192,12 @@ void MainWindow::buildResultsFrame(QWidget* client)
 
 void MainWindow::buildMenu()
 {
+    menuBar()->setAccessibleName(QStringLiteral("Меню"));
     taskCommand_ = menuBar()->addAction(QStringLiteral("&Задание"));
     taskCommand_->setObjectName(QStringLiteral("задание"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
     help->setObjectName(QStringLiteral("help"));
+    help->setAccessibleName(QStringLiteral("Справка"));
     aboutCommand_ = help->addAction(QStringLiteral("О программе..."));
     aboutCommand_->setObjectName(QStringLiteral("опрогр"));
     connect(taskCommand_, &QAction::triggered, this, &MainWindow::openTask);
