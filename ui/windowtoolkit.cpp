@@ -75,7 +75,7 @@ namespace {
 QString installedFamily(std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
-        const QString family = QString::fromLatin1(name);
+        QString family = QString::fromLatin1(name);
         if (QFontDatabase::hasFamily(family))
             return family;
     }
