@@ -75,6 +75,13 @@ void paintHalf(ShapeWidget& half, const GreyTint& tint)
     half.setAccessibleDescription(QStringLiteral("Яркость %1 из 255").arg(tint.red));
 }
 
+// Shows the reading D, and says it with its meaning to a screen reader.
+void showReading(QLabel& label, const QString& reading)
+{
+    label.setText(reading);
+    label.setAccessibleName(QStringLiteral("Показание D: %1").arg(reading));
+}
+
 } // namespace
 
 MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
@@ -172,8 +179,8 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     auto* readingCaption =
         makeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
     readingCaption->setFont(toolkitFont(Typeface::SansSerif, 8.25, true));
-    m_ = makeLabel(frame, QStringLiteral("0"), layout::reading, "m", Qt::AlignHCenter);
-    m_->setAccessibleName(QStringLiteral("Показание D: 0"));
+    m_ = makeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
+    showReading(*m_, QStringLiteral("0"));
     makeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
 }
 
@@ -231,8 +238,7 @@ void MainWindow::enterConcentration()
 void MainWindow::moveDiaphragm(int position)
 {
     const DiaphragmOutcome outcome = diaphragmReading(position);
-    m_->setText(QString::fromStdString(outcome.readingText));
-    m_->setAccessibleName(QStringLiteral("Показание D: %1").arg(m_->text()));
+    showReading(*m_, QString::fromStdString(outcome.readingText));
     paintHalf(*ok1_, outcome.referenceTint);
 }
 
