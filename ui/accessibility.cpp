@@ -47,9 +47,13 @@ public:
     {
         QAccessible::State state;
         state.selectable = true;
-        state.selected = isValid() && list_->currentRow() == row_;
-        const int first = list_ ? list_->firstVisibleRow() : 0;
-        state.invisible = !isValid() || row_ < first || row_ >= first + list_->visibleRows();
+        if (!isValid()) {
+            state.invisible = true;
+            return state;
+        }
+        state.selected = list_->currentRow() == row_;
+        const int first = list_->firstVisibleRow();
+        state.invisible = row_ < first || row_ >= first + list_->visibleRows();
         return state;
     }
     int row() const { return row_; }
