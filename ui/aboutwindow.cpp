@@ -11,8 +11,8 @@ namespace layout {
 constexpr int clientWidth = 6600;
 constexpr int clientHeight = 3930;
 
-// One twip-pixel wider and three taller than the client area, so that only its
-// left and top borders show.
+// 15 twips (one pixel) wider and 45 (three) taller than the client area, so that
+// only its left and top borders show.
 constexpr TwipsRect hatch{0, 0, 6615, 3975};              // Форма1
 constexpr TwipsRect banner{1200, 120, 4335, 495};         // Изображение1
 constexpr TwipsRect description{360, 840, 5835, 675};     // Метка7

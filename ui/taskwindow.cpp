@@ -19,10 +19,10 @@ constexpr int clientHeight = 3270;
 
 constexpr TwipsRect frame{120, 0, 5055, 3135};       // Рамка1
 constexpr TwipsRect banner{1440, 240, 2115, 405};    //   Изображение1
-constexpr TwipsRect buildGraph{240, 720, 4695, 975}; //  Метка1
-constexpr TwipsRect findValue{240, 1680, 4695, 495}; //  Метка2
-constexpr TwipsRect taskValue{2160, 2160, 855, 255}; //  ko
-constexpr TwipsRect okButton{1920, 2640, 1215, 375}; //  Комманда1
+constexpr TwipsRect buildGraph{240, 720, 4695, 975}; //   Метка1
+constexpr TwipsRect findValue{240, 1680, 4695, 495}; //   Метка2
+constexpr TwipsRect taskValue{2160, 2160, 855, 255}; //   ko
+constexpr TwipsRect okButton{1920, 2640, 1215, 375}; //   Комманда1
 } // namespace layout
 
 QLabel* makeWrappedLabel(QWidget* parent, const QString& text, const TwipsRect& twips,
