@@ -2,8 +2,11 @@
 // slider step, one Enter, and one "Добавить" press with the journal already
 // holding 10, 10 000 and 100 000 entries (should be flat).
 #include "controls.h"
+#include "journalview.h"
 #include "mainwindow.h"
+
 #include "windowtoolkit.h"
+#include <QDateTime>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,6 +27,9 @@ public:
     double clockSeconds() override { return 0; }
     void pause(double) override {}
     std::uint64_t timeOfDaySeed() override { return 1; }
+    QDateTime currentDateTime() override { return {}; }
+    QString chooseSaveFile(QWidget*, const QString&) override { return {}; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
 };
 
 struct ShownWindow {
@@ -71,7 +77,7 @@ void appendAtSize(benchmark::State& state)
 {
     ShownWindow shown;
     const auto size = static_cast<int>(state.range(0));
-    while (shown.window.journalList()->count() < size)
+    while (shown.window.journal().rowCount() < size)
         shown.window.addEntry();
     QApplication::processEvents();
 
@@ -79,14 +85,42 @@ void appendAtSize(benchmark::State& state)
         shown.window.addEntryButton()->click();
         QApplication::processEvents();
     }
-    state.counters["entries"] = shown.window.journalList()->count();
+    state.counters["entries"] = shown.window.journal().rowCount();
 }
 BENCHMARK(appendAtSize)
     ->Arg(10)
     ->Arg(10000)
     ->Arg(100000)
-    ->Iterations(3000)
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
+
+// "Очистить" with its repaint; the journal is filled again between rounds.
+void clearAtSize(benchmark::State& state)
+{
+    ShownWindow shown;
+    const auto size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (shown.window.journal().rowCount() < size)
+            shown.window.addEntry();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.window.clearEntriesButton()->click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(clearAtSize)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The whole journal on the clipboard, and as the bytes of a CSV file.
+void copyAtSize(benchmark::State& state)
+{
+    ShownWindow shown;
+    while (shown.window.journal().rowCount() < state.range(0))
+        shown.window.addEntry();
+    for (auto _ : state)
+        shown.window.copyJournal();
+}
+BENCHMARK(copyAtSize)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

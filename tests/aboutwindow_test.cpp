@@ -146,7 +146,7 @@ void AboutWindowTest::mainWindowTakesNoInputWhileOpen()
         QWidget* add = window_->addEntryButton();
         QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
                           add->mapTo(window_, add->rect().center()));
-        QCOMPARE(window_->journalList()->count(), 0);
+        QCOMPARE(window_->journal().rowCount(), 0);
     });
 }
 

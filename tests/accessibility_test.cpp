@@ -65,7 +65,7 @@ void collect(QWidget* widget, QList<QWidget*>& widgets)
         // A plain QWidget is the client area that holds the controls, not one of them.
         if (w->metaObject() != &QWidget::staticMetaObject)
             widgets << w;
-        if (!qobject_cast<photometer::ui::ListBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
+        if (!qobject_cast<photometer::ui::JournalView*>(w) && !qobject_cast<QLineEdit*>(w) &&
             !qobject_cast<QSlider*>(w))
             collect(w, widgets);
     }
@@ -239,10 +239,10 @@ void AccessibilityTest::exerciseCanBeDoneByKeyboardAlone()
     press(Qt::Key_Tab); // the list
     press(Qt::Key_Tab); // Добавить
     press(Qt::Key_Space);
-    QCOMPARE(window_->journalList()->item(0), QStringLiteral("No1   C=0,54  D=96"));
+    QCOMPARE(window_->journal().entryLine(0), QStringLiteral("No1   C=0,54  D=96"));
     press(Qt::Key_Tab); // Очистить
     press(Qt::Key_Return);
-    QCOMPARE(window_->journalList()->count(), 0);
+    QCOMPARE(window_->journal().rowCount(), 0);
 
     // The menu: Alt+З opens the task window, whose OK closes on Enter.
     QStringList opened;

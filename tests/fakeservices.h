@@ -5,6 +5,7 @@
 
 #include "windowtoolkit.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
 #include <cmath>
@@ -61,4 +62,25 @@ public:
     }
     void pause(double seconds) override { now += seconds; }
     std::uint64_t timeOfDaySeed() override { return nextSeed++; }
+
+    QDateTime printedAt{QDate(2026, 3, 14), QTime(9, 5)};
+    QDateTime currentDateTime() override { return printedAt; }
+
+    // What the save dialog answers (empty: cancelled), and what it was offered.
+    QString saveAnswer;
+    QStringList saveOffers;
+    QString chooseSaveFile(QWidget*, const QString& suggested) override
+    {
+        saveOffers << suggested;
+        return saveAnswer;
+    }
+
+    // Called with the printer the print dialog would set up; false: cancelled.
+    std::function<bool(QPrinter&)> onPrint;
+    int printDialogs = 0;
+    bool choosePrinter(QWidget*, QPrinter& printer) override
+    {
+        ++printDialogs;
+        return onPrint && onPrint(printer);
+    }
 };

@@ -1,19 +1,55 @@
-#include "controls.h"
+#include "journalexport.h"
 #include "uihelpers.h"
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
+#include <csignal>
 #include <memory>
+#include <optional>
+#include <sys/resource.h>
 
-using photometer::ui::ListBox;
+using photometer::ui::JournalView;
 using photometer::ui::MainWindow;
+
+// Lowers the file size limit for its lifetime, so that a write fails as on a
+// full disk; the signal such a write raises is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 class JournalTest : public QObject {
     Q_OBJECT
@@ -27,6 +63,22 @@ private slots:
     void numberingRestartsAfterClearing();
     void clearingAnEmptyJournalKeepsCounterAtZero();
     void appendingSelectsNothingAndDoesNotScroll();
+    void noLineIsCut_data();
+    void noLineIsCut();
+    void contextMenuCommandsFollowTheJournal();
+    void contextMenuOpens_data();
+    void contextMenuOpens();
+    void copyPutsTheWholeJournalOnTheClipboard();
+    void saveWritesTheTableOverAnEarlierFile_data();
+    void saveWritesTheTableOverAnEarlierFile();
+    void cancelledSaveWritesNothing();
+    void failedSaveKeepsTheEarlierFile_data();
+    void failedSaveKeepsTheEarlierFile();
+    void printingMakesTheProtocol();
+    void protocolHoldsTitleDateAndTable_data();
+    void protocolHoldsTitleDateAndTable();
+    void shortcutsStayOutOfTheModalWindows_data();
+    void shortcutsStayOutOfTheModalWindows();
     void accessKeysPressTheJournalButtons();
 
 private:
@@ -35,9 +87,20 @@ private:
     QStringList entries() const
     {
         QStringList lines;
-        for (int row = 0; row < window_->journalList()->count(); ++row)
-            lines << window_->journalList()->item(row);
+        for (int row = 0; row < window_->journal().rowCount(); ++row)
+            lines << window_->journal().entryLine(row);
         return lines;
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     std::unique_ptr<WindowFixture> fixture_;
@@ -124,27 +187,328 @@ void JournalTest::clearingAnEmptyJournalKeepsCounterAtZero()
 
 void JournalTest::appendingSelectsNothingAndDoesNotScroll()
 {
-    ListBox* list = window_->journalList();
-    QSignalSpy selections(list, &ListBox::currentRowChanged);
+    JournalView* list = window_->journalList();
     QVERIFY(!list->verticalScrollBar()->isVisible());
-    const int entriesToOverfill = list->visibleRows() * 3;
+    const int rowHeight =
+        list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+    const int entriesToOverfill = 3 * list->viewport()->height() / rowHeight;
     for (int i = 0; i < entriesToOverfill; ++i)
         clickAdd();
-    QCOMPARE(list->count(), entriesToOverfill);
-    QCOMPARE(list->item(entriesToOverfill - 1),
+    QApplication::processEvents(); // the view lays its items out from a queued call
+    QCOMPARE(window_->journal().rowCount(), entriesToOverfill);
+    QCOMPARE(window_->journal().entryLine(entriesToOverfill - 1),
              QStringLiteral("No%1   C=0,5  D=0").arg(entriesToOverfill));
-    QCOMPARE(list->currentRow(), -1);
-    QCOMPARE(selections.size(), 0);
-    QCOMPARE(list->firstVisibleRow(), 0);
-    QApplication::processEvents(); // the scroll area shows its bar from a queued call
+    QVERIFY(!list->selectionModel()->hasSelection());
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
     QVERIFY(list->verticalScrollBar()->isVisible());
-    QCOMPARE(list->verticalScrollBar()->maximum(), entriesToOverfill - list->visibleRows());
+    QCOMPARE(list->indexAt(QPoint(2, 2)).row(), 0);
 
     // The student can still scroll to the end and pick a line.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_End);
-    QCOMPARE(list->currentRow(), entriesToOverfill - 1);
-    QCOMPARE(list->firstVisibleRow(), entriesToOverfill - list->visibleRows());
+    QCOMPARE(list->currentIndex().row(), entriesToOverfill - 1);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+}
+
+void JournalTest::noLineIsCut_data()
+{
+    QTest::addColumn<int>("longRow"); // which of five entries has the long text
+
+    QTest::newRow("long first, short after") << 0;
+    QTest::newRow("long in the middle") << 2;
+    QTest::newRow("long last") << 4;
+}
+
+void JournalTest::noLineIsCut()
+{
+    QFETCH(int, longRow);
+
+    JournalView* list = window_->journalList();
+    const QString longText = QStringLiteral("0,123456789").repeated(8);
+    for (int row = 0; row < 5; ++row) {
+        window_->concentrationBox()->setText(row == longRow ? longText : QStringLiteral("0,5"));
+        clickAdd();
+    }
+    QApplication::processEvents();
+    const int lineWidth =
+        list->fontMetrics().horizontalAdvance(window_->journal().entryLine(longRow));
+    QVERIFY(lineWidth > list->viewport()->width());
+    QVERIFY(list->horizontalScrollBar()->isVisible());
+    QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >= lineWidth);
+
+    clickClear();
+    QApplication::processEvents();
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+}
+
+void JournalTest::contextMenuCommandsFollowTheJournal()
+{
+    QMenu* menu = window_->journalMenu();
+    QVERIFY(!menu->accessibleName().isEmpty());
+    const QList<QAction*> commands{window_->copyCommand(), window_->saveCommand(),
+                                   window_->printCommand()};
+    QCOMPARE(menu->actions(), commands);
+    QCOMPARE(window_->copyCommand()->text(), QStringLiteral("&Копировать"));
+    QCOMPARE(window_->saveCommand()->text(), QStringLiteral("&Сохранить как..."));
+    QCOMPARE(window_->printCommand()->text(), QStringLiteral("&Печать..."));
+    QCOMPARE(window_->copyCommand()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(window_->saveCommand()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(window_->printCommand()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    const auto enabled = [&] {
+        QList<bool> states;
+        for (QAction* command : commands)
+            states << command->isEnabled();
+        return states;
+    };
+    QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+    clickAdd();
+    QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+    clickClear();
+    QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+}
+
+void JournalTest::contextMenuOpens_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right click") << "mouse";
+    QTest::newRow("Menu key") << "menu";
+    QTest::newRow("Shift+F10") << "shiftF10";
+}
+
+void JournalTest::contextMenuOpens()
+{
+    QFETCH(QString, how);
+
+    JournalView* list = window_->journalList();
+    clickAdd();
+    list->setFocus();
+    // The desktop turns a right click and the Menu key into context menu events
+    // (the offscreen platform does not); Shift+F10 is the list's own.
+    if (how == QLatin1String("mouse")) {
+        const QPoint at(10, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+    } else if (how == QLatin1String("menu")) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                list->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(list, &event);
+    } else {
+        QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_F10, QString(),
+                            Qt::ShiftModifier);
+    }
+    QMenu* menu = window_->journalMenu();
+    QVERIFY(menu->isVisible());
+    menu->close();
+    QCOMPARE(window_->journal().rowCount(), 1);
+}
+
+void JournalTest::copyPutsTheWholeJournalOnTheClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    JournalView* list = window_->journalList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("before")); // nothing to copy yet
+
+    window_->concentrationBox()->setText(QStringLiteral("0,125"));
+    clickAdd();
+    window_->diaphragmSlider()->setValue(80);
+    clickAdd();
+    const QString table = QStringLiteral("№\tC, моль/л\tD, усл. ед.\n"
+                                         "1\t0,125\t0\n"
+                                         "2\t0,125\t180\n");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), table);
+
+    clipboard->setText(QStringLiteral("before"));
+    window_->copyCommand()->trigger();
+    QCOMPARE(clipboard->text(), table);
+
+    // Ctrl+C in the text box copies its selection, not the journal.
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,3"));
+    window_->concentrationBox()->selectAll();
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("0,3"));
+}
+
+void JournalTest::saveWritesTheTableOverAnEarlierFile_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("comma")
+        << ','
+        << QByteArray("\xEF\xBB\xBF\xE2\x84\x96;C, \xD0\xBC\xD0\xBE\xD0\xBB\xD1\x8C/\xD0\xBB;"
+                      "D, \xD1\x83\xD1\x81\xD0\xBB. \xD0\xB5\xD0\xB4.\r\n"
+                      "1;0,5;0\r\n2;\"'=1;2\";0\r\n");
+    QTest::newRow("point")
+        << '.'
+        << QByteArray("\xEF\xBB\xBF\xE2\x84\x96,\"C, \xD0\xBC\xD0\xBE\xD0\xBB\xD1\x8C/\xD0\xBB\","
+                      "\"D, \xD1\x83\xD1\x81\xD0\xBB. \xD0\xB5\xD0\xB4.\"\r\n"
+                      "1,\"0,5\",0\r\n2,'=1;2,0\r\n");
+}
+
+void JournalTest::saveWritesTheTableOverAnEarlierFile()
+{
+    QFETCH(char, separator);
+    QFETCH(QByteArray, bytes);
+
+    services_->separator = separator;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Результаты опытов.csv"));
+    writeFile(path, "earlier");
+    services_->saveAnswer = path;
+
+    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(services_->saveOffers.isEmpty()); // nothing to save yet
+
+    window_->concentrationBox()->setText(QStringLiteral("0,5"));
+    clickAdd();
+    window_->concentrationBox()->setText(QStringLiteral("=1;2"));
+    clickAdd();
+    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(services_->saveOffers.size(), 1);
+    QVERIFY(services_->saveOffers.first().endsWith(QStringLiteral("/Результаты опытов.csv")));
+    QCOMPARE(readFile(path), bytes);
+    QVERIFY(services_->events.isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+}
+
+void JournalTest::cancelledSaveWritesNothing()
+{
+    clickAdd();
+    services_->saveAnswer.clear();
+    window_->saveCommand()->trigger();
+    QCOMPARE(services_->saveOffers.size(), 1);
+    QVERIFY(services_->events.isEmpty());
+    QVERIFY(!QFileInfo::exists(services_->saveOffers.first()) ||
+            QFileInfo(services_->saveOffers.first()).lastModified() <
+                QDateTime::currentDateTime().addSecs(-5));
+}
+
+void JournalTest::failedSaveKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("folder missing") << false;
+    QTest::newRow("no room left") << true;
+}
+
+void JournalTest::failedSaveKeepsTheEarlierFile()
+{
+    QFETCH(bool, diskFull);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString earlier = folder.filePath(QStringLiteral("results.csv"));
+    writeFile(earlier, "earlier");
+    services_->saveAnswer =
+        diskFull ? earlier : folder.filePath(QStringLiteral("missing/results.csv"));
+
+    window_->concentrationBox()->setText(QStringLiteral("0,5").repeated(200));
+    for (int i = 0; i < 20; ++i)
+        clickAdd();
+
+    {
+        // A file size limit fails the write as a full disk does, for any user.
+        std::optional<FileSizeLimit> limit;
+        if (diskFull)
+            limit.emplace(4096);
+        window_->saveCommand()->trigger();
+    }
+    QCOMPARE(services_->events.size(), 1);
+    QVERIFY2(services_->events.first().startsWith(
+                 QStringLiteral("message:Ошибка:Результаты не сохранены в файл «results.csv».\n")),
+             qPrintable(services_->events.first()));
+    QCOMPARE(readFile(earlier), QByteArray("earlier"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+             QStringList{QStringLiteral("results.csv")});
+    QCOMPARE(window_->journal().rowCount(), 20);
+}
+
+void JournalTest::printingMakesTheProtocol()
+{
+    clickAdd();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
+    services_->onPrint = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(services_->printDialogs, 1);
+    QVERIFY(readFile(pdf).startsWith("%PDF"));
+    QVERIFY(services_->events.isEmpty());
+
+    services_->onPrint = [](QPrinter&) { return false; }; // cancelled
+    window_->printCommand()->trigger();
+    QCOMPARE(services_->printDialogs, 2);
+}
+
+void JournalTest::protocolHoldsTitleDateAndTable_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("severalPages");
+    QTest::newRow("short") << 3 << false;
+    QTest::newRow("long") << 300 << true;
+}
+
+void JournalTest::protocolHoldsTitleDateAndTable()
+{
+    QFETCH(int, entries);
+    QFETCH(bool, severalPages);
+
+    std::vector<photometer::JournalEntry> journal;
+    for (int number = 1; number <= entries; ++number)
+        journal.push_back({number, "0;\"5\"", std::to_string(number % 181)});
+    const auto document =
+        photometer::ui::protocolDocument(journal, QDateTime(QDate(2026, 3, 14), QTime(9, 5)));
+    const QString text = document->toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("Результаты опытов\n")));
+    QVERIFY(text.contains(QStringLiteral("14.03.2026 09:05")));
+    QVERIFY(text.contains(QStringLiteral("№\nC, моль/л\nD, усл. ед.\n")));
+    QVERIFY(text.contains(QStringLiteral("%1\n0;\"5\"\n%2").arg(entries).arg(entries % 181)));
+
+    document->setPageSize(QSizeF(794, 1123)); // A4 at 96 dpi
+    QCOMPARE(document->pageCount() > 1, severalPages);
+    const int pages = document->pageCount();
+    QCOMPARE(photometer::ui::pageFooter(1, pages).isEmpty(), !severalPages);
+    if (severalPages)
+        QCOMPARE(photometer::ui::pageFooter(2, pages),
+                 QStringLiteral("Страница 2 из %1").arg(pages));
+}
+
+void JournalTest::shortcutsStayOutOfTheModalWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("task") << "task";
+    QTest::newRow("about") << "about";
+}
+
+void JournalTest::shortcutsStayOutOfTheModalWindows()
+{
+    QFETCH(QString, window);
+
+    clickAdd();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    QAction* command =
+        window == QLatin1String("task") ? window_->taskCommand() : window_->aboutCommand();
+    QVERIFY(fixture_->whileOpen<QDialog>(command, [&](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (const Qt::Key key : {Qt::Key_S, Qt::Key_P, Qt::Key_C})
+            QTest::sendKeyEvent(QTest::Click, dialog.windowHandle(), key, QString(),
+                                Qt::ControlModifier);
+    }));
+    QVERIFY(services_->saveOffers.isEmpty());
+    QCOMPARE(services_->printDialogs, 0);
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
 }
 
 void JournalTest::accessKeysPressTheJournalButtons()

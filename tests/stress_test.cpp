@@ -5,6 +5,7 @@
 #include "aboutwindow.h"
 #include "controls.h"
 #include "fakeservices.h"
+#include "journalview.h"
 #include "mainwindow.h"
 #include "photometer.h"
 #include "taskwindow.h"
@@ -96,7 +97,8 @@ void StressTest::randomActionsKeepTheRules()
 
     QLineEdit* box = window.concentrationBox();
     QSlider* slider = window.diaphragmSlider();
-    ui::ListBox* journal = window.journalList();
+    ui::JournalView* journal = window.journalList();
+    const ui::ExperimentJournal& lines = window.journal();
 
     QColor expectedSample = Qt::white;
     int enterClicks = 0;
@@ -211,14 +213,14 @@ void StressTest::randomActionsKeepTheRules()
         QVERIFY(slider->value() >= 80 && slider->value() <= 260);
 
         const int entries = addClicks + expectedEntries;
-        QCOMPARE(journal->count(), entries);
+        QCOMPARE(lines.rowCount(), entries);
         if (entries > 0) {
             QVERIFY(
-                journal->item(entries - 1).startsWith(QStringLiteral("No%1   C=").arg(entries)));
+                lines.entryLine(entries - 1).startsWith(QStringLiteral("No%1   C=").arg(entries)));
         }
         if (action % 1000 == 999) {
             for (int row = 0; row < entries; ++row)
-                QVERIFY(journal->item(row).startsWith(QStringLiteral("No%1   C=").arg(row + 1)));
+                QVERIFY(lines.entryLine(row).startsWith(QStringLiteral("No%1   C=").arg(row + 1)));
         }
 
         QCOMPARE(QApplication::activeModalWidget(), nullptr);

@@ -132,13 +132,13 @@ void TaskWindowTest::mainWindowTakesNoInputWhileOpen()
         QWidget* add = window_->addEntryButton();
         QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
                           add->mapTo(window_, add->rect().center()));
-        QCOMPARE(window_->journalList()->count(), 0);
+        QCOMPARE(window_->journal().rowCount(), 0);
     });
     // Once closed, the same click goes through.
     QWidget* add = window_->addEntryButton();
     QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
                       add->mapTo(window_, add->rect().center()));
-    QCOMPARE(window_->journalList()->count(), 1);
+    QCOMPARE(window_->journal().rowCount(), 1);
 }
 
 QTEST_MAIN(TaskWindowTest)

@@ -3,6 +3,7 @@
 // The main window on a fake desktop, made afresh for each test.
 
 #include "fakeservices.h"
+#include "journalview.h"
 #include "mainwindow.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
 // Roles and children for the controls of controls.h, so that a screen reader
-// sees the eyepiece halves as pictures with a brightness, the journal as a list
-// of lines and the about window's OK label as a button.
+// sees the eyepiece halves as pictures with a brightness and the about window's
+// OK label as a button.
 
 namespace photometer::ui {
 

@@ -1,14 +1,12 @@
 #pragma once
 
 // The classic desktop controls Qt has no exact twin for: the rectangle shape,
-// the one-pixel line, the stretched vector picture and a list box whose append
-// costs the same however long the list is.
+// the one-pixel line, the stretched vector picture, the fixed modal window and
+// the label that takes a click.
 
-#include <QAbstractScrollArea>
 #include <QColor>
 #include <QDialog>
 #include <QLabel>
-#include <QStringList>
 #include <QWidget>
 
 class QSvgRenderer;
@@ -89,51 +87,6 @@ protected:
 
 private:
     bool pressed_ = false;
-};
-
-// An unsorted list of text lines, scrolled a line at a time. Appending neither
-// selects nor scrolls, and touches only the new line: Qt's item views lay out
-// every row again on each insertion.
-class ListBox : public QAbstractScrollArea {
-    Q_OBJECT
-public:
-    explicit ListBox(QWidget* parent);
-
-    int count() const { return static_cast<int>(items_.size()); }
-    QString item(int row) const { return items_.at(row); }
-    int currentRow() const { return current_; }
-    int firstVisibleRow() const;
-    int visibleRows() const;
-
-    void appendItem(const QString& text);
-    void clear();
-    void setCurrentRow(int row);
-
-    // Row geometry in the viewport's pixels; -1 where there is no row.
-    int rowAt(int y) const;
-    QRect rowRect(int row) const;
-
-signals:
-    void currentRowChanged(int row);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void changeEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    int rowHeight() const;
-    void updateScrollRange();
-    void announceChildren();
-    void ensureVisible(int row);
-
-    QStringList items_;
-    int current_ = -1;
 };
 
 } // namespace photometer::ui

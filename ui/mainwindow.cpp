@@ -3,20 +3,28 @@
 #include "aboutwindow.h"
 #include "accessibility.h"
 #include "controls.h"
+#include "journalexport.h"
+#include "journalview.h"
 #include "numbertext.h"
 #include "photometer.h"
 #include "taskwindow.h"
 #include "windowtoolkit.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDateTime>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 
 namespace photometer::ui {
 
@@ -107,6 +115,7 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     buildPhotometerFrame(client);
     buildResultsFrame(client);
     buildMenu();
+    buildJournalMenu();
 
     setTabOrder(c_, enterButton_);
     setTabOrder(enterButton_, sl1_);
@@ -188,9 +197,10 @@ void MainWindow::buildResultsFrame(QWidget* client)
 {
     auto* frame = place(new QGroupBox(QStringLiteral("Результаты опытов:"), client),
                         layout::resultsFrame, "Рамка3");
-    spis1_ = place(new ListBox(frame), layout::journalList, "spis1");
+    spis1_ = place(new JournalView(frame), layout::journalList, "spis1");
     spis1_->setAccessibleName(QStringLiteral("Результаты опытов"));
-    journal_ = std::make_unique<ExperimentJournal>(*spis1_);
+    journal_ = new ExperimentJournal(this);
+    spis1_->setModel(journal_);
     addButton_ = makeButton(frame, QStringLiteral("&Добавить"), layout::addButton, "Комманда1");
     clearButton_ = makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
     connect(addButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
@@ -209,6 +219,77 @@ void MainWindow::buildMenu()
     aboutCommand_->setObjectName(QStringLiteral("опрогр"));
     connect(taskCommand_, &QAction::triggered, this, &MainWindow::openTask);
     connect(aboutCommand_, &QAction::triggered, this, &MainWindow::openAbout);
+}
+
+void MainWindow::buildJournalMenu()
+{
+    journalMenu_ = new QMenu(this);
+    journalMenu_->setAccessibleName(QStringLiteral("Действия с результатами"));
+    const auto command = [this](const QString& caption, QKeySequence::StandardKey keys,
+                                void (MainWindow::*handler)()) {
+        auto* action = journalMenu_->addAction(caption);
+        action->setShortcut(keys);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    copyCommand_ =
+        command(QStringLiteral("&Копировать"), QKeySequence::Copy, &MainWindow::copyJournal);
+    saveCommand_ = command(QStringLiteral("&Сохранить как..."), QKeySequence::SaveAs,
+                           &MainWindow::saveJournal);
+    saveCommand_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    printCommand_ =
+        command(QStringLiteral("&Печать..."), QKeySequence::Print, &MainWindow::printJournal);
+    // Copy belongs to the list, as in any list; saving and printing to the window.
+    copyCommand_->setShortcutContext(Qt::WidgetShortcut);
+    spis1_->addAction(copyCommand_);
+    addAction(saveCommand_);
+    addAction(printCommand_);
+    spis1_->setContextMenu(journalMenu_);
+
+    const auto updateCommands = [this] {
+        const bool any = !journal_->isEmpty();
+        for (QAction* action : {copyCommand_, saveCommand_, printCommand_})
+            action->setEnabled(any);
+    };
+    connect(journal_, &QAbstractItemModel::rowsInserted, this, updateCommands);
+    connect(journal_, &QAbstractItemModel::modelReset, this, updateCommands);
+}
+
+void MainWindow::copyJournal()
+{
+    if (journal_->isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        JournalTable::clipboardText(journal_->entries(), services_.decimalSeparator())));
+}
+
+void MainWindow::saveJournal()
+{
+    if (journal_->isEmpty())
+        return;
+    const QString path = services_.chooseSaveFile(this, suggestedCsvPath());
+    if (path.isEmpty())
+        return;
+    const QString failure =
+        saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator()));
+    if (!failure.isEmpty())
+        services_.showCriticalMessage(this, QStringLiteral("Ошибка"), failure);
+}
+
+void MainWindow::printJournal()
+{
+    if (journal_->isEmpty())
+        return;
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Результаты опытов"));
+    if (!services_.choosePrinter(this, printer))
+        return;
+    const auto document = protocolDocument(journal_->entries(), services_.currentDateTime());
+    document->setDefaultFont(standardFont());
+    if (!printDocument(*document, printer))
+        services_.showCriticalMessage(this, QStringLiteral("Ошибка"),
+                                      QStringLiteral("Протокол не удалось напечатать."));
 }
 
 void MainWindow::enterConcentration()
@@ -262,25 +343,6 @@ void MainWindow::addEntry()
 void MainWindow::clearEntries()
 {
     journal_->clearEntries();
-}
-
-ExperimentJournal::ExperimentJournal(ListBox& entries)
-    : entries_(entries)
-{
-}
-
-void ExperimentJournal::addEntry(const QString& concentrationText, const QString& readingText)
-{
-    ++lastEntryNumber_;
-    entries_.appendItem(
-        QStringLiteral("No") + QString::fromStdString(NumberText::formatInteger(lastEntryNumber_)) +
-        QStringLiteral("   C=") + concentrationText + QStringLiteral("  D=") + readingText);
-}
-
-void ExperimentJournal::clearEntries()
-{
-    entries_.clear();
-    lastEntryNumber_ = 0;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

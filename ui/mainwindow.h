@@ -6,39 +6,26 @@
 // no state: each handler hands it a text or a slider position and applies what
 // comes back. The task and about windows are created from the menu at every
 // showing and run modally through PlatformServices, as do the beep and the
-// message box, so tests can stand in for the desktop.
+// message box, so tests can stand in for the desktop. The journal can leave the
+// program on request only: the clipboard, a CSV file, a printed protocol.
 
 #include "taskvalue.h"
 
 #include <QMainWindow>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSlider;
 
 namespace photometer::ui {
 
-class ListBox;
+class ExperimentJournal;
+class JournalView;
 class PlatformServices;
 class ShapeWidget;
-
-// The results journal: numbered lines of the concentration text and the reading
-// as they stand when "Добавить" is pressed. Entries are never renumbered.
-class ExperimentJournal {
-public:
-    explicit ExperimentJournal(ListBox& entries);
-
-    void addEntry(const QString& concentrationText, const QString& readingText);
-    void clearEntries();
-    long long lastEntryNumber() const { return lastEntryNumber_; }
-
-private:
-    ListBox& entries_;
-    long long lastEntryNumber_ = 0;
-};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -51,8 +38,12 @@ public:
     ShapeWidget* referenceHalf() const { return ok1_; }
     QSlider* diaphragmSlider() const { return sl1_; }
     QLabel* readingLabel() const { return m_; }
-    ListBox* journalList() const { return spis1_; }
+    JournalView* journalList() const { return spis1_; }
     const ExperimentJournal& journal() const { return *journal_; }
+    QMenu* journalMenu() const { return journalMenu_; }
+    QAction* copyCommand() const { return copyCommand_; }
+    QAction* saveCommand() const { return saveCommand_; }
+    QAction* printCommand() const { return printCommand_; }
     QPushButton* addEntryButton() const { return addButton_; }
     QPushButton* clearEntriesButton() const { return clearButton_; }
     QAction* taskCommand() const { return taskCommand_; }
@@ -68,6 +59,10 @@ public:
     // The menu commands: each shows its window modally and returns once it is closed.
     void openTask();
     void openAbout();
+    // The journal taken away: clipboard, CSV file, printed protocol.
+    void copyJournal();
+    void saveJournal();
+    void printJournal();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,6 +72,7 @@ private:
     void buildPhotometerFrame(QWidget* client);
     void buildResultsFrame(QWidget* client);
     void buildMenu();
+    void buildJournalMenu();
 
     PlatformServices& services_;
 
@@ -86,12 +82,16 @@ private:
     ShapeWidget* ok1_ = nullptr;         // reference half
     QSlider* sl1_ = nullptr;
     QLabel* m_ = nullptr;
-    ListBox* spis1_ = nullptr;
+    JournalView* spis1_ = nullptr;
     QPushButton* addButton_ = nullptr;   // Комманда1
     QPushButton* clearButton_ = nullptr; // Комманда2
     QAction* taskCommand_ = nullptr;     // задание
     QAction* aboutCommand_ = nullptr;    // опрогр
-    std::unique_ptr<ExperimentJournal> journal_;
+    ExperimentJournal* journal_ = nullptr;
+    QMenu* journalMenu_ = nullptr;
+    QAction* copyCommand_ = nullptr;
+    QAction* saveCommand_ = nullptr;
+    QAction* printCommand_ = nullptr;
     TaskValueGenerator taskValues_;
 };
 

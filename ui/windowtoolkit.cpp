@@ -1,13 +1,17 @@
 #include "windowtoolkit.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTranslator>
 #include <QWidget>
@@ -192,6 +196,24 @@ void DesktopServices::pause(double seconds)
 std::uint64_t DesktopServices::timeOfDaySeed()
 {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+QDateTime DesktopServices::currentDateTime()
+{
+    return QDateTime::currentDateTime();
+}
+
+QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить результаты"), suggested,
+                                        QStringLiteral("Таблица CSV (*.csv)"));
+}
+
+bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Печать результатов"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace photometer::ui

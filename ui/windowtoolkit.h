@@ -13,7 +13,9 @@
 #include <cstdint>
 
 class QCoreApplication;
+class QDateTime;
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace photometer::ui {
@@ -93,6 +95,12 @@ public:
     virtual void pause(double seconds) = 0;
     // Seed for the task value, from the time of day.
     virtual std::uint64_t timeOfDaySeed() = 0;
+    // The date and time a printed protocol carries.
+    virtual QDateTime currentDateTime() = 0;
+    // The save dialog, starting at suggested; empty if the student cancels.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& suggested) = 0;
+    // The print dialog; false if the student cancels.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The real desktop.
@@ -106,6 +114,9 @@ public:
     double clockSeconds() override;
     void pause(double seconds) override;
     std::uint64_t timeOfDaySeed() override;
+    QDateTime currentDateTime() override;
+    QString chooseSaveFile(QWidget* parent, const QString& suggested) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
 private:
     std::int64_t startNanoseconds_;

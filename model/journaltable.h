@@ -1,0 +1,33 @@
+#pragma once
+
+// The results journal as text: the line each entry shows in the list, and the
+// whole journal as a table for the clipboard and for a CSV file, in the forms a
+// spreadsheet reads.
+
+#include <span>
+#include <string>
+
+namespace photometer {
+
+struct JournalEntry {
+    long long number = 0;
+    std::string concentration; // the box's text as it stood, whatever it holds
+    std::string reading;       // the caption of the reading D
+};
+
+// "No1   C=0,5  D=90"
+std::string entryText(const JournalEntry& entry);
+
+namespace JournalTable {
+
+// Tab-separated, a header line first, lines ending in "\n": what a spreadsheet
+// takes from the clipboard. decimalSeparator tells which texts are numbers.
+std::string clipboardText(std::span<const JournalEntry> entries, char decimalSeparator);
+
+// UTF-8 with a byte-order mark, CRLF line ends, ';' between fields where the
+// decimal separator is a comma and ',' elsewhere; quoted as RFC 4180 asks.
+std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator);
+
+} // namespace JournalTable
+
+} // namespace photometer

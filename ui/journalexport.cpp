@@ -1,0 +1,148 @@
+#include "journalexport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace photometer::ui {
+
+QString suggestedCsvPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Результаты опытов.csv"));
+}
+
+namespace {
+
+QString whatFailed(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("Файл нельзя создать: нет права на запись в эту папку, "
+                              "или папки нет.");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        return QStringLiteral("Запись прервалась: возможно, на диске нет места.");
+    case QFileDevice::RenameError:
+        return QStringLiteral("Прежний файл не удалось заменить новым.");
+    default:
+        return QStringLiteral("Ошибка ввода-вывода.");
+    }
+}
+
+} // namespace
+
+QString saveFile(const QString& path, const std::string& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, a full disk shows as a short count here; a buffered QFileDevice
+    // drops the short count at commit and reports a cut file as saved.
+    QFileDevice::FileError error = QFileDevice::OpenError;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const auto size = static_cast<qint64>(bytes.size());
+        if (file.write(bytes.data(), size) != size)
+            error = QFileDevice::WriteError;
+        else if (file.commit())
+            return {};
+        else
+            error = file.error();
+    }
+    QString message = QStringLiteral("Результаты не сохранены в файл «%1».\n%2")
+                          .arg(QFileInfo(path).fileName(), whatFailed(error));
+    if (file.error() != QFileDevice::NoError)
+        message += QStringLiteral("\n(%1)").arg(file.errorString());
+    // Without a commit the new text is thrown away and an earlier file stays whole.
+    file.cancelWriting();
+    return message;
+}
+
+std::unique_ptr<QTextDocument> protocolDocument(std::span<const JournalEntry> entries,
+                                                const QDateTime& printedAt)
+{
+    auto document = std::make_unique<QTextDocument>();
+    QTextCursor cursor(document.get());
+
+    QTextCharFormat title;
+    title.setFontPointSize(16);
+    title.setFontWeight(QFont::Bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    cursor.insertText(QStringLiteral("Результаты опытов"), title);
+
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(QStringLiteral("Напечатано %1")
+                          .arg(printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+    cursor.insertBlock();
+
+    QTextTableFormat table;
+    table.setHeaderRowCount(1);
+    table.setCellPadding(3);
+    table.setCellSpacing(0);
+    table.setBorderCollapse(true);
+    table.setBorderBrush(Qt::black);
+    table.setBorder(0.5);
+    const auto rows = static_cast<int>(entries.size()) + 1;
+    QTextTable* cells = cursor.insertTable(rows, 3, table);
+
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const QString header[] = {QStringLiteral("№"), QStringLiteral("C, моль/л"),
+                              QStringLiteral("D, усл. ед.")};
+    for (int column = 0; column < 3; ++column)
+        cells->cellAt(0, column).firstCursorPosition().insertText(header[column], bold);
+    int row = 1;
+    for (const JournalEntry& entry : entries) {
+        cells->cellAt(row, 0).firstCursorPosition().insertText(QString::number(entry.number));
+        cells->cellAt(row, 1).firstCursorPosition().insertText(
+            QString::fromStdString(entry.concentration));
+        cells->cellAt(row, 2).firstCursorPosition().insertText(
+            QString::fromStdString(entry.reading));
+        ++row;
+    }
+    return document;
+}
+
+QString pageFooter(int page, int pageCount)
+{
+    return pageCount > 1 ? QStringLiteral("Страница %1 из %2").arg(page).arg(pageCount) : QString();
+}
+
+bool printDocument(QTextDocument& document, QPagedPaintDevice& device)
+{
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return false;
+    const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const int footerHeight = painter.fontMetrics().height() * 2;
+    document.documentLayout()->setPaintDevice(&device);
+    document.setPageSize(QSizeF(area.width(), area.height() - footerHeight));
+    const int pageCount = document.pageCount();
+    const qreal pageHeight = document.pageSize().height();
+    for (int page = 0; page < pageCount; ++page) {
+        if (page > 0)
+            device.newPage();
+        painter.save();
+        painter.translate(0, -page * pageHeight);
+        document.drawContents(&painter, QRectF(0, page * pageHeight, area.width(), pageHeight));
+        painter.restore();
+        const QString footer = pageFooter(page + 1, pageCount);
+        if (!footer.isEmpty())
+            painter.drawText(QRectF(0, pageHeight, area.width(), footerHeight), Qt::AlignCenter,
+                             footer);
+    }
+    return true;
+}
+
+} // namespace photometer::ui

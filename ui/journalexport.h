@@ -1,0 +1,37 @@
+#pragma once
+
+// What the student takes away from the journal: the table on the clipboard, a
+// CSV file written only when asked, and a printed protocol.
+
+#include "journaltable.h"
+
+#include <QString>
+
+#include <memory>
+#include <span>
+
+class QDateTime;
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace photometer::ui {
+
+// Where the save dialog starts: "Результаты опытов.csv" in the documents folder.
+QString suggestedCsvPath();
+
+// Writes bytes to path through QSaveFile, so an earlier file stays whole when
+// the write fails. Returns an empty text, or what failed in Russian.
+QString saveFile(const QString& path, const std::string& bytes);
+
+// The protocol: title, date and time of printing, the table.
+std::unique_ptr<QTextDocument> protocolDocument(std::span<const JournalEntry> entries,
+                                                const QDateTime& printedAt);
+
+// The page numbers' line under each page; empty for a one-page protocol.
+QString pageFooter(int page, int pageCount);
+
+// Lays the document out in pages of the device and paints them, with page
+// numbers when there is more than one. False if the device cannot be painted.
+bool printDocument(QTextDocument& document, QPagedPaintDevice& device);
+
+} // namespace photometer::ui

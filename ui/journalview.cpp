@@ -1,0 +1,164 @@
+#include "journalview.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace photometer::ui {
+
+ExperimentJournal::ExperimentJournal(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void ExperimentJournal::addEntry(const QString& concentrationText, const QString& readingText)
+{
+    const int row = static_cast<int>(entries_.size());
+    beginInsertRows({}, row, row);
+    entries_.push_back(
+        {++lastEntryNumber_, concentrationText.toStdString(), readingText.toStdString()});
+    endInsertRows();
+}
+
+void ExperimentJournal::clearEntries()
+{
+    beginResetModel();
+    entries_.clear();
+    entries_.shrink_to_fit();
+    lastEntryNumber_ = 0;
+    endResetModel();
+}
+
+QString ExperimentJournal::entryLine(int row) const
+{
+    return QString::fromStdString(entryText(entries_.at(static_cast<std::size_t>(row))));
+}
+
+int ExperimentJournal::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant ExperimentJournal::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    return entryLine(index.row());
+}
+
+// With uniform item sizes the view asks one line for the size of all (a view
+// that measures every line lays 100 000 of them out again at each append); this
+// delegate answers with the widest line seen, so that no line is cut.
+class WidestLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    int lineWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        return QStyledItemDelegate::sizeHint(option, index).width();
+    }
+    void include(int width) { widest_ = std::max(widest_, width); }
+    void reset() { widest_ = 0; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), widest_));
+        return size;
+    }
+
+private:
+    int widest_ = 0;
+};
+
+JournalView::JournalView(QWidget* parent)
+    : QListView(parent)
+    , delegate_(new WidestLineDelegate(this))
+{
+    setItemDelegate(delegate_);
+    setUniformItemSizes(true);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerItem);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+}
+
+void JournalView::setModel(QAbstractItemModel* model)
+{
+    QListView::setModel(model);
+    delegate_->reset();
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            delegate_->reset();
+            measureRows(0, this->model()->rowCount() - 1);
+        });
+        measureRows(0, model->rowCount() - 1);
+    }
+}
+
+void JournalView::measureRows(int first, int last)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = first; row <= last; ++row)
+        delegate_->include(delegate_->lineWidth(option, model()->index(row, 0)));
+}
+
+void JournalView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    measureRows(start, end);
+    QListView::rowsInserted(parent, start, end);
+}
+
+void JournalView::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && model()) {
+        delegate_->reset();
+        measureRows(0, model()->rowCount() - 1);
+        scheduleDelayedItemsLayout();
+    }
+}
+
+QPoint JournalView::keyboardMenuAnchor() const
+{
+    const QRect line = visualRect(currentIndex());
+    const QPoint local = line.isValid() && viewport()->rect().intersects(line)
+                             ? QPoint(line.left(), line.bottom())
+                             : QPoint(0, 0);
+    return viewport()->mapToGlobal(local);
+}
+
+void JournalView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!contextMenu_)
+        return;
+    contextMenu_->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                    : keyboardMenuAnchor());
+    event->accept();
+}
+
+void JournalView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        if (contextMenu_)
+            contextMenu_->popup(keyboardMenuAnchor());
+        return;
+    }
+    // Enter and Esc belong to the window: Enter presses "Ввести".
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+} // namespace photometer::ui
