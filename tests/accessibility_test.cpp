@@ -33,6 +33,7 @@ private slots:
     void controlsHaveTheirRoles();
     void halvesDescribeTheirBrightness();
     void readingAndJournalAreReadable();
+    void journalMenuIsReadable();
     void aboutOkIsAButtonThatCanBePressed();
     void qtTextsAreRussian();
     void exerciseCanBeDoneByKeyboardAlone();
@@ -183,6 +184,33 @@ void AccessibilityTest::readingAndJournalAreReadable()
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     QCOMPARE(list->childCount(), 0);
     QVERIFY(!second->isValid());
+}
+
+void AccessibilityTest::journalMenuIsReadable()
+{
+    QAccessibleInterface* menu = interfaceOf(window_->journalMenu());
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Действия с результатами"));
+    const QList<QPair<QString, QString>> expected{
+        {QStringLiteral("Копировать"), QStringLiteral("Ctrl+C")},
+        {QStringLiteral("Сохранить как..."), QStringLiteral("Ctrl+S")},
+        {QStringLiteral("Печать..."), QStringLiteral("Ctrl+P")},
+    };
+    QCOMPARE(menu->childCount(), expected.size());
+    const auto everyCommandIs = [&](bool available) {
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* item = menu->child(i);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(item->text(QAccessible::Name), expected[i].first);
+            QCOMPARE(item->text(QAccessible::Accelerator), expected[i].second);
+            QCOMPARE(item->state().disabled, !available);
+        }
+    };
+    everyCommandIs(false);
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    everyCommandIs(true);
+    QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
+    everyCommandIs(false);
 }
 
 void AccessibilityTest::aboutOkIsAButtonThatCanBePressed()

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -72,6 +73,8 @@ private slots:
     void saveWritesTheTableOverAnEarlierFile_data();
     void saveWritesTheTableOverAnEarlierFile();
     void cancelledSaveWritesNothing();
+    void saveDialogOpensInTheDocumentsFolder_data();
+    void saveDialogOpensInTheDocumentsFolder();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
     void printingMakesTheProtocol();
@@ -388,6 +391,38 @@ void JournalTest::cancelledSaveWritesNothing()
     QVERIFY(!QFileInfo::exists(services_->saveOffers.first()) ||
             QFileInfo(services_->saveOffers.first()).lastModified() <
                 QDateTime::currentDateTime().addSecs(-5));
+}
+
+void JournalTest::saveDialogOpensInTheDocumentsFolder_data()
+{
+    QTest::addColumn<bool>("documentsExist");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("documents folder") << true << QStringLiteral("/Documents");
+    QTest::newRow("no documents folder: home") << false << QString();
+}
+
+void JournalTest::saveDialogOpensInTheDocumentsFolder()
+{
+    QFETCH(bool, documentsExist);
+    QFETCH(QString, folder);
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    if (documentsExist)
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+
+    window_->concentrationBox()->setText(QStringLiteral("0,5"));
+    clickAdd();
+    window_->saveCommand()->trigger();
+    QCOMPARE(services_->saveOffers,
+             QStringList{home.path() + folder + QStringLiteral("/Результаты опытов.csv")});
 }
 
 void JournalTest::failedSaveKeepsTheEarlierFile_data()

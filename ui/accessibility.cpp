@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 
 namespace photometer::ui {
 
@@ -52,6 +53,20 @@ void installAccessibleControls()
 {
     static const bool installed = (QAccessible::installFactory(accessibleControl), true);
     (void)installed;
+}
+
+void setCommandEnabled(QAction& command, bool enabled)
+{
+    if (command.isEnabled() == enabled)
+        return;
+    command.setEnabled(enabled);
+    // A command gets its accessible item once a reader has looked into its menu.
+    if (QAccessible::queryAccessibleInterface(&command)) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(&command, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 } // namespace photometer::ui

@@ -4,9 +4,16 @@
 // sees the eyepiece halves as pictures with a brightness and the about window's
 // OK label as a button.
 
+class QAction;
+
 namespace photometer::ui {
 
 // Installs the accessibility factory; cheap after the first call.
 void installAccessibleControls();
+
+// Enables or disables a menu command and tells a screen reader. Qt's desktop
+// bridge sends nothing when a command's enabled state changes, so a reader that
+// caches states would go on hearing a command as unavailable once it has seen it so.
+void setCommandEnabled(QAction& command, bool enabled);
 
 } // namespace photometer::ui

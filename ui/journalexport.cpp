@@ -17,7 +17,8 @@ namespace photometer::ui {
 QString suggestedCsvPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    // The file dialog would start in the working folder if the documents one is missing.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("Результаты опытов.csv"));
 }

@@ -1,5 +1,7 @@
 #include "journalview.h"
 
+#include <QAction>
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -150,6 +152,12 @@ void JournalView::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         if (contextMenu_)
             contextMenu_->popup(keyboardMenuAnchor());
+        return;
+    }
+    // Qt's view takes Ctrl+C for itself and copies only the current line.
+    if (event->matches(QKeySequence::Copy)) {
+        if (copyCommand_ && copyCommand_->isEnabled())
+            copyCommand_->trigger();
         return;
     }
     // Enter and Esc belong to the window: Enter presses "Ввести".

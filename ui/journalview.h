@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QAction;
 class QMenu;
 
 namespace photometer::ui {
@@ -49,6 +50,8 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     void setContextMenu(QMenu* menu) { contextMenu_ = menu; }
+    // Ctrl+C on the list runs this command.
+    void setCopyCommand(QAction* command) { copyCommand_ = command; }
     // Where the keyboard opens the context menu: below the current line.
     QPoint keyboardMenuAnchor() const;
 
@@ -63,6 +66,7 @@ private:
 
     WidestLineDelegate* delegate_;
     QMenu* contextMenu_ = nullptr;
+    QAction* copyCommand_ = nullptr;
 };
 
 } // namespace photometer::ui

@@ -242,7 +242,7 @@ void MainWindow::buildJournalMenu()
         command(QStringLiteral("&Печать..."), QKeySequence::Print, &MainWindow::printJournal);
     // Copy belongs to the list, as in any list; saving and printing to the window.
     copyCommand_->setShortcutContext(Qt::WidgetShortcut);
-    spis1_->addAction(copyCommand_);
+    spis1_->setCopyCommand(copyCommand_);
     addAction(saveCommand_);
     addAction(printCommand_);
     spis1_->setContextMenu(journalMenu_);
@@ -250,7 +250,7 @@ void MainWindow::buildJournalMenu()
     const auto updateCommands = [this] {
         const bool any = !journal_->isEmpty();
         for (QAction* action : {copyCommand_, saveCommand_, printCommand_})
-            action->setEnabled(any);
+            setCommandEnabled(*action, any);
     };
     connect(journal_, &QAbstractItemModel::rowsInserted, this, updateCommands);
     connect(journal_, &QAbstractItemModel::modelReset, this, updateCommands);
