@@ -1,13 +1,17 @@
 #include "aboutwindow.h"
 #include "controls.h"
+#include "uihelpers.h"
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using photometer::ui::AboutWindow;
 using photometer::ui::MainWindow;
@@ -24,6 +28,8 @@ private slots:
     void closeButtonSkipsTheEffect();
     void enterAndEscapeDoNothing();
     void mainWindowTakesNoInputWhileOpen();
+    void inputDuringThePauseComesToNothing_data();
+    void inputDuringThePauseComesToNothing();
     void secondsSinceCountsAcrossMidnight_data();
     void secondsSinceCountsAcrossMidnight();
 
@@ -148,6 +154,56 @@ void AboutWindowTest::mainWindowTakesNoInputWhileOpen()
                           add->mapTo(window_, add->rect().center()));
         QCOMPARE(window_->journal().rowCount(), 0);
     });
+}
+
+void AboutWindowTest::inputDuringThePauseComesToNothing_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("click on Добавить") << "click add";
+    QTest::newRow("Enter in the main window") << "enter";
+}
+
+void AboutWindowTest::inputDuringThePauseComesToNothing()
+{
+    QFETCH(QString, input);
+    QWidget* add = window_->addEntryButton();
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("x"));
+
+    // Queued as the window system queues what arrives while the program sleeps.
+    const auto queueClick = [](QWidget* target) {
+        const QPointF centre = QRectF(target->rect()).center();
+        const QPointF global = target->mapToGlobal(centre);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                target,
+                new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+    };
+    const auto queueKey = [](QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                             const QString& text) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(target, new QKeyEvent(type, key, modifiers, text));
+    };
+    openAbout([&](AboutWindow& about) {
+        bool queued = false;
+        services_->onClockRead = [&] {
+            if (std::exchange(queued, true))
+                return;
+            if (input == QLatin1String("click add"))
+                queueClick(add);
+            else
+                queueKey(window_->concentrationBox(), Qt::Key_Return, Qt::NoModifier,
+                         QStringLiteral("\r"));
+        };
+        QTest::mouseClick(about.okLabel(), Qt::LeftButton);
+        services_->onClockRead = nullptr;
+        QVERIFY(!about.isVisible());
+    });
+    QCoreApplication::processEvents();
+
+    QCOMPARE(window_->journal().rowCount(), 0);
+    QCOMPARE(services_->events, QStringList()); // "x" was never entered
 }
 
 void AboutWindowTest::secondsSinceCountsAcrossMidnight_data()

@@ -2,6 +2,8 @@
 
 #include "windowtoolkit.h"
 
+#include <QGuiApplication>
+
 namespace photometer::ui {
 
 namespace {
@@ -48,6 +50,22 @@ QLabel* addLabel(QWidget* parent, const QString& text, const TwipsRect& twips, c
     setTextColor(*label, colour);
     return label;
 }
+
+// Swallows every input event while it lives, wherever it is going.
+class InputSwallower final : public QObject {
+public:
+    InputSwallower() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputSwallower() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // An accepted override keeps a key from running a shortcut on its way in.
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        return event->isInputEvent();
+    }
+};
 
 // Size-to-text: the label takes the size of its text, keeping its left and top edges.
 void fitToText(QLabel* label)
@@ -129,10 +147,14 @@ void AboutWindow::pressEffect()
     ok_->move(home + pointToPixels(layout::pressOffset, layout::pressOffset));
     // Paint the pressed look now: nothing is handled until the window closes.
     repaint();
+    // Clicks and keys made during the pause wait in the queue; they are taken
+    // in before the window closes and come to nothing, here or in the main window.
+    const InputSwallower swallower;
     const double start = services_.clockSeconds();
     while (secondsSince(start, services_.clockSeconds()) <= pressSeconds)
         services_.pause(pauseStep);
     ok_->move(home);
+    QGuiApplication::sync();
     close();
 }
 
