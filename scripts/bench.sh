@@ -9,3 +9,5 @@ cmake --build --preset default --parallel
 build/default/bench/model_bench
 build/default/bench/window_bench 2>/dev/null
 bash bench/startup.sh build/default "${STARTUP_RUNS:-21}"
+# The window system keeps what a window hands it, so the heap is measured under X.
+xvfb-run -a env QT_QPA_PLATFORM=xcb build/default/bench/dialog_heap 1000

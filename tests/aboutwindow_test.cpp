@@ -75,6 +75,7 @@ void AboutWindowTest::showsTheDescription()
                  QStringLiteral("Авторы:"));
         QCOMPARE(about.okLabel()->text(), QStringLiteral("OK"));
         QCOMPARE(about.okLabel()->pos(), QPoint(384, 216));
+        QCOMPARE(about.okLabel()->size(), QSize(23, 19)); // 345 x 285 twips
         QCOMPARE(about.focusWidget(), nullptr);
 
         // The hatch: blue one-pixel diagonals over the dark background.

@@ -135,9 +135,11 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     ok_->setFrameShape(QFrame::Box);
     ok_->setLineWidth(1);
     ok_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Size-to-text gave it its table size, the text's own with the border; a
+    // bordered QLabel would indent the text by half an "x" and grow to 31 x 24.
+    ok_->setIndent(0);
     setBackground(*ok_, Qt::black);
     setTextColor(*ok_, red);
-    fitToText(ok_);
     connect(ok_, &ClickableLabel::clicked, this, &AboutWindow::pressEffect);
 }
 

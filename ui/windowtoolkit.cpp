@@ -50,9 +50,14 @@ QIcon programIcon()
 {
     // Built from the compiled-in arrays: reading the files through QImageReader
     // would scan the image format plugins first, a few milliseconds at start-up.
-    QIcon icon;
-    icon.addPixmap(QPixmap(icon16));
-    icon.addPixmap(QPixmap(icon32));
+    // Built once and shared: the window system keeps the icon of every window
+    // it was shown with, 6.4 KB for each opening of a dialog with its own copy.
+    static const QIcon icon = [] {
+        QIcon made;
+        made.addPixmap(QPixmap(icon16));
+        made.addPixmap(QPixmap(icon32));
+        return made;
+    }();
     return icon;
 }
 
