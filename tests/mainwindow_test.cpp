@@ -3,8 +3,12 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -28,6 +32,7 @@ private slots:
     void enterInTheBoxPaintsTheSample();
     void correctedEntryBeepsThenReplacesTextThenPaints();
     void invalidEntryShowsMessageThenResetsTextAndKeepsSample();
+    void usesTheRegionalSeparator_data();
     void usesTheRegionalSeparator();
     void sliderKeysMoveTheReading_data();
     void sliderKeysMoveTheReading();
@@ -38,6 +43,10 @@ private slots:
     void accessKeyPressesEnterButton();
     void escapeLeavesTheWindowOpen();
     void tabOrderFollowsTheControls();
+    void enterButtonStaysTheDefault();
+    void menusTakeTheMenuBarFont();
+    void pasteThatWouldBeCutIsRefused_data();
+    void pasteThatWouldBeCutIsRefused();
 
 private:
     std::unique_ptr<WindowFixture> fixture_;
@@ -161,18 +170,40 @@ void MainWindowTest::invalidEntryShowsMessageThenResetsTextAndKeepsSample()
     }
 }
 
+void MainWindowTest::usesTheRegionalSeparator_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("corrected");
+    QTest::newRow("comma") << ',' << QStringLiteral("0,5") << QStringLiteral("0,99");
+    QTest::newRow("point") << '.' << QStringLiteral("0.5") << QStringLiteral("0.99");
+}
+
 void MainWindowTest::usesTheRegionalSeparator()
 {
-    services_->separator = '.';
-    // The initial "0,5" is not a number where the separator is a point.
-    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(services_->events.size(), 1);
-    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0.5"));
-    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(window_->sampleHalf()->fillColor(), grey(170));
-    typeInto(window_->concentrationBox(), QStringLiteral("2"));
-    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0.99"));
+    QFETCH(char, separator);
+    QFETCH(QString, initial);
+    QFETCH(QString, corrected);
+    FakeServices services;
+    services.separator = separator;
+    MainWindow window(services);
+    window.show();
+    QLineEdit* box = window.concentrationBox();
+
+    // The untouched initial text is taken at the first Enter.
+    QCOMPARE(box->text(), initial);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(services.events, QStringList());
+    QCOMPARE(window.sampleHalf()->fillColor(), grey(170));
+    typeInto(box, QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), corrected);
+
+    // The text put back after an invalid entry is the regional one too.
+    typeInto(box, QStringLiteral("x"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(services.events.last(), QStringLiteral("message:Ошибка:Неверный ввод!"));
+    QCOMPARE(box->text(), initial);
 }
 
 void MainWindowTest::sliderKeysMoveTheReading_data()
@@ -294,6 +325,93 @@ void MainWindowTest::tabOrderFollowsTheControls()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected[i % expected.size()]);
     }
+}
+
+void MainWindowTest::enterButtonStaysTheDefault()
+{
+    // Enter presses "Ввести" unless another command button has the focus.
+    QPushButton* enter = window_->enterButton();
+    const QList<QPair<QWidget*, bool>> walk{
+        {window_->enterButton(), true},         {window_->diaphragmSlider(), true},
+        {window_->journalList(), true},         {window_->addEntryButton(), false},
+        {window_->clearEntriesButton(), false}, {window_->concentrationBox(), true},
+        {window_->enterButton(), true},         {window_->diaphragmSlider(), true},
+    };
+    for (const auto& [widget, enterIsDefault] : walk) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), widget);
+        QCOMPARE(enter->isDefault(), enterIsDefault);
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QVERIFY(button->isDefault());
+    }
+    QSignalSpy clicks(enter, &QPushButton::clicked);
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Return);
+    QCOMPARE(clicks.size(), 1);
+}
+
+void MainWindowTest::menusTakeTheMenuBarFont()
+{
+    const QFontInfo bar(window_->menuBar()->font());
+    QMenu* help = window_->findChild<QMenu*>(QStringLiteral("help"));
+    std::unique_ptr<QMenu> boxMenu(window_->concentrationBox()->createStandardContextMenu());
+    for (QMenu* menu : {help, window_->journalMenu(), boxMenu.get()}) {
+        menu->ensurePolished(); // as on showing
+        const QFontInfo font(menu->font());
+        QCOMPARE(font.family(), bar.family());
+        QCOMPARE(font.pointSizeF(), bar.pointSizeF());
+    }
+}
+
+void MainWindowTest::pasteThatWouldBeCutIsRefused_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("result");
+    const int limit = QLineEdit().maxLength();
+    const QString huge = QString(100000, QLatin1Char('0')) + QStringLiteral(",5");
+    const QString fits = QString(limit - 2, QLatin1Char('0')) + QStringLiteral(",5");
+    QTest::newRow("ordinary, over the text") << QStringLiteral("0,25") << true << "0,25";
+    QTest::newRow("ordinary, at the caret") << QStringLiteral("25") << false << "0,525";
+    QTest::newRow("as long as the box holds") << fits << true << fits;
+    QTest::newRow("one character too long") << fits + QLatin1Char('1') << true << "0,5";
+    QTest::newRow("fits only in place of the text") << fits << false << "0,5";
+    QTest::newRow("100 000 characters") << huge << true << "0,5";
+}
+
+void MainWindowTest::pasteThatWouldBeCutIsRefused()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, result);
+    QLineEdit* box = window_->concentrationBox();
+    QGuiApplication::clipboard()->setText(clipboard);
+    const auto prepare = [&] {
+        box->setText(QStringLiteral("0,5"));
+        box->setFocus();
+        if (selectAll)
+            box->selectAll();
+        else
+            box->end(false);
+    };
+
+    prepare();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), result);
+    prepare();
+    QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(box->text(), result);
+
+    // The context menu's "Вставить" is offered only when the paste fits.
+    prepare();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                              box->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(box, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* paste = photometer::ui::TextBox::pasteCommand(*menu);
+    QVERIFY(paste);
+    QCOMPARE(paste->isEnabled(), result != QLatin1String("0,5"));
+    menu->close();
 }
 
 QTEST_MAIN(MainWindowTest)

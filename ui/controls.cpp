@@ -2,9 +2,14 @@
 
 #include "windowtoolkit.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -119,6 +124,73 @@ void FixedDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QAction* TextBox::pasteCommand(const QMenu& menu)
+{
+    // Qt names none of its commands, but shows each with its shortcut.
+    const QString shortcut =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions()) {
+        if (action->text().endsWith(shortcut))
+            return action;
+    }
+    return nullptr;
+}
+
+TextBox::TextBox(const QString& text, QWidget* parent)
+    : QLineEdit(text, parent)
+{
+}
+
+bool TextBox::holds(const QString& text) const
+{
+    return this->text().size() - selectedText().size() + text.size() <= maxLength();
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste) && !holds(QGuiApplication::clipboard()->text())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the X11 selection.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !holds(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* paste = pasteCommand(*menu))
+        paste->setEnabled(paste->isEnabled() && holds(QGuiApplication::clipboard()->text()));
+    menu->popup(event->globalPos());
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    QLineEdit::dragMoveEvent(event);
+    if (event->mimeData()->hasText() && !holds(event->mimeData()->text()))
+        event->ignore();
+}
+
+void TextBox::dropEvent(QDropEvent* event)
+{
+    if (event->mimeData()->hasText() && !holds(event->mimeData()->text())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent)

@@ -1,14 +1,17 @@
 #pragma once
 
 // The classic desktop controls Qt has no exact twin for: the rectangle shape,
-// the one-pixel line, the stretched vector picture, the fixed modal window and
-// the label that takes a click.
+// the one-pixel line, the stretched vector picture, the fixed modal window, the
+// text box that never cuts a paste and the label that takes a click.
 
 #include <QColor>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
+class QAction;
+class QMenu;
 class QSvgRenderer;
 
 namespace photometer::ui {
@@ -70,6 +73,26 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A single-line text box that refuses, as a whole, any paste or drop that its
+// length limit would cut: a cut number would be read as another number.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    TextBox(const QString& text, QWidget* parent);
+
+    // Whether inserting text in place of the selection keeps within the limit.
+    bool holds(const QString& text) const;
+    // The paste command of a standard text box context menu.
+    static QAction* pasteCommand(const QMenu& menu);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 // A label that reports a click: a press and release of the left button on it.

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,6 +125,13 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     setTabOrder(addButton_, clearButton_);
     c_->setFocus();
 
+    // Qt keeps a default button in dialogs only: in a main window, the focus
+    // passing through "Ввести" would take its default look and state for good.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            enterButton_->setDefault(now == enterButton_ || !qobject_cast<QPushButton*>(now));
+    });
+
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -147,7 +155,11 @@ void MainWindow::buildInputFrame(QWidget* client)
                               layout::concentrationCaption, "Метка1");
     caption->setFont(toolkitFont(Typeface::SansSerif, 9.75, true));
 
-    c_ = place(new QLineEdit(QStringLiteral("0,5"), frame), layout::concentrationBox, "c");
+    // The untouched text must pass the first Enter under any regional separator.
+    c_ = place(new TextBox(QString::fromStdString(NumberText::formatDecimal(
+                               RESET_CONCENTRATION, services_.decimalSeparator())),
+                           frame),
+               layout::concentrationBox, "c");
     c_->setAlignment(Qt::AlignCenter);
     c_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
     c_->setAccessibleName(QStringLiteral("Концентрация, моль/л"));
@@ -210,6 +222,9 @@ void MainWindow::buildResultsFrame(QWidget* client)
 void MainWindow::buildMenu()
 {
     menuBar()->setAccessibleName(QStringLiteral("Меню"));
+    // Drop-down and context menus are windows of their own, so they would not
+    // take the window's font.
+    QApplication::setFont(menuBar()->font(), "QMenu");
     taskCommand_ = menuBar()->addAction(QStringLiteral("&Задание"));
     taskCommand_->setObjectName(QStringLiteral("задание"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));

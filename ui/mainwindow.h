@@ -9,6 +9,7 @@
 // message box, so tests can stand in for the desktop. The journal can leave the
 // program on request only: the clipboard, a CSV file, a printed protocol.
 
+#include "controls.h"
 #include "taskvalue.h"
 
 #include <QMainWindow>
@@ -32,7 +33,7 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(PlatformServices& services, QWidget* parent = nullptr);
 
-    QLineEdit* concentrationBox() const { return c_; }
+    TextBox* concentrationBox() const { return c_; }
     QPushButton* enterButton() const { return enterButton_; }
     ShapeWidget* sampleHalf() const { return ok2_; }
     ShapeWidget* referenceHalf() const { return ok1_; }
@@ -76,7 +77,7 @@ private:
 
     PlatformServices& services_;
 
-    QLineEdit* c_ = nullptr;
+    TextBox* c_ = nullptr;
     QPushButton* enterButton_ = nullptr; // Комманда3
     ShapeWidget* ok2_ = nullptr;         // sample half
     ShapeWidget* ok1_ = nullptr;         // reference half
