@@ -44,9 +44,7 @@ const QColor noticeColour{0, 255, 255};
 QLabel* addLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
                  const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto* label = place(new QLabel(text, parent), twips, name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment | Qt::AlignTop);
+    QLabel* label = placeLabel(parent, text, twips, name, alignment);
     setTextColor(*label, colour);
     return label;
 }

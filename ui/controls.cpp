@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSvgRenderer>
+#include <qdrawutil.h>
 
 namespace photometer::ui {
 
@@ -124,6 +125,30 @@ void FixedDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+FrameBox::FrameBox(QWidget* parent, const QString& caption)
+    : QGroupBox(caption, parent)
+{
+}
+
+void FrameBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    // As the classic group box: the border's top at half the text height, the
+    // caption 7 pixels in, with a pixel of clear space either side of it.
+    const int top = metrics.height() / 2 - 1;
+    qDrawShadeRect(&painter, QRect(0, top, width(), height() - top), palette(), true);
+    const QString caption = title();
+    if (caption.isEmpty())
+        return;
+    constexpr int captionLeft = 7;
+    const QRect text(captionLeft, 0, metrics.horizontalAdvance(caption), metrics.height());
+    painter.fillRect(text.adjusted(-1, 0, 1, 0), palette().color(backgroundRole()));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, caption);
 }
 
 QAction* TextBox::pasteCommand(const QMenu& menu)

@@ -2,10 +2,12 @@
 
 // The classic desktop controls Qt has no exact twin for: the rectangle shape,
 // the one-pixel line, the stretched vector picture, the fixed modal window, the
-// text box that never cuts a paste and the label that takes a click.
+// group box frame, the text box that never cuts a paste and the label that
+// takes a click.
 
 #include <QColor>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -73,6 +75,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A frame drawn as the classic group box: an etched border whose top line runs
+// through the middle of the caption, and the parent's colour inside.
+class FrameBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit FrameBox(QWidget* parent, const QString& caption = QString());
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A single-line text box that refuses, as a whole, any paste or drop that its

@@ -11,10 +11,9 @@
 #include "windowtoolkit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QGroupBox>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,11 +59,12 @@ constexpr TwipsRect addButton{480, 3000, 1215, 375};   //   Комманда1
 constexpr TwipsRect clearButton{480, 3480, 1215, 375}; //   Комманда2
 } // namespace layout
 
+// Labels here are opaque on the button face, as the classic ones are.
 QLabel* makeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
                   Qt::Alignment horizontal = Qt::AlignLeft)
 {
-    auto* label = place(new QLabel(text, parent), twips, name);
-    label->setAlignment(horizontal | Qt::AlignTop);
+    QLabel* label = placeLabel(parent, text, twips, name, horizontal);
+    setBackground(*label, buttonFaceColor());
     return label;
 }
 
@@ -137,7 +137,7 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
 
 void MainWindow::buildInputFrame(QWidget* client)
 {
-    auto* frame = place(new QGroupBox(client), layout::inputFrame, "Рамка1");
+    auto* frame = place(new FrameBox(client), layout::inputFrame, "Рамка1");
     frame->setAccessibleName(QStringLiteral("Исследуемый раствор"));
     // Later siblings paint over earlier ones: the filled part lies behind the
     // empty glass, and the rear edge in front of both.
@@ -174,8 +174,8 @@ void MainWindow::buildInputFrame(QWidget* client)
 
 void MainWindow::buildPhotometerFrame(QWidget* client)
 {
-    auto* frame = place(new QGroupBox(QStringLiteral("Фотометр:"), client), layout::photometerFrame,
-                        "Рамка2");
+    auto* frame =
+        place(new FrameBox(client, QStringLiteral("Фотометр:")), layout::photometerFrame, "Рамка2");
     // ok1 comes second so that its left border covers the 15-twip overlap:
     // the two shapes read as one field split down the middle.
     ok2_ = place(new ShapeWidget(frame), layout::sampleHalf, "ok2");
@@ -207,7 +207,7 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
 
 void MainWindow::buildResultsFrame(QWidget* client)
 {
-    auto* frame = place(new QGroupBox(QStringLiteral("Результаты опытов:"), client),
+    auto* frame = place(new FrameBox(client, QStringLiteral("Результаты опытов:")),
                         layout::resultsFrame, "Рамка3");
     spis1_ = place(new JournalView(frame), layout::journalList, "spis1");
     spis1_->setAccessibleName(QStringLiteral("Результаты опытов"));

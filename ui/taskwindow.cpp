@@ -4,7 +4,6 @@
 #include "taskvalue.h"
 #include "windowtoolkit.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,13 +24,12 @@ constexpr TwipsRect taskValue{2160, 2160, 855, 255}; //   ko
 constexpr TwipsRect okButton{1920, 2640, 1215, 375}; //   Комманда1
 } // namespace layout
 
-QLabel* makeWrappedLabel(QWidget* parent, const QString& text, const TwipsRect& twips,
-                         const char* name)
+// Labels here are opaque on the button face, as the classic ones are.
+QLabel* makeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
+                  Qt::Alignment horizontal = Qt::AlignLeft)
 {
-    auto* label = place(new QLabel(text, parent), twips, name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel* label = placeLabel(parent, text, twips, name, horizontal);
+    setBackground(*label, buttonFaceColor());
     return label;
 }
 
@@ -44,28 +42,28 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
     setObjectName(QStringLiteral("Форма2"));
     setBackground(*this, buttonFaceColor());
 
-    auto* frame = place(new QGroupBox(this), layout::frame, "Рамка1");
+    auto* frame = place(new FrameBox(this), layout::frame, "Рамка1");
     frame->setAccessibleName(windowTitle());
     place(new PictureWidget(frame, QStringLiteral(":/art/task-banner.svg")), layout::banner,
           "Изображение1")
         ->setAccessibleName(QStringLiteral("Задание:"));
 
-    makeWrappedLabel(frame,
-                     QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "
-                                    "условных единицах от молярной концентрации раствора. Для "
-                                    "этого измерьте коэфицент поглащения у растворов с "
-                                    "произвольными  концентрациями. "),
-                     layout::buildGraph, "Метка1");
-    makeWrappedLabel(frame,
-                     QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
-                                    "коэфицент поглащения равен:"),
-                     layout::findValue, "Метка2");
+    makeLabel(frame,
+              QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "
+                             "условных единицах от молярной концентрации раствора. Для "
+                             "этого измерьте коэфицент поглащения у растворов с "
+                             "произвольными  концентрациями. "),
+              layout::buildGraph, "Метка1")
+        ->setWordWrap(true);
+    makeLabel(frame,
+              QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
+                             "коэфицент поглащения равен:"),
+              layout::findValue, "Метка2")
+        ->setWordWrap(true);
 
     ko_ =
-        place(new QLabel(QString::fromStdString(NumberText::formatInteger(values.drawTaskValue())),
-                         frame),
-              layout::taskValue, "ko");
-    ko_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        makeLabel(frame, QString::fromStdString(NumberText::formatInteger(values.drawTaskValue())),
+                  layout::taskValue, "ko", Qt::AlignHCenter);
 
     okButton_ = place(new QPushButton(QStringLiteral("&OK"), frame), layout::okButton, "Комманда1");
     okButton_->setDefault(true);

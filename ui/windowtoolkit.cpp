@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -75,6 +76,15 @@ QSize toPixels(int widthTwips, int heightTwips)
 QPoint pointToPixels(int leftTwips, int topTwips)
 {
     return {twipsToPixels(leftTwips), twipsToPixels(topTwips)};
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
+                   Qt::Alignment horizontal)
+{
+    auto* label = place(new QLabel(text, parent), twips, name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    return label;
 }
 
 namespace {

@@ -15,6 +15,7 @@
 class QCoreApplication;
 class QDateTime;
 class QDialog;
+class QLabel;
 class QPrinter;
 class QWidget;
 
@@ -47,6 +48,11 @@ Widget* place(Widget* widget, const TwipsRect& twips, const char* name)
     widget->setObjectName(QString::fromUtf8(name));
     return widget;
 }
+
+// A plain-text label placed by its twips, its text at the top with the given
+// horizontal alignment; transparent until given a background.
+QLabel* placeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
+                   Qt::Alignment horizontal = Qt::AlignLeft);
 
 enum class Typeface {
     SansSerif, // "MS Sans Serif"
