@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,9 @@ private slots:
     void escapeLeavesTheWindowOpen();
     void tabOrderFollowsTheControls();
     void enterButtonStaysTheDefault();
+    void framesAreClassicGroupBoxes_data();
+    void framesAreClassicGroupBoxes();
+    void labelsAreOpaqueOnTheButtonFace();
     void menusTakeTheMenuBarFont();
     void pasteThatWouldBeCutIsRefused_data();
     void pasteThatWouldBeCutIsRefused();
@@ -412,6 +416,52 @@ void MainWindowTest::pasteThatWouldBeCutIsRefused()
     QVERIFY(paste);
     QCOMPARE(paste->isEnabled(), result != QLatin1String("0,5"));
     menu->close();
+}
+
+void MainWindowTest::framesAreClassicGroupBoxes_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("Фотометр:") << QStringLiteral("Рамка2");
+    QTest::newRow("Результаты опытов:") << QStringLiteral("Рамка3");
+}
+
+void MainWindowTest::framesAreClassicGroupBoxes()
+{
+    QFETCH(QString, frame);
+    auto* box = window_->findChild<QGroupBox*>(frame);
+    QVERIFY(box);
+    const QImage shot = box->grab().toImage();
+    const QColor face = photometer::ui::buttonFaceColor();
+    const int top = QFontMetrics(box->font()).height() / 2 - 1;
+    const int captionEnd = 7 + QFontMetrics(box->font()).horizontalAdvance(box->title());
+    const auto darkIn = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (qGray(shot.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    // The border's top line runs left and right of the caption, and the
+    // caption's letters stand both above and below it.
+    QVERIFY(shot.pixelColor(3, top) != face);
+    QVERIFY(shot.pixelColor(captionEnd + 4, top) != face);
+    QVERIFY(darkIn(7, captionEnd, 0, top - 1));
+    QVERIFY(darkIn(7, captionEnd, top + 1, top + 4));
+    QCOMPARE(shot.pixelColor(captionEnd, top), face); // the gap after the caption
+    // Inside, the window's own colour.
+    QCOMPARE(shot.pixelColor(4, top + 6), face);
+    QCOMPARE(shot.pixelColor(4, shot.height() - 5), face);
+}
+
+void MainWindowTest::labelsAreOpaqueOnTheButtonFace()
+{
+    const QList<QLabel*> labels = window_->findChildren<QLabel*>();
+    QVERIFY(labels.size() >= 6);
+    for (QLabel* label : labels) {
+        QVERIFY2(label->autoFillBackground(), qPrintable(label->objectName()));
+        QCOMPARE(label->palette().color(label->backgroundRole()),
+                 photometer::ui::buttonFaceColor());
+    }
 }
 
 QTEST_MAIN(MainWindowTest)
