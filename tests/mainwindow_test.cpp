@@ -8,9 +8,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -18,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <numeric>
 
 using photometer::ui::MainWindow;
 
@@ -48,6 +51,7 @@ private slots:
     void framesAreClassicGroupBoxes_data();
     void framesAreClassicGroupBoxes();
     void labelsAreOpaqueOnTheButtonFace();
+    void cuvetteIsDrawnInBlackLines();
     void menusTakeTheMenuBarFont();
     void pasteThatWouldBeCutIsRefused_data();
     void pasteThatWouldBeCutIsRefused();
@@ -462,6 +466,38 @@ void MainWindowTest::labelsAreOpaqueOnTheButtonFace()
         QCOMPARE(label->palette().color(label->backgroundRole()),
                  photometer::ui::buttonFaceColor());
     }
+}
+
+void MainWindowTest::cuvetteIsDrawnInBlackLines()
+{
+    QWidget* empty = window_->findChild<QWidget*>(QStringLiteral("Изображение2"));
+    QWidget* filled = window_->findChild<QWidget*>(QStringLiteral("Изображение1"));
+    QVERIFY(empty && filled);
+    const QRect cuvette = empty->geometry().united(filled->geometry());
+    const QImage shot = empty->parentWidget()->grab(cuvette).toImage();
+    const QSet<QRgb> allowed{qRgb(0, 0, 0), photometer::ui::buttonFaceColor().rgb(),
+                             qRgb(0, 204, 255), qRgb(50, 214, 255), qRgb(0, 164, 205)};
+    QMap<QRgb, int> others;
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y) | 0xff000000;
+            black += pixel == qRgb(0, 0, 0);
+            if (!allowed.contains(pixel))
+                ++others[pixel];
+        }
+    QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("%1 pixels of %2 other colours")
+                                              .arg(std::accumulate(others.begin(), others.end(), 0))
+                                              .arg(others.size())));
+    // Every edge is there: the outlines, the front's top edges and the rear edge.
+    QVERIFY2(black > 300, qPrintable(QString::number(black)));
+    const int frontTop = qRound(31 * empty->height() / 121.0) + empty->y() - cuvette.y();
+    int frontTopBlack = 0;
+    for (int x = 2; x < empty->width() * 3 / 4; ++x)
+        frontTopBlack += QColor(shot.pixel(x, frontTop)) == Qt::black ||
+                         QColor(shot.pixel(x, frontTop - 1)) == Qt::black;
+    QVERIFY2(frontTopBlack >= empty->width() * 3 / 4 - 3,
+             qPrintable(QString::number(frontTopBlack)));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -38,7 +38,8 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("photometer::ui::ShapeWidget") ||
-        className == QLatin1String("photometer::ui::PictureWidget"))
+        className == QLatin1String("photometer::ui::PictureWidget") ||
+        className == QLatin1String("photometer::ui::LineArtWidget"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("photometer::ui::LineWidget"))
         return new QAccessibleWidget(widget, QAccessible::Separator);

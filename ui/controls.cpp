@@ -14,7 +14,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSvgRenderer>
+
 #include <qdrawutil.h>
+#include <algorithm>
+#include <utility>
 
 namespace photometer::ui {
 
@@ -102,6 +105,36 @@ void PictureWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer_->render(&painter, QRectF(rect()));
+}
+
+LineArtWidget::LineArtWidget(QWidget* parent, LineArt art)
+    : QWidget(parent)
+    , art_(std::move(art))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineArtWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const qreal xScale = width() / art_.units.width();
+    const qreal yScale = height() / art_.units.height();
+    const QTransform toPixels = QTransform::fromScale(xScale, yScale);
+    painter.setPen(Qt::NoPen);
+    for (const LineArt::Face& face : art_.faces) {
+        painter.setBrush(face.fill);
+        painter.drawPolygon(toPixels.map(face.outline));
+    }
+    // Never thinner than a pixel: a thinner line can fall between the pixels.
+    const qreal lineWidth = std::max(1.0, art_.strokeWidth * std::min(xScale, yScale));
+    painter.setPen(QPen(Qt::black, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    for (const LineArt::Stroke& stroke : art_.strokes) {
+        if (stroke.closed)
+            painter.drawPolygon(toPixels.map(stroke.points));
+        else
+            painter.drawPolyline(toPixels.map(stroke.points));
+    }
 }
 
 FixedDialog::FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The classic desktop controls Qt has no exact twin for: the rectangle shape,
-// the one-pixel line, the stretched vector picture, the fixed modal window, the
+// the one-pixel line, the stretched vector picture and line art, the fixed modal window, the
 // group box frame, the text box that never cuts a paste and the label that
 // takes a click.
 
@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QPolygonF>
 #include <QWidget>
 
 class QAction;
@@ -64,6 +66,37 @@ protected:
 
 private:
     QSvgRenderer* renderer_;
+};
+
+// A drawing of filled faces, then black lines, in units of its own.
+struct LineArt {
+    struct Face {
+        QPolygonF outline;
+        QColor fill;
+    };
+    struct Stroke {
+        QPolygonF points;
+        bool closed = false;
+    };
+    QSizeF units;
+    QList<Face> faces;
+    QList<Stroke> strokes;
+    qreal strokeWidth = 1; // in units
+};
+
+// Line art stretched to the widget, transparent where it draws nothing. Drawn
+// without antialiasing: its lines are about a pixel wide and must stay black,
+// where smoothing would make two grey pixels of each.
+class LineArtWidget : public QWidget {
+    Q_OBJECT
+public:
+    LineArtWidget(QWidget* parent, LineArt art);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LineArt art_;
 };
 
 // A modal window with a fixed single border, the program icon and no minimise

@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "accessibility.h"
+#include "art/cuvette.h"
 #include "controls.h"
 #include "journalexport.h"
 #include "journalview.h"
@@ -141,11 +142,9 @@ void MainWindow::buildInputFrame(QWidget* client)
     frame->setAccessibleName(QStringLiteral("Исследуемый раствор"));
     // Later siblings paint over earlier ones: the filled part lies behind the
     // empty glass, and the rear edge in front of both.
-    place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-filled.svg")),
-          layout::cuvetteFilled, "Изображение1")
+    place(new LineArtWidget(frame, art::cuvetteFilled()), layout::cuvetteFilled, "Изображение1")
         ->setAccessibleName(QStringLiteral("Кювета: раствор"));
-    place(new PictureWidget(frame, QStringLiteral(":/art/cuvette-empty.svg")), layout::cuvetteEmpty,
-          "Изображение2")
+    place(new LineArtWidget(frame, art::cuvetteEmpty()), layout::cuvetteEmpty, "Изображение2")
         ->setAccessibleName(QStringLiteral("Кювета: пустая часть"));
     (new LineWidget(frame, pointToPixels(layout::rearEdgeFrom.x(), layout::rearEdgeFrom.y()),
                     pointToPixels(layout::rearEdgeTo.x(), layout::rearEdgeTo.y()), Qt::black))
