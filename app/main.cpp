@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
 #endif
     photometer::ui::DesktopServices desktop;
     photometer::ui::MainWindow window(desktop);
-    photometer::ui::centreOnScreen(window);
+    photometer::ui::centreWindow(window);
     window.show();
     // Qt's own texts first appear in a context menu or a message box, never in
     // the first frame: load them once the event loop runs.

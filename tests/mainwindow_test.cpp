@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -52,6 +54,10 @@ private slots:
     void framesAreClassicGroupBoxes();
     void labelsAreOpaqueOnTheButtonFace();
     void cuvetteIsDrawnInBlackLines();
+    void centredTopLeftKeepsTheWindowOnScreen_data();
+    void centredTopLeftKeepsTheWindowOnScreen();
+    void dialogsAreCentredOnTheMainWindow_data();
+    void dialogsAreCentredOnTheMainWindow();
     void menusTakeTheMenuBarFont();
     void pasteThatWouldBeCutIsRefused_data();
     void pasteThatWouldBeCutIsRefused();
@@ -498,6 +504,67 @@ void MainWindowTest::cuvetteIsDrawnInBlackLines()
                          QColor(shot.pixel(x, frontTop - 1)) == Qt::black;
     QVERIFY2(frontTopBlack >= empty->width() * 3 / 4 - 3,
              qPrintable(QString::number(frontTopBlack)));
+}
+
+void MainWindowTest::centredTopLeftKeepsTheWindowOnScreen_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("around");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("topLeft");
+    const QRect desktop(0, 0, 1280, 1024);
+    QTest::newRow("on the screen") << QSize(595, 325) << desktop << desktop << QPoint(342, 349);
+    QTest::newRow("second screen") << QSize(595, 325) << QRect(1280, 24, 1920, 1056)
+                                   << QRect(1280, 24, 1920, 1056) << QPoint(1942, 389);
+    QTest::newRow("screen smaller than the window")
+        << QSize(595, 325) << QRect(0, 0, 400, 300) << QRect(0, 0, 400, 300) << QPoint(0, 0);
+    QTest::newRow("on the owner") << QSize(355, 239) << QRect(342, 349, 595, 325) << desktop
+                                  << QPoint(462, 392);
+    QTest::newRow("owner by the right edge")
+        << QSize(355, 239) << QRect(1100, 349, 595, 325) << desktop << QPoint(925, 392);
+    QTest::newRow("owner above the top")
+        << QSize(355, 239) << QRect(100, -300, 595, 325) << desktop << QPoint(220, 0);
+}
+
+void MainWindowTest::centredTopLeftKeepsTheWindowOnScreen()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QRect, around);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, topLeft);
+    QCOMPARE(photometer::ui::centredTopLeft(frame, around, screen), topLeft);
+}
+
+void MainWindowTest::dialogsAreCentredOnTheMainWindow_data()
+{
+    QTest::addColumn<bool>("task");
+    QTest::addColumn<bool>("byTheCorner");
+    QTest::newRow("task") << true << false;
+    QTest::newRow("about") << false << false;
+    QTest::newRow("task, owner by the screen's corner") << true << true;
+    QTest::newRow("about, owner by the screen's corner") << false << true;
+}
+
+void MainWindowTest::dialogsAreCentredOnTheMainWindow()
+{
+    QFETCH(bool, task);
+    QFETCH(bool, byTheCorner);
+    const QRect screen = window_->screen()->availableGeometry();
+    if (byTheCorner)
+        window_->move(screen.bottomRight() - QPoint(100, 100));
+    else
+        photometer::ui::centreWindow(*window_);
+    QAction* command = task ? window_->taskCommand() : window_->aboutCommand();
+    QVERIFY(fixture_->whileOpen<QDialog>(command, [&](QDialog& dialog) {
+        const QRect frame = dialog.frameGeometry();
+        if (byTheCorner) {
+            QVERIFY(screen.contains(frame));
+        } else {
+            const QPoint offCentre = frame.center() - window_->frameGeometry().center();
+            QVERIFY2(offCentre.manhattanLength() <= 1,
+                     qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+        }
+    }));
 }
 
 QTEST_MAIN(MainWindowTest)

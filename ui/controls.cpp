@@ -13,10 +13,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QSvgRenderer>
 
-#include <qdrawutil.h>
 #include <algorithm>
+#include <qdrawutil.h>
 #include <utility>
 
 namespace photometer::ui {
@@ -148,6 +149,14 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, QSize clientPix
     setFixedSize(clientPixels);
     setFont(standardFont());
     setSizeGripEnabled(false);
+}
+
+void FixedDialog::showEvent(QShowEvent* event)
+{
+    // QDialog has placed its window by now, from the size without the frame.
+    if (!event->spontaneous())
+        centreWindow(*this, parentWidget());
+    QDialog::showEvent(event);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent* event)

@@ -108,6 +108,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Centred on the owner as a whole, frame included, and kept on the screen.
+    void showEvent(QShowEvent* event) override;
 };
 
 // A frame drawn as the classic group box: an etched border whose top line runs

@@ -16,7 +16,9 @@
 #include <QScreen>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <thread>
@@ -130,15 +132,87 @@ QColor highlightTextColor()
     return QApplication::palette().color(QPalette::HighlightedText);
 }
 
-void centreOnScreen(QWidget& window)
+QPoint centredTopLeft(QSize frame, const QRect& around, const QRect& screen)
 {
-    if (QLayout* layout = window.layout())
-        layout->activate();
-    const QScreen* screen = window.screen();
+    const auto place = [](int centred, int size, int screenStart, int screenSize) {
+        return std::max(screenStart, std::min(centred, screenStart + screenSize - size));
+    };
+    return {place(around.x() + (around.width() - frame.width()) / 2, frame.width(), screen.x(),
+                  screen.width()),
+            place(around.y() + (around.height() - frame.height()) / 2, frame.height(), screen.y(),
+                  screen.height())};
+}
+
+namespace {
+
+QMargins frameOf(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+void centreWithFrame(QWidget& window, const QWidget* owner, const QMargins& frame)
+{
+    const QScreen* screen = owner ? owner->screen() : window.screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    const QPoint frameTopLeft =
+        centredTopLeft(window.size().grownBy(frame), owner ? owner->frameGeometry() : area, area);
+    // The client area's place: move() would mean the frame's corner or the
+    // client's, depending on whether Qt has seen the frame yet.
+    window.setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+// The window manager puts the frame round a window only once it is shown: if
+// the frame is not the one foreseen, the window is centred again then, unless
+// the student has moved it meanwhile.
+class CentreWhenFramed final : public QObject {
+public:
+    CentreWhenFramed(QWidget& window, const QWidget* owner, const QMargins& foreseen)
+        : QObject(&window)
+        , window_(window)
+        , owner_(owner)
+        , foreseen_(foreseen)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            placedAt_ = window_.geometry().topLeft();
+        } else if (event->type() == QEvent::Paint) {
+            const QMargins frame = frameOf(&window_);
+            if (frame != foreseen_ && window_.geometry().topLeft() == placedAt_)
+                centreWithFrame(window_, owner_, frame);
+            window_.removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const QWidget* owner_;
+    QMargins foreseen_;
+    QPoint placedAt_;
+};
+
+} // namespace
+
+void centreWindow(QWidget& window, const QWidget* owner)
+{
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    // Before its first showing a window has no frame yet: its owner's is the best guess.
+    QMargins frame = frameOf(&window);
+    if (frame.isNull())
+        frame = frameOf(owner);
+    centreWithFrame(window, owner, frame);
+    if (!window.isVisible())
+        new CentreWhenFramed(window, owner, frame);
 }
 
 void setBackground(QWidget& widget, const QColor& color)

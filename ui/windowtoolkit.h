@@ -77,8 +77,14 @@ void ensureArtResources();
 QColor buttonFaceColor();
 QColor highlightTextColor();
 
-// Places a top-level window in the middle of its screen's available area.
-void centreOnScreen(QWidget& window);
+// The top-left corner that puts a window of this size, frame included, in the
+// middle of around, moved onto screen where it would stick out; a window larger
+// than the screen keeps its top-left corner on it.
+QPoint centredTopLeft(QSize frame, const QRect& around, const QRect& screen);
+// Places a top-level window, title bar and border included, in the middle of its
+// owner, or of its screen's available area when it has none; and again once the
+// window manager has framed it, if the frame is not the one foreseen.
+void centreWindow(QWidget& window, const QWidget* owner = nullptr);
 
 void setBackground(QWidget& widget, const QColor& color);
 void setTextColor(QWidget& widget, const QColor& color);
