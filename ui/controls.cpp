@@ -17,7 +17,6 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
-#include <qdrawutil.h>
 #include <utility>
 
 namespace photometer::ui {
@@ -41,22 +40,19 @@ void ShapeWidget::setFillColor(const QColor& color)
 void ShapeWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect inside = rect().adjusted(1, 1, -1, -1);
     if (style_ == FillStyle::Solid) {
-        painter.fillRect(inside, fill_);
+        painter.fillRect(rect(), fill_);
     } else {
         // One-pixel lines from upper left to lower right, 8 pixels apart as the
         // classic hatch brush draws them; the background shows between.
-        painter.setClipRect(inside);
+        painter.setClipRect(rect().adjusted(1, 1, -1, -1));
         painter.setPen(QPen(fill_, 0));
         constexpr int spacing = 8;
         for (int start = -height(); start < width(); start += spacing)
             painter.drawLine(start, 0, start + height(), height());
+        painter.setClipping(false);
     }
-    painter.setClipping(false);
-    painter.setPen(QPen(border_, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawPixelBorder(painter, rect(), border_);
 }
 
 LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, const QColor& color)
@@ -73,6 +69,11 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, const QColor& co
 void LineWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Level and upright lines are rectangles a pixel across.
+    if (from_.x() == to_.x() || from_.y() == to_.y()) {
+        fillPixelRect(painter, QRect(from_, to_).normalized(), color_);
+        return;
+    }
     painter.setPen(QPen(color_, 0));
     painter.drawLine(from_, to_);
 }
@@ -178,10 +179,13 @@ void FrameBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QFontMetrics metrics(font());
-    // As the classic group box: the border's top at half the text height, the
-    // caption 7 pixels in, with a pixel of clear space either side of it.
+    // As the classic group box: an etched border (a dark line with a light one
+    // inside and below it) whose top is at half the text height, the caption 7
+    // pixels in, with a pixel of clear space either side of it.
     const int top = metrics.height() / 2 - 1;
-    qDrawShadeRect(&painter, QRect(0, top, width(), height() - top), palette(), true);
+    const QRect outer(0, top, width() - 1, height() - top - 1);
+    drawPixelBorder(painter, outer.translated(1, 1), palette().color(QPalette::Light));
+    drawPixelBorder(painter, outer, palette().color(QPalette::Dark));
     const QString caption = title();
     if (caption.isEmpty())
         return;

@@ -1,10 +1,13 @@
 #include "journalview.h"
 
+#include "windowtoolkit.h"
+
 #include <QAction>
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -76,10 +79,47 @@ private:
     int widest_ = 0;
 };
 
+namespace {
+
+// Draws the list's border over its viewport and scroll bars: at fractional
+// scales Qt rounds the viewport's device rectangle outward, and at 150 % the
+// viewport would paint over the bottom line of the border.
+class BorderOverlay final : public QWidget {
+public:
+    explicit BorderOverlay(JournalView& list)
+        : QWidget(&list)
+        , list_(list)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        list.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            setGeometry(list_.rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        list_.drawBorder(painter);
+    }
+
+private:
+    JournalView& list_;
+};
+
+} // namespace
+
 JournalView::JournalView(QWidget* parent)
     : QListView(parent)
     , delegate_(new WidestLineDelegate(this))
 {
+    (new BorderOverlay(*this))->raise();
     setItemDelegate(delegate_);
     setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
@@ -90,6 +130,21 @@ JournalView::JournalView(QWidget* parent)
     setVerticalScrollMode(ScrollPerItem);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
+}
+
+void JournalView::drawBorder(QPainter& painter)
+{
+    // The colour of the style's own frame round a list.
+    drawPixelBorder(painter, rect(), palette().color(QPalette::Window).darker(140));
+}
+
+bool JournalView::event(QEvent* event)
+{
+    // The frame is drawn by the overlay alone, so that no second, misplaced
+    // copy of it shows at fractional scales.
+    if (event->type() == QEvent::Paint)
+        return true;
+    return QListView::event(event);
 }
 
 void JournalView::setModel(QAbstractItemModel* model)

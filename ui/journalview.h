@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QPainter;
 
 namespace photometer::ui {
 
@@ -54,12 +55,15 @@ public:
     void setCopyCommand(QAction* command) { copyCommand_ = command; }
     // Where the keyboard opens the context menu: below the current line.
     QPoint keyboardMenuAnchor() const;
+    // The frame round the list, as the view itself draws it.
+    void drawBorder(QPainter& painter);
 
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void measureRows(int first, int last);

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <initializer_list>
 #include <thread>
 
@@ -213,6 +215,51 @@ void centreWindow(QWidget& window, const QWidget* owner)
     centreWithFrame(window, owner, frame);
     if (!window.isVisible())
         new CentreWhenFramed(window, owner, frame);
+}
+
+namespace {
+
+// rect in device pixels, shrunk to the whole pixels it covers.
+QRect wholeDevicePixels(const QTransform& toDevice, const QRect& rect)
+{
+    constexpr qreal slack = 1e-6;
+    const QRectF device = toDevice.mapRect(QRectF(rect));
+    const int left = static_cast<int>(std::ceil(device.left() - slack));
+    const int top = static_cast<int>(std::ceil(device.top() - slack));
+    const int right = static_cast<int>(std::floor(device.right() + slack));
+    const int bottom = static_cast<int>(std::floor(device.bottom() + slack));
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+void fillDevicePixels(QPainter& painter, const QTransform& toDevice, const QRect& device,
+                      const QColor& color)
+{
+    painter.fillRect(toDevice.inverted().mapRect(QRectF(device)), color);
+}
+
+} // namespace
+
+void drawPixelBorder(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect device = wholeDevicePixels(toDevice, rect);
+    const int line = std::max(1, static_cast<int>(std::lround(toDevice.m11())));
+    for (const QRect& side :
+         {QRect(device.left(), device.top(), device.width(), line),
+          QRect(device.left(), device.bottom() + 1 - line, device.width(), line),
+          QRect(device.left(), device.top(), line, device.height()),
+          QRect(device.right() + 1 - line, device.top(), line, device.height())})
+        fillDevicePixels(painter, toDevice, side, color);
+}
+
+void fillPixelRect(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    QRect device = wholeDevicePixels(toDevice, rect);
+    // A line narrower than a device pixel still takes one.
+    device.setWidth(std::max(1, device.width()));
+    device.setHeight(std::max(1, device.height()));
+    fillDevicePixels(painter, toDevice, device, color);
 }
 
 void setBackground(QWidget& widget, const QColor& color)

@@ -16,6 +16,7 @@ class QCoreApplication;
 class QDateTime;
 class QDialog;
 class QLabel;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -85,6 +86,13 @@ QPoint centredTopLeft(QSize frame, const QRect& around, const QRect& screen);
 // owner, or of its screen's available area when it has none; and again once the
 // window manager has framed it, if the frame is not the one foreseen.
 void centreWindow(QWidget& window, const QWidget* owner = nullptr);
+
+// A one-pixel border (two at 150 % and over) just inside rect, on whole device
+// pixels: at fractional scales a line drawn on the edge of a widget can fall
+// outside what the widget is allowed to paint, and a border goes missing.
+void drawPixelBorder(QPainter& painter, const QRect& rect, const QColor& color);
+// rect filled on whole device pixels, for a line that is a rectangle.
+void fillPixelRect(QPainter& painter, const QRect& rect, const QColor& color);
 
 void setBackground(QWidget& widget, const QColor& color);
 void setTextColor(QWidget& widget, const QColor& color);
