@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "mainwindow.h"
 #include "windowtoolkit.h"
 
@@ -6,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = photometer::app::handleCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
 #ifdef PHOTOMETER_APP_ID
     QGuiApplication::setDesktopFileName(QStringLiteral(PHOTOMETER_APP_ID));
