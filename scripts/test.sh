@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the suite, the validators of the
-# installed desktop files, the suite again under AddressSanitizer and UBSan,
-# and a bounded run of the fuzz target.
+# installed desktop files, the Debian package (lintian, install, purge), the
+# suite again under AddressSanitizer and UBSan, and a bounded run of the fuzz
+# target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -18,6 +19,10 @@ trap 'rm -rf "$staging" "$found"' EXIT
 cmake --install build/default --prefix "$staging" >/dev/null
 desktop-file-validate "$staging"/share/applications/*.desktop
 appstreamcli validate --no-net "$staging"/share/metainfo/*.metainfo.xml
+
+# The Debian package: lintian-clean, installed, run, purged without a trace.
+bash scripts/package.sh
+bash scripts/check-package.sh build/package/photometer_*.deb
 
 cmake --preset sanitize
 cmake --build --preset sanitize --parallel
