@@ -1,17 +1,16 @@
-// The model's own cost: reading a concentration text against std::from_chars on
-// the same texts, the whole concentration rule, and writing a decimal.
+// The model's own cost: reading a concentration text, the whole concentration
+// rule, and writing a decimal.
 #include "numbertext.h"
 #include "photometer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 namespace {
 
-// What students type, with a point so that from_chars reads every one of them.
+// What students type.
 const std::vector<std::string> texts{"0.5", "0.4", "0.125", "0.375",  "0.99", "7.5",
                                      "1",   "0",   "-1",    "0.9999", "1e-3", "12.75"};
 
@@ -24,20 +23,6 @@ void parseDecimal(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
 }
 BENCHMARK(parseDecimal);
-
-void fromChars(benchmark::State& state)
-{
-    for (auto _ : state) {
-        for (const std::string& text : texts) {
-            double value = 0;
-            benchmark::DoNotOptimize(
-                std::from_chars(text.data(), text.data() + text.size(), value));
-            benchmark::DoNotOptimize(value);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
-}
-BENCHMARK(fromChars);
 
 void parseDecimalWithComma(benchmark::State& state)
 {

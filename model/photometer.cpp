@@ -2,6 +2,7 @@
 
 #include "numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,17 +22,8 @@ ConcentrationOutcome invalidConcentration(char separator)
 
 GreyTint greyTint(int level)
 {
-    const auto component = static_cast<std::uint8_t>(level > 255 ? 255 : (level < 0 ? 0 : level));
+    const auto component = static_cast<std::uint8_t>(std::clamp(level, 0, 255));
     return {component, component, component};
-}
-
-double roundHalfToEven(double value)
-{
-    // std::round takes halves away from zero; a half goes to the even neighbour
-    // instead, which is twice the rounded half of the value.
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return std::round(value);
 }
 
 ConcentrationOutcome acceptConcentration(std::string_view text, char separator)
@@ -53,7 +45,9 @@ ConcentrationOutcome acceptConcentration(std::string_view text, char separator)
         outcome.kind = ConcentrationKind::Accepted;
     }
 
-    const double level = roundHalfToEven(BASE_LEVEL - *concentration * UNITS_PER_MOLAR);
+    // Halves go to the even neighbour (237.5 -> 238, 192.5 -> 192): the default
+    // rounding mode.
+    const double level = std::nearbyint(BASE_LEVEL - *concentration * UNITS_PER_MOLAR);
     if (!std::isfinite(level) || level < std::numeric_limits<std::int16_t>::min() ||
         level > std::numeric_limits<std::int16_t>::max())
         return invalidConcentration(separator);

@@ -48,7 +48,4 @@ struct DiaphragmOutcome {
 ConcentrationOutcome acceptConcentration(std::string_view text, char separator);
 DiaphragmOutcome diaphragmReading(int position);
 
-// Nearest whole number, halves to the even neighbour (237.5 -> 238, 192.5 -> 192).
-double roundHalfToEven(double value);
-
 } // namespace photometer

@@ -16,46 +16,23 @@
 using photometer::ui::AboutWindow;
 using photometer::ui::MainWindow;
 
-class AboutWindowTest : public QObject {
+class AboutWindowTest : public WindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
 
     void showsTheDescription();
-    void pressEffectHoldsTheLabelDownThenCloses_data();
     void pressEffectHoldsTheLabelDownThenCloses();
     void closeButtonSkipsTheEffect();
     void enterAndEscapeDoNothing();
-    void mainWindowTakesNoInputWhileOpen();
     void inputDuringThePauseComesToNothing_data();
     void inputDuringThePauseComesToNothing();
-    void secondsSinceCountsAcrossMidnight_data();
-    void secondsSinceCountsAcrossMidnight();
 
 private:
     void openAbout(const std::function<void(AboutWindow&)>& check)
     {
         QVERIFY(fixture_->whileOpen(window_->aboutCommand(), check));
     }
-
-    std::unique_ptr<WindowFixture> fixture_;
-    FakeServices* services_ = nullptr;
-    MainWindow* window_ = nullptr;
 };
-
-void AboutWindowTest::init()
-{
-    fixture_ = std::make_unique<WindowFixture>();
-    QVERIFY(fixture_->show());
-    services_ = &fixture_->services;
-    window_ = &fixture_->window;
-}
-
-void AboutWindowTest::cleanup()
-{
-    fixture_.reset();
-}
 
 void AboutWindowTest::showsTheDescription()
 {
@@ -91,21 +68,9 @@ void AboutWindowTest::showsTheDescription()
     });
 }
 
-void AboutWindowTest::pressEffectHoldsTheLabelDownThenCloses_data()
-{
-    QTest::addColumn<double>("start");
-    QTest::addColumn<double>("dayLength");
-
-    QTest::newRow("monotonic clock") << 1000.0 << 0.0;
-    QTest::newRow("time of day just before midnight") << 86399.95 << 86400.0;
-}
-
 void AboutWindowTest::pressEffectHoldsTheLabelDownThenCloses()
 {
-    QFETCH(double, start);
-    QFETCH(double, dayLength);
-    services_->now = start;
-    services_->dayLength = dayLength;
+    const double start = services_->now;
 
     openAbout([&](AboutWindow& about) {
         const QPoint home = about.okLabel()->pos();
@@ -120,7 +85,7 @@ void AboutWindowTest::pressEffectHoldsTheLabelDownThenCloses()
         QCOMPARE(about.okLabel()->pos(), home);
         QVERIFY(!about.isVisible());
     });
-    // Unwrapped time that passed between the first reading and the last.
+    // Time that passed between the first reading of the clock and the last.
     const double waited = services_->now - start - services_->clockStep;
     QVERIFY2(waited > 0.125, qPrintable(QString::number(waited)));
     QVERIFY2(waited < 0.2, qPrintable(QString::number(waited)));
@@ -143,17 +108,6 @@ void AboutWindowTest::enterAndEscapeDoNothing()
             QVERIFY(about.isVisible());
         }
         QCOMPARE(services_->clockReads, 0);
-    });
-}
-
-void AboutWindowTest::mainWindowTakesNoInputWhileOpen()
-{
-    openAbout([&](AboutWindow& about) {
-        QCOMPARE(QApplication::activeModalWidget(), &about);
-        QWidget* add = window_->addEntryButton();
-        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
-                          add->mapTo(window_, add->rect().center()));
-        QCOMPARE(window_->journal().rowCount(), 0);
     });
 }
 
@@ -205,25 +159,6 @@ void AboutWindowTest::inputDuringThePauseComesToNothing()
 
     QCOMPARE(window_->journal().rowCount(), 0);
     QCOMPARE(services_->events, QStringList()); // "x" was never entered
-}
-
-void AboutWindowTest::secondsSinceCountsAcrossMidnight_data()
-{
-    QTest::addColumn<double>("start");
-    QTest::addColumn<double>("now");
-    QTest::addColumn<double>("elapsed");
-
-    QTest::newRow("same day") << 100.0 << 100.25 << 0.25;
-    QTest::newRow("across midnight") << 86399.9 << 0.1 << 0.2;
-    QTest::newRow("no time") << 5.0 << 5.0 << 0.0;
-}
-
-void AboutWindowTest::secondsSinceCountsAcrossMidnight()
-{
-    QFETCH(double, start);
-    QFETCH(double, now);
-    QFETCH(double, elapsed);
-    QVERIFY(qAbs(photometer::ui::secondsSince(start, now) - elapsed) < 1e-9);
 }
 
 QTEST_MAIN(AboutWindowTest)

@@ -21,12 +21,10 @@ using photometer::ui::AboutWindow;
 using photometer::ui::MainWindow;
 using photometer::ui::TaskWindow;
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void everyControlOfEveryWindowIsNamed_data();
     void everyControlOfEveryWindowIsNamed();
@@ -45,10 +43,6 @@ private:
         [&] { QVERIFY2(iface, qPrintable(object->objectName())); }();
         return iface;
     }
-
-    std::unique_ptr<WindowFixture> fixture_;
-    FakeServices* services_ = nullptr;
-    MainWindow* window_ = nullptr;
 };
 
 namespace {
@@ -77,19 +71,6 @@ void collect(QWidget* widget, QList<QWidget*>& widgets)
 void AccessibilityTest::initTestCase()
 {
     photometer::ui::installRussianTranslation(*QCoreApplication::instance());
-}
-
-void AccessibilityTest::init()
-{
-    fixture_ = std::make_unique<WindowFixture>();
-    QVERIFY(fixture_->show());
-    services_ = &fixture_->services;
-    window_ = &fixture_->window;
-}
-
-void AccessibilityTest::cleanup()
-{
-    fixture_.reset();
 }
 
 void AccessibilityTest::everyControlOfEveryWindowIsNamed_data()

@@ -12,28 +12,12 @@
 
 #include <memory>
 
-class BordersTest : public QObject {
+class BordersTest : public WindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void everyBorderLineIsOnScreen_data();
     void everyBorderLineIsOnScreen();
-
-private:
-    std::unique_ptr<WindowFixture> fixture_;
 };
-
-void BordersTest::init()
-{
-    fixture_ = std::make_unique<WindowFixture>();
-    QVERIFY(fixture_->show());
-}
-
-void BordersTest::cleanup()
-{
-    fixture_.reset();
-}
 
 void BordersTest::everyBorderLineIsOnScreen_data()
 {

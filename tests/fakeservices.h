@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
-#include <cmath>
 #include <functional>
 
 class FakeServices final : public photometer::ui::PlatformServices {
@@ -23,7 +22,6 @@ public:
     char separator = ',';
     double now = 1000.0;
     double clockStep = 0.01; // each reading of the clock lets this much time pass
-    double dayLength = 0;    // when set, the clock reads the time of day and wraps
     int clockReads = 0;
     std::function<void()> onClockRead;
     std::uint64_t nextSeed = 1;
@@ -56,7 +54,7 @@ public:
         ++clockReads;
         if (onClockRead)
             onClockRead();
-        const double reading = dayLength > 0 ? std::fmod(now, dayLength) : now;
+        const double reading = now;
         now += clockStep;
         return reading;
     }

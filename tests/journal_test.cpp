@@ -52,11 +52,9 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-class JournalTest : public QObject {
+class JournalTest : public WindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
 
     void firstEntryRecordsTheInitialState();
     void entryRecordsTextAsTypedAndReadingAsShown_data();
@@ -105,24 +103,7 @@ private:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    std::unique_ptr<WindowFixture> fixture_;
-    FakeServices* services_ = nullptr;
-    MainWindow* window_ = nullptr;
 };
-
-void JournalTest::init()
-{
-    fixture_ = std::make_unique<WindowFixture>();
-    QVERIFY(fixture_->show());
-    services_ = &fixture_->services;
-    window_ = &fixture_->window;
-}
-
-void JournalTest::cleanup()
-{
-    fixture_.reset();
-}
 
 void JournalTest::firstEntryRecordsTheInitialState()
 {

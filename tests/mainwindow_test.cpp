@@ -26,11 +26,9 @@
 
 using photometer::ui::MainWindow;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
 
     void startsInItsInitialState();
     void hasTheClientSizeAndControlsOfItsLayout();
@@ -56,34 +54,18 @@ private slots:
     void cuvetteIsDrawnInBlackLines();
     void centredTopLeftKeepsTheWindowOnScreen_data();
     void centredTopLeftKeepsTheWindowOnScreen();
+    void mainWindowTakesNoInputWhileADialogIsOpen_data();
+    void mainWindowTakesNoInputWhileADialogIsOpen();
     void dialogsAreCentredOnTheMainWindow_data();
     void dialogsAreCentredOnTheMainWindow();
     void menusTakeTheMenuBarFont();
     void pasteThatWouldBeCutIsRefused_data();
     void pasteThatWouldBeCutIsRefused();
-
-private:
-    std::unique_ptr<WindowFixture> fixture_;
-    FakeServices* services_ = nullptr;
-    MainWindow* window_ = nullptr;
 };
 
 using uitest::grey;
 using uitest::pressAltLetter;
 using uitest::typeInto;
-
-void MainWindowTest::init()
-{
-    fixture_ = std::make_unique<WindowFixture>();
-    QVERIFY(fixture_->show());
-    services_ = &fixture_->services;
-    window_ = &fixture_->window;
-}
-
-void MainWindowTest::cleanup()
-{
-    fixture_.reset();
-}
 
 void MainWindowTest::startsInItsInitialState()
 {
@@ -533,6 +515,33 @@ void MainWindowTest::centredTopLeftKeepsTheWindowOnScreen()
     QFETCH(QRect, screen);
     QFETCH(QPoint, topLeft);
     QCOMPARE(photometer::ui::centredTopLeft(frame, around, screen), topLeft);
+}
+
+void MainWindowTest::mainWindowTakesNoInputWhileADialogIsOpen_data()
+{
+    QTest::addColumn<bool>("task");
+    QTest::newRow("Задание") << true;
+    QTest::newRow("О программе...") << false;
+}
+
+void MainWindowTest::mainWindowTakesNoInputWhileADialogIsOpen()
+{
+    QFETCH(bool, task);
+    // A real click on "Добавить", delivered as the desktop would.
+    const auto clickAdd = [this] {
+        QWidget* add = window_->addEntryButton();
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                          add->mapTo(window_, add->rect().center()));
+    };
+    QAction* command = task ? window_->taskCommand() : window_->aboutCommand();
+    QVERIFY(fixture_->whileOpen<QDialog>(command, [&](QDialog& dialog) {
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        clickAdd();
+        QCOMPARE(window_->journal().rowCount(), 0);
+    }));
+    // Once it is closed, the same click goes through.
+    clickAdd();
+    QCOMPARE(window_->journal().rowCount(), 1);
 }
 
 void MainWindowTest::dialogsAreCentredOnTheMainWindow_data()

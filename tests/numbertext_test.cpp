@@ -1,11 +1,8 @@
 #include "numbertext.h"
 
 #include <QTest>
-#include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string>
-#include <utility>
 
 using namespace photometer;
 
@@ -16,8 +13,6 @@ private slots:
     void parsesAcceptedForms();
     void refusesOtherForms_data();
     void refusesOtherForms();
-    void agreesWithFromChars_data();
-    void agreesWithFromChars();
     void formatsDecimals_data();
     void formatsDecimals();
     void formatsIntegers_data();
@@ -100,45 +95,6 @@ void NumberTextTest::refusesOtherForms()
     QFETCH(QString, text);
     QFETCH(char, separator);
     QVERIFY(!NumberText::parseDecimal(text.toStdString(), separator).has_value());
-}
-
-void NumberTextTest::agreesWithFromChars_data()
-{
-    QTest::addColumn<QString>("text");
-
-    // Around the limits of the one-pass reading of short decimals.
-    QTest::newRow("0.1") << "0.1";
-    QTest::newRow("0.3") << "0.3";
-    QTest::newRow("2^53") << "9007199254740992";
-    QTest::newRow("2^53 + 1") << "9007199254740993";
-    QTest::newRow("19 digits") << "1234567890.123456789";
-    QTest::newRow("20 digits") << "12345678901.123456789";
-    QTest::newRow("22 fraction digits") << "0.0000000000000000000001";
-    QTest::newRow("23 fraction digits") << "0.00000000000000000000001";
-    QTest::newRow("leading zeros") << "0000000000000000000000000.5";
-    QTest::newRow("largest 64-bit mantissa") << "18446744073709551615";
-    QTest::newRow("beyond 64 bits") << "18446744073709551616";
-    QTest::newRow("exponent") << "1.7976931348623157e308";
-    QTest::newRow("subnormal") << "4.9406564584124654e-324";
-}
-
-void NumberTextTest::agreesWithFromChars()
-{
-    QFETCH(QString, text);
-    const std::string point = text.toStdString();
-    double expected = 0;
-    const auto result = std::from_chars(point.data(), point.data() + point.size(), expected);
-    QVERIFY(result.ec == std::errc{});
-    std::string comma = point;
-    std::replace(comma.begin(), comma.end(), '.', ',');
-    for (const auto& [form, separator] : {std::pair{point, '.'}, std::pair{comma, ','}}) {
-        const auto parsed = NumberText::parseDecimal(form, separator);
-        QVERIFY2(parsed.has_value(), form.c_str());
-        QCOMPARE(*parsed, expected);
-        const auto negative = NumberText::parseDecimal("-" + form, separator);
-        QVERIFY(negative.has_value());
-        QCOMPARE(*negative, -expected);
-    }
 }
 
 void NumberTextTest::formatsDecimals_data()

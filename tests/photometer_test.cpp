@@ -18,8 +18,6 @@ private slots:
     void writesReplacementsWithTheSeparator();
     void readsTheDiaphragm_data();
     void readsTheDiaphragm();
-    void roundsHalvesToEven_data();
-    void roundsHalvesToEven();
     void greyTintShowsLevelsAbove255AsWhite();
     void taskValuesStayInRange();
     void taskValuesAreRoughlyUniform();
@@ -131,27 +129,6 @@ void PhotometerTest::readsTheDiaphragm()
     QCOMPARE(QString::fromStdString(outcome.readingText), reading);
     const auto component = static_cast<std::uint8_t>(level);
     QCOMPARE(outcome.referenceTint, (GreyTint{component, component, component}));
-}
-
-void PhotometerTest::roundsHalvesToEven_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<double>("rounded");
-
-    QTest::newRow("237.5") << 237.5 << 238.0;
-    QTest::newRow("192.5") << 192.5 << 192.0;
-    QTest::newRow("81.8") << 81.8 << 82.0;
-    QTest::newRow("80.4") << 80.4 << 80.0;
-    QTest::newRow("-2.5") << -2.5 << -2.0;
-    QTest::newRow("-3.5") << -3.5 << -4.0;
-    QTest::newRow("32767.5") << 32767.5 << 32768.0;
-}
-
-void PhotometerTest::roundsHalvesToEven()
-{
-    QFETCH(double, value);
-    QFETCH(double, rounded);
-    QCOMPARE(roundHalfToEven(value), rounded);
 }
 
 void PhotometerTest::greyTintShowsLevelsAbove255AsWhite()

@@ -14,18 +14,15 @@ using photometer::TaskValueGenerator;
 using photometer::ui::MainWindow;
 using photometer::ui::TaskWindow;
 
-class TaskWindowTest : public QObject {
+class TaskWindowTest : public WindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
 
     void showsTheAssignment();
     void drawsAFreshValueAtEveryOpening();
     void okHasTheFocusAndEnterCloses();
     void escapeDoesNotClose();
     void closeButtonCloses();
-    void mainWindowTakesNoInputWhileOpen();
 
 private:
     // Opens the task window from the menu and runs check while it is open.
@@ -33,24 +30,7 @@ private:
     {
         QVERIFY(fixture_->whileOpen(window_->taskCommand(), check));
     }
-
-    std::unique_ptr<WindowFixture> fixture_;
-    FakeServices* services_ = nullptr;
-    MainWindow* window_ = nullptr;
 };
-
-void TaskWindowTest::init()
-{
-    fixture_ = std::make_unique<WindowFixture>();
-    QVERIFY(fixture_->show());
-    services_ = &fixture_->services;
-    window_ = &fixture_->window;
-}
-
-void TaskWindowTest::cleanup()
-{
-    fixture_.reset();
-}
 
 void TaskWindowTest::showsTheAssignment()
 {
@@ -122,23 +102,6 @@ void TaskWindowTest::closeButtonCloses()
         QVERIFY(task.close());
         QVERIFY(!task.isVisible());
     });
-}
-
-void TaskWindowTest::mainWindowTakesNoInputWhileOpen()
-{
-    openTask([&](TaskWindow& task) {
-        QCOMPARE(QApplication::activeModalWidget(), &task);
-        // A real click on "Добавить", delivered as the desktop would.
-        QWidget* add = window_->addEntryButton();
-        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
-                          add->mapTo(window_, add->rect().center()));
-        QCOMPARE(window_->journal().rowCount(), 0);
-    });
-    // Once closed, the same click goes through.
-    QWidget* add = window_->addEntryButton();
-    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
-                      add->mapTo(window_, add->rect().center()));
-    QCOMPARE(window_->journal().rowCount(), 1);
 }
 
 QTEST_MAIN(TaskWindowTest)

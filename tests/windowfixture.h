@@ -1,6 +1,7 @@
 #pragma once
 
-// The main window on a fake desktop, made afresh for each test.
+// The main window on a fake desktop, made afresh for each test, and the base
+// class of the test classes that use it.
 
 #include "fakeservices.h"
 #include "journalview.h"
@@ -8,9 +9,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QObject>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 class WindowFixture {
 public:
@@ -43,5 +46,29 @@ public:
         command->trigger();
         services.onModal = nullptr;
         return opened;
+    }
+};
+
+// Gives each test function of a derived class a freshly shown main window.
+class WindowTest : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<WindowFixture> fixture_;
+    FakeServices* services_ = nullptr;
+    photometer::ui::MainWindow* window_ = nullptr;
+
+private slots:
+    void init()
+    {
+        fixture_ = std::make_unique<WindowFixture>();
+        QVERIFY(fixture_->show());
+        services_ = &fixture_->services;
+        window_ = &fixture_->window;
+    }
+    void cleanup()
+    {
+        fixture_.reset();
+        services_ = nullptr;
+        window_ = nullptr;
     }
 };

@@ -32,7 +32,6 @@ constexpr int pressOffset = 30;
 } // namespace layout
 
 constexpr double pressSeconds = 0.125;
-constexpr double secondsPerDay = 86400.0;
 constexpr double pauseStep = 0.005;
 
 const QColor background{64, 64, 64};
@@ -72,11 +71,6 @@ void fitToText(QLabel* label)
 }
 
 } // namespace
-
-double secondsSince(double start, double now)
-{
-    return now >= start ? now - start : now + secondsPerDay - start;
-}
 
 AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     : FixedDialog(owner, QStringLiteral("О программе.."),
@@ -128,32 +122,32 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     fitToText(addLabel(this, QStringLiteral("Версия " PHOTOMETER_VERSION), layout::address,
                        "Label2", noticeColour));
 
-    ok_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");
-    ok_->setFont(toolkitFont(Typeface::Serif, 9.75, true));
-    ok_->setFrameShape(QFrame::Box);
-    ok_->setLineWidth(1);
-    ok_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    okLabel_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");
+    okLabel_->setFont(toolkitFont(Typeface::Serif, 9.75, true));
+    okLabel_->setFrameShape(QFrame::Box);
+    okLabel_->setLineWidth(1);
+    okLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Size-to-text gave it its table size, the text's own with the border; a
     // bordered QLabel would indent the text by half an "x" and grow to 31 x 24.
-    ok_->setIndent(0);
-    setBackground(*ok_, Qt::black);
-    setTextColor(*ok_, red);
-    connect(ok_, &ClickableLabel::clicked, this, &AboutWindow::pressEffect);
+    okLabel_->setIndent(0);
+    setBackground(*okLabel_, Qt::black);
+    setTextColor(*okLabel_, red);
+    connect(okLabel_, &ClickableLabel::clicked, this, &AboutWindow::pressEffect);
 }
 
 void AboutWindow::pressEffect()
 {
-    const QPoint home = ok_->pos();
-    ok_->move(home + pointToPixels(layout::pressOffset, layout::pressOffset));
+    const QPoint home = okLabel_->pos();
+    okLabel_->move(home + pointToPixels(layout::pressOffset, layout::pressOffset));
     // Paint the pressed look now: nothing is handled until the window closes.
     repaint();
     // Clicks and keys made during the pause wait in the queue; they are taken
     // in before the window closes and come to nothing, here or in the main window.
     const InputSwallower swallower;
     const double start = services_.clockSeconds();
-    while (secondsSince(start, services_.clockSeconds()) <= pressSeconds)
+    while (services_.clockSeconds() - start <= pressSeconds)
         services_.pause(pauseStep);
-    ok_->move(home);
+    okLabel_->move(home);
     QGuiApplication::sync();
     close();
 }

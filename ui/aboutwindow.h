@@ -13,17 +13,14 @@ class AboutWindow : public FixedDialog {
 public:
     AboutWindow(PlatformServices& services, QWidget* owner);
 
-    ClickableLabel* okLabel() const { return ok_; }
+    ClickableLabel* okLabel() const { return okLabel_; }
 
     // Click of the OK label.
     void pressEffect();
 
 private:
     PlatformServices& services_;
-    ClickableLabel* ok_ = nullptr;
+    ClickableLabel* okLabel_ = nullptr;
 };
-
-// Seconds from start to now on a clock that may run from 0 again at midnight.
-double secondsSince(double start, double now);
 
 } // namespace photometer::ui

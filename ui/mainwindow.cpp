@@ -119,12 +119,12 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     buildMenu();
     buildJournalMenu();
 
-    setTabOrder(c_, enterButton_);
-    setTabOrder(enterButton_, sl1_);
-    setTabOrder(sl1_, spis1_);
-    setTabOrder(spis1_, addButton_);
+    setTabOrder(concentrationBox_, enterButton_);
+    setTabOrder(enterButton_, diaphragm_);
+    setTabOrder(diaphragm_, journalList_);
+    setTabOrder(journalList_, addButton_);
     setTabOrder(addButton_, clearButton_);
-    c_->setFocus();
+    concentrationBox_->setFocus();
 
     // Qt keeps a default button in dialogs only: in a main window, the focus
     // passing through "Ввести" would take its default look and state for good.
@@ -155,13 +155,13 @@ void MainWindow::buildInputFrame(QWidget* client)
     caption->setFont(toolkitFont(Typeface::SansSerif, 9.75, true));
 
     // The untouched text must pass the first Enter under any regional separator.
-    c_ = place(new TextBox(QString::fromStdString(NumberText::formatDecimal(
+    concentrationBox_ = place(new TextBox(QString::fromStdString(NumberText::formatDecimal(
                                RESET_CONCENTRATION, services_.decimalSeparator())),
                            frame),
                layout::concentrationBox, "c");
-    c_->setAlignment(Qt::AlignCenter);
-    c_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
-    c_->setAccessibleName(QStringLiteral("Концентрация, моль/л"));
+    concentrationBox_->setAlignment(Qt::AlignCenter);
+    concentrationBox_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
+    concentrationBox_->setAccessibleName(QStringLiteral("Концентрация, моль/л"));
 
     auto* unit = makeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
     unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));
@@ -175,32 +175,32 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
 {
     auto* frame =
         place(new FrameBox(client, QStringLiteral("Фотометр:")), layout::photometerFrame, "Рамка2");
-    // ok1 comes second so that its left border covers the 15-twip overlap:
+    // The reference half comes second so that its left border covers the 15-twip overlap:
     // the two shapes read as one field split down the middle.
-    ok2_ = place(new ShapeWidget(frame), layout::sampleHalf, "ok2");
-    ok1_ = place(new ShapeWidget(frame), layout::referenceHalf, "ok1");
-    ok2_->setAccessibleName(QStringLiteral("Поле раствора"));
-    ok1_->setAccessibleName(QStringLiteral("Поле сравнения"));
-    paintHalf(*ok2_, greyTint(BASE_LEVEL));
-    paintHalf(*ok1_, greyTint(BASE_LEVEL));
+    sampleHalf_ = place(new ShapeWidget(frame), layout::sampleHalf, "ok2");
+    referenceHalf_ = place(new ShapeWidget(frame), layout::referenceHalf, "ok1");
+    sampleHalf_->setAccessibleName(QStringLiteral("Поле раствора"));
+    referenceHalf_->setAccessibleName(QStringLiteral("Поле сравнения"));
+    paintHalf(*sampleHalf_, greyTint(BASE_LEVEL));
+    paintHalf(*referenceHalf_, greyTint(BASE_LEVEL));
 
     makeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
 
-    sl1_ = place(new QSlider(Qt::Horizontal, frame), layout::diaphragmSlider, "sl1");
-    sl1_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
-    sl1_->setValue(MAX_DIAPHRAGM_POSITION);
-    sl1_->setSingleStep(1);
-    sl1_->setPageStep(5);
-    sl1_->setTickPosition(QSlider::TicksBelow);
-    sl1_->setTickInterval(1);
-    sl1_->setAccessibleName(QStringLiteral("Диафрагма"));
-    connect(sl1_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
+    diaphragm_ = place(new QSlider(Qt::Horizontal, frame), layout::diaphragmSlider, "sl1");
+    diaphragm_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
+    diaphragm_->setValue(MAX_DIAPHRAGM_POSITION);
+    diaphragm_->setSingleStep(1);
+    diaphragm_->setPageStep(5);
+    diaphragm_->setTickPosition(QSlider::TicksBelow);
+    diaphragm_->setTickInterval(1);
+    diaphragm_->setAccessibleName(QStringLiteral("Диафрагма"));
+    connect(diaphragm_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
 
     auto* readingCaption =
         makeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
     readingCaption->setFont(toolkitFont(Typeface::SansSerif, 8.25, true));
-    m_ = makeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
-    showReading(*m_, QStringLiteral("0"));
+    reading_ = makeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
+    showReading(*reading_, QStringLiteral("0"));
     makeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
 }
 
@@ -208,10 +208,10 @@ void MainWindow::buildResultsFrame(QWidget* client)
 {
     auto* frame = place(new FrameBox(client, QStringLiteral("Результаты опытов:")),
                         layout::resultsFrame, "Рамка3");
-    spis1_ = place(new JournalView(frame), layout::journalList, "spis1");
-    spis1_->setAccessibleName(QStringLiteral("Результаты опытов"));
+    journalList_ = place(new JournalView(frame), layout::journalList, "spis1");
+    journalList_->setAccessibleName(QStringLiteral("Результаты опытов"));
     journal_ = new ExperimentJournal(this);
-    spis1_->setModel(journal_);
+    journalList_->setModel(journal_);
     addButton_ = makeButton(frame, QStringLiteral("&Добавить"), layout::addButton, "Комманда1");
     clearButton_ = makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
     connect(addButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
@@ -256,10 +256,10 @@ void MainWindow::buildJournalMenu()
         command(QStringLiteral("&Печать..."), QKeySequence::Print, &MainWindow::printJournal);
     // Copy belongs to the list, as in any list; saving and printing to the window.
     copyCommand_->setShortcutContext(Qt::WidgetShortcut);
-    spis1_->setCopyCommand(copyCommand_);
+    journalList_->setCopyCommand(copyCommand_);
     addAction(saveCommand_);
     addAction(printCommand_);
-    spis1_->setContextMenu(journalMenu_);
+    journalList_->setContextMenu(journalMenu_);
 
     const auto updateCommands = [this] {
         const bool any = !journal_->isEmpty();
@@ -309,32 +309,29 @@ void MainWindow::printJournal()
 void MainWindow::enterConcentration()
 {
     const char separator = services_.decimalSeparator();
-    const ConcentrationOutcome outcome = acceptConcentration(c_->text().toStdString(), separator);
-    switch (outcome.kind) {
-    case ConcentrationKind::Corrected:
+    const ConcentrationOutcome outcome =
+        acceptConcentration(concentrationBox_->text().toStdString(), separator);
+    if (outcome.beep)
         services_.beep();
-        c_->setText(QString::fromStdString(outcome.replacementText));
-        paintHalf(*ok2_, *outcome.sampleTint);
-        break;
-    case ConcentrationKind::Accepted:
-        paintHalf(*ok2_, *outcome.sampleTint);
-        break;
-    case ConcentrationKind::Invalid:
+    if (outcome.kind == ConcentrationKind::Invalid) {
         services_.showCriticalMessage(this, QStringLiteral("Ошибка"),
                                       QStringLiteral("Неверный ввод!"));
-        c_->setText(QString::fromStdString(outcome.replacementText));
+        concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
         // The student retypes at once.
-        c_->setFocus();
-        c_->selectAll();
-        break;
+        concentrationBox_->setFocus();
+        concentrationBox_->selectAll();
+        return;
     }
+    if (!outcome.replacementText.empty())
+        concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
+    paintHalf(*sampleHalf_, *outcome.sampleTint);
 }
 
 void MainWindow::moveDiaphragm(int position)
 {
     const DiaphragmOutcome outcome = diaphragmReading(position);
-    showReading(*m_, QString::fromStdString(outcome.readingText));
-    paintHalf(*ok1_, outcome.referenceTint);
+    showReading(*reading_, QString::fromStdString(outcome.readingText));
+    paintHalf(*referenceHalf_, outcome.referenceTint);
 }
 
 void MainWindow::openTask()
@@ -351,7 +348,7 @@ void MainWindow::openAbout()
 
 void MainWindow::addEntry()
 {
-    journal_->addEntry(c_->text(), m_->text());
+    journal_->addEntry(concentrationBox_->text(), reading_->text());
 }
 
 void MainWindow::clearEntries()

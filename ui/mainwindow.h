@@ -33,13 +33,13 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(PlatformServices& services, QWidget* parent = nullptr);
 
-    TextBox* concentrationBox() const { return c_; }
+    TextBox* concentrationBox() const { return concentrationBox_; }
     QPushButton* enterButton() const { return enterButton_; }
-    ShapeWidget* sampleHalf() const { return ok2_; }
-    ShapeWidget* referenceHalf() const { return ok1_; }
-    QSlider* diaphragmSlider() const { return sl1_; }
-    QLabel* readingLabel() const { return m_; }
-    JournalView* journalList() const { return spis1_; }
+    ShapeWidget* sampleHalf() const { return sampleHalf_; }
+    ShapeWidget* referenceHalf() const { return referenceHalf_; }
+    QSlider* diaphragmSlider() const { return diaphragm_; }
+    QLabel* readingLabel() const { return reading_; }
+    JournalView* journalList() const { return journalList_; }
     const ExperimentJournal& journal() const { return *journal_; }
     QMenu* journalMenu() const { return journalMenu_; }
     QAction* copyCommand() const { return copyCommand_; }
@@ -77,13 +77,13 @@ private:
 
     PlatformServices& services_;
 
-    TextBox* c_ = nullptr;
+    TextBox* concentrationBox_ = nullptr;
     QPushButton* enterButton_ = nullptr; // Комманда3
-    ShapeWidget* ok2_ = nullptr;         // sample half
-    ShapeWidget* ok1_ = nullptr;         // reference half
-    QSlider* sl1_ = nullptr;
-    QLabel* m_ = nullptr;
-    JournalView* spis1_ = nullptr;
+    ShapeWidget* sampleHalf_ = nullptr;         // sample half
+    ShapeWidget* referenceHalf_ = nullptr;         // reference half
+    QSlider* diaphragm_ = nullptr;
+    QLabel* reading_ = nullptr;
+    JournalView* journalList_ = nullptr;
     QPushButton* addButton_ = nullptr;   // Комманда1
     QPushButton* clearButton_ = nullptr; // Комманда2
     QAction* taskCommand_ = nullptr;     // задание

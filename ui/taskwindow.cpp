@@ -61,7 +61,7 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
               layout::findValue, "Метка2")
         ->setWordWrap(true);
 
-    ko_ =
+    taskValueLabel_ =
         makeLabel(frame, QString::fromStdString(NumberText::formatInteger(values.drawTaskValue())),
                   layout::taskValue, "ko", Qt::AlignHCenter);
 

@@ -18,11 +18,11 @@ class TaskWindow : public FixedDialog {
 public:
     TaskWindow(TaskValueGenerator& values, QWidget* owner);
 
-    QLabel* taskValueLabel() const { return ko_; }
+    QLabel* taskValueLabel() const { return taskValueLabel_; }
     QPushButton* okButton() const { return okButton_; }
 
 private:
-    QLabel* ko_ = nullptr;
+    QLabel* taskValueLabel_ = nullptr;
     QPushButton* okButton_ = nullptr; // Комманда1
 };
 
