@@ -54,6 +54,8 @@ private slots:
     void cuvetteIsDrawnInBlackLines();
     void centredTopLeftKeepsTheWindowOnScreen_data();
     void centredTopLeftKeepsTheWindowOnScreen();
+    void bannersAreDrawn_data();
+    void bannersAreDrawn();
     void mainWindowTakesNoInputWhileADialogIsOpen_data();
     void mainWindowTakesNoInputWhileADialogIsOpen();
     void dialogsAreCentredOnTheMainWindow_data();
@@ -515,6 +517,32 @@ void MainWindowTest::centredTopLeftKeepsTheWindowOnScreen()
     QFETCH(QRect, screen);
     QFETCH(QPoint, topLeft);
     QCOMPARE(photometer::ui::centredTopLeft(frame, around, screen), topLeft);
+}
+
+void MainWindowTest::bannersAreDrawn_data()
+{
+    QTest::addColumn<bool>("task");
+    QTest::addColumn<QColor>("letters");
+    QTest::newRow("Задание:") << true << QColor(51, 102, 153);
+    QTest::newRow("Фотометрия") << false << QColor(255, 0, 255);
+}
+
+void MainWindowTest::bannersAreDrawn()
+{
+    QFETCH(bool, task);
+    QFETCH(QColor, letters);
+    QAction* command = task ? window_->taskCommand() : window_->aboutCommand();
+    QVERIFY(fixture_->whileOpen<QDialog>(command, [&](QDialog& dialog) {
+        auto* banner = dialog.findChild<QWidget*>(QStringLiteral("Изображение1"));
+        QVERIFY(banner);
+        // A picture that failed to load draws nothing at all.
+        const QImage shot = banner->grab().toImage();
+        int inLetterColour = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                inLetterColour += shot.pixelColor(x, y) == letters;
+        QVERIFY2(inLetterColour > 50, qPrintable(QString::number(inLetterColour)));
+    }));
 }
 
 void MainWindowTest::mainWindowTakesNoInputWhileADialogIsOpen_data()

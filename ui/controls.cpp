@@ -87,7 +87,6 @@ QSvgRenderer* sharedRenderer(const QString& resource)
     static QHash<QString, QPointer<QSvgRenderer>> renderers;
     QPointer<QSvgRenderer>& renderer = renderers[resource];
     if (!renderer) {
-        ensureArtResources();
         renderer = new QSvgRenderer(resource, QCoreApplication::instance());
     }
     return renderer;

@@ -28,19 +28,7 @@
 #include "art/icon16.xpm"
 #include "art/icon32.xpm"
 
-// Q_INIT_RESOURCE must stand outside any namespace.
-static void initArtResources()
-{
-    Q_INIT_RESOURCE(art);
-}
-
 namespace photometer::ui {
-
-void ensureArtResources()
-{
-    static const bool loaded = (initArtResources(), true);
-    (void)loaded;
-}
 
 void installRussianTranslation(QCoreApplication& application)
 {

@@ -72,8 +72,6 @@ void installRussianTranslation(QCoreApplication& application);
 
 // The eyepiece icon every window and the program file carry.
 QIcon programIcon();
-// Makes the pictures under :/art available; cheap after the first call.
-void ensureArtResources();
 
 QColor buttonFaceColor();
 QColor highlightTextColor();
