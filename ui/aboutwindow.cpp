@@ -1,5 +1,6 @@
 #include "aboutwindow.h"
 
+#include "controls.h"
 #include "windowtoolkit.h"
 
 #include <QGuiApplication>
@@ -40,14 +41,6 @@ const QColor red{255, 0, 0};
 const QColor creditColour{128, 255, 255};
 const QColor noticeColour{0, 255, 255};
 
-QLabel* addLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
-                 const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    QLabel* label = placeLabel(parent, text, twips, name, alignment);
-    setTextColor(*label, colour);
-    return label;
-}
-
 // Swallows every input event while it lives, wherever it is going.
 class InputSwallower final : public QObject {
 public:
@@ -63,12 +56,6 @@ protected:
         return event->isInputEvent();
     }
 };
-
-// Size-to-text: the label takes the size of its text, keeping its left and top edges.
-void fitToText(QLabel* label)
-{
-    label->adjustSize();
-}
 
 } // namespace
 
@@ -89,38 +76,57 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
           "Изображение1")
         ->setAccessibleName(QStringLiteral("Фотометрия"));
 
+    // Every label here is transparent over the hatch; "size-to-text" ones take
+    // the size of their text, keeping their left and top edges.
+    constexpr auto transparent = LabelBackground::Transparent;
     const QColor highlight = highlightTextColor();
-    auto* description =
-        addLabel(this,
-                 QStringLiteral("Данная программа является электронной версией лабораторной работы "
-                                "\"Концентрационная калориметрия\". Представлен один из способов "
-                                "измерения окрашенных растворов - фотометрия."),
-                 layout::description, "Метка7", highlight, Qt::AlignHCenter);
+    QLabel* description = placeLabel(
+        this,
+        QStringLiteral("Данная программа является электронной версией лабораторной работы "
+                       "\"Концентрационная калориметрия\". Представлен один из способов "
+                       "измерения окрашенных растворов - фотометрия."),
+        layout::description, "Метка7", Qt::AlignHCenter, transparent);
     description->setWordWrap(true);
-    addLabel(this,
-             QStringLiteral("В работе предлагается задание, которое имеет случайный характер."),
-             layout::randomTask, "Метка8", highlight, Qt::AlignHCenter);
+    setTextColor(*description, highlight);
+    setTextColor(
+        *placeLabel(
+            this,
+            QStringLiteral("В работе предлагается задание, которое имеет случайный характер."),
+            layout::randomTask, "Метка8", Qt::AlignHCenter, transparent),
+        highlight);
 
     (new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
                     pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red))
         ->setAccessibleName(QStringLiteral("Разделитель"));
 
-    auto* credit = addLabel(this, QStringLiteral("Учебная программа лабораторного практикума"),
-                            layout::credit, "Метка9", creditColour, Qt::AlignHCenter);
+    QLabel* credit = placeLabel(this, QStringLiteral("Учебная программа лабораторного практикума"),
+                                layout::credit, "Метка9", Qt::AlignHCenter, transparent);
     credit->setFont(toolkitFont(Typeface::SansSerif, 9.75));
-    fitToText(credit);
+    setTextColor(*credit, creditColour);
+    credit->adjustSize();
 
-    addLabel(this, QStringLiteral("Авторы:"), layout::authorsCaption, "Метка2", highlight);
-    addLabel(this, QStringLiteral("участники проекта «Фотометр»;"), layout::firstAuthor, "Метка4",
-             highlight);
-    fitToText(addLabel(this, QStringLiteral("их имена хранит история"), layout::secondAuthor,
-                       "Метка3", highlight));
-    fitToText(addLabel(this, QStringLiteral("изменений исходного кода."), layout::thirdAuthor,
-                       "Метка5", highlight));
-    fitToText(addLabel(this, QStringLiteral("Свободная программа, лицензия MIT."), layout::notice,
-                       "Label1", noticeColour));
-    fitToText(addLabel(this, QStringLiteral("Версия " PHOTOMETER_VERSION), layout::address,
-                       "Label2", noticeColour));
+    struct Line {
+        const char* text;
+        TwipsRect twips;
+        const char* name;
+        QColor colour;
+        bool sizeToText;
+    };
+    const Line lines[] = {
+        {"Авторы:", layout::authorsCaption, "Метка2", highlight, false},
+        {"участники проекта «Фотометр»;", layout::firstAuthor, "Метка4", highlight, false},
+        {"их имена хранит история", layout::secondAuthor, "Метка3", highlight, true},
+        {"изменений исходного кода.", layout::thirdAuthor, "Метка5", highlight, true},
+        {"Свободная программа, лицензия MIT.", layout::notice, "Label1", noticeColour, true},
+        {"Версия " PHOTOMETER_VERSION, layout::address, "Label2", noticeColour, true},
+    };
+    for (const Line& line : lines) {
+        QLabel* label = placeLabel(this, QString::fromUtf8(line.text), line.twips, line.name,
+                                   Qt::AlignLeft, transparent);
+        setTextColor(*label, line.colour);
+        if (line.sizeToText)
+            label->adjustSize();
+    }
 
     okLabel_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");
     okLabel_->setFont(toolkitFont(Typeface::Serif, 9.75, true));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "controls.h"
+#include "fixeddialog.h"
 
 namespace photometer::ui {
 
+class ClickableLabel;
 class PlatformServices;
 
 // Describes the exercise. Its OK is a label made to look like a button: a click

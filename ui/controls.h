@@ -1,12 +1,15 @@
 #pragma once
 
-// The classic desktop controls Qt has no exact twin for: the rectangle shape,
-// the one-pixel line, the stretched vector picture and line art, the fixed modal window, the
-// group box frame, the text box that never cuts a paste and the label that
-// takes a click.
+// The classic desktop controls Qt has no exact twin for:
+// - ShapeWidget: a rectangle with a one-pixel border, solid or hatched;
+// - LineWidget: a one-pixel line;
+// - PictureWidget: an SVG picture stretched to the control;
+// - LineArtWidget: crisp line art in units of its own (the cuvette);
+// - FrameBox: the group box frame with its caption in the border;
+// - TextBox: a text box that never cuts a paste;
+// - ClickableLabel: a label that takes a click.
 
 #include <QColor>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,19 +100,6 @@ protected:
 
 private:
     LineArt art_;
-};
-
-// A modal window with a fixed single border, the program icon and no minimise
-// or maximise button. Esc closes nothing: the windows have no cancel button.
-class FixedDialog : public QDialog {
-    Q_OBJECT
-public:
-    FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    // Centred on the owner as a whole, frame included, and kept on the screen.
-    void showEvent(QShowEvent* event) override;
 };
 
 // A frame drawn as the classic group box: an etched border whose top line runs

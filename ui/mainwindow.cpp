@@ -60,15 +60,6 @@ constexpr TwipsRect addButton{480, 3000, 1215, 375};   //   Комманда1
 constexpr TwipsRect clearButton{480, 3480, 1215, 375}; //   Комманда2
 } // namespace layout
 
-// Labels here are opaque on the button face, as the classic ones are.
-QLabel* makeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
-                  Qt::Alignment horizontal = Qt::AlignLeft)
-{
-    QLabel* label = placeLabel(parent, text, twips, name, horizontal);
-    setBackground(*label, buttonFaceColor());
-    return label;
-}
-
 QPushButton* makeButton(QWidget* parent, const QString& caption, const TwipsRect& twips,
                         const char* name)
 {
@@ -150,20 +141,20 @@ void MainWindow::buildInputFrame(QWidget* client)
                     pointToPixels(layout::rearEdgeTo.x(), layout::rearEdgeTo.y()), Qt::black))
         ->setAccessibleName(QStringLiteral("Задняя грань кюветы"));
 
-    auto* caption = makeLabel(frame, QStringLiteral("Концентрация исследуемого раствора:"),
-                              layout::concentrationCaption, "Метка1");
+    auto* caption = placeLabel(frame, QStringLiteral("Концентрация исследуемого раствора:"),
+                               layout::concentrationCaption, "Метка1");
     caption->setFont(toolkitFont(Typeface::SansSerif, 9.75, true));
 
     // The untouched text must pass the first Enter under any regional separator.
     concentrationBox_ = place(new TextBox(QString::fromStdString(NumberText::formatDecimal(
-                               RESET_CONCENTRATION, services_.decimalSeparator())),
-                           frame),
-               layout::concentrationBox, "c");
+                                              RESET_CONCENTRATION, services_.decimalSeparator())),
+                                          frame),
+                              layout::concentrationBox, "c");
     concentrationBox_->setAlignment(Qt::AlignCenter);
     concentrationBox_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
     concentrationBox_->setAccessibleName(QStringLiteral("Концентрация, моль/л"));
 
-    auto* unit = makeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
+    auto* unit = placeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
     unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));
 
     enterButton_ = makeButton(frame, QStringLiteral("&Ввести"), layout::enterButton, "Комманда3");
@@ -184,7 +175,7 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     paintHalf(*sampleHalf_, greyTint(BASE_LEVEL));
     paintHalf(*referenceHalf_, greyTint(BASE_LEVEL));
 
-    makeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
+    placeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
 
     diaphragm_ = place(new QSlider(Qt::Horizontal, frame), layout::diaphragmSlider, "sl1");
     diaphragm_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
@@ -197,11 +188,11 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     connect(diaphragm_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
 
     auto* readingCaption =
-        makeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
+        placeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
     readingCaption->setFont(toolkitFont(Typeface::SansSerif, 8.25, true));
-    reading_ = makeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
+    reading_ = placeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
     showReading(*reading_, QStringLiteral("0"));
-    makeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
+    placeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
 }
 
 void MainWindow::buildResultsFrame(QWidget* client)

@@ -78,9 +78,9 @@ private:
     PlatformServices& services_;
 
     TextBox* concentrationBox_ = nullptr;
-    QPushButton* enterButton_ = nullptr; // Комманда3
-    ShapeWidget* sampleHalf_ = nullptr;         // sample half
-    ShapeWidget* referenceHalf_ = nullptr;         // reference half
+    QPushButton* enterButton_ = nullptr;   // Комманда3
+    ShapeWidget* sampleHalf_ = nullptr;    // sample half
+    ShapeWidget* referenceHalf_ = nullptr; // reference half
     QSlider* diaphragm_ = nullptr;
     QLabel* reading_ = nullptr;
     JournalView* journalList_ = nullptr;

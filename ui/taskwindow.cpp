@@ -1,5 +1,6 @@
 #include "taskwindow.h"
 
+#include "controls.h"
 #include "numbertext.h"
 #include "taskvalue.h"
 #include "windowtoolkit.h"
@@ -24,15 +25,6 @@ constexpr TwipsRect taskValue{2160, 2160, 855, 255}; //   ko
 constexpr TwipsRect okButton{1920, 2640, 1215, 375}; //   Комманда1
 } // namespace layout
 
-// Labels here are opaque on the button face, as the classic ones are.
-QLabel* makeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
-                  Qt::Alignment horizontal = Qt::AlignLeft)
-{
-    QLabel* label = placeLabel(parent, text, twips, name, horizontal);
-    setBackground(*label, buttonFaceColor());
-    return label;
-}
-
 } // namespace
 
 TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
@@ -48,22 +40,22 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
           "Изображение1")
         ->setAccessibleName(QStringLiteral("Задание:"));
 
-    makeLabel(frame,
-              QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "
-                             "условных единицах от молярной концентрации раствора. Для "
-                             "этого измерьте коэфицент поглащения у растворов с "
-                             "произвольными  концентрациями. "),
-              layout::buildGraph, "Метка1")
+    placeLabel(frame,
+               QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "
+                              "условных единицах от молярной концентрации раствора. Для "
+                              "этого измерьте коэфицент поглащения у растворов с "
+                              "произвольными  концентрациями. "),
+               layout::buildGraph, "Метка1")
         ->setWordWrap(true);
-    makeLabel(frame,
-              QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
-                             "коэфицент поглащения равен:"),
-              layout::findValue, "Метка2")
+    placeLabel(frame,
+               QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
+                              "коэфицент поглащения равен:"),
+               layout::findValue, "Метка2")
         ->setWordWrap(true);
 
     taskValueLabel_ =
-        makeLabel(frame, QString::fromStdString(NumberText::formatInteger(values.drawTaskValue())),
-                  layout::taskValue, "ko", Qt::AlignHCenter);
+        placeLabel(frame, QString::fromStdString(NumberText::formatInteger(values.drawTaskValue())),
+                   layout::taskValue, "ko", Qt::AlignHCenter);
 
     okButton_ = place(new QPushButton(QStringLiteral("&OK"), frame), layout::okButton, "Комманда1");
     okButton_->setDefault(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls.h"
+#include "fixeddialog.h"
 
 class QLabel;
 class QPushButton;

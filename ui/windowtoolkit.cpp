@@ -71,11 +71,13 @@ QPoint pointToPixels(int leftTwips, int topTwips)
 }
 
 QLabel* placeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
-                   Qt::Alignment horizontal)
+                   Qt::Alignment horizontal, LabelBackground background)
 {
     auto* label = place(new QLabel(text, parent), twips, name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(horizontal | Qt::AlignTop);
+    if (background == LabelBackground::ButtonFace)
+        setBackground(*label, buttonFaceColor());
     return label;
 }
 

@@ -50,10 +50,16 @@ Widget* place(Widget* widget, const TwipsRect& twips, const char* name)
     return widget;
 }
 
+enum class LabelBackground {
+    ButtonFace, // opaque, as classic labels are
+    Transparent,
+};
+
 // A plain-text label placed by its twips, its text at the top with the given
-// horizontal alignment; transparent until given a background.
+// horizontal alignment.
 QLabel* placeLabel(QWidget* parent, const QString& text, const TwipsRect& twips, const char* name,
-                   Qt::Alignment horizontal = Qt::AlignLeft);
+                   Qt::Alignment horizontal = Qt::AlignLeft,
+                   LabelBackground background = LabelBackground::ButtonFace);
 
 enum class Typeface {
     SansSerif, // "MS Sans Serif"

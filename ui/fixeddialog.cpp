@@ -1,0 +1,41 @@
+#include "fixeddialog.h"
+
+#include "windowtoolkit.h"
+
+#include <QKeyEvent>
+#include <QShowEvent>
+
+namespace photometer::ui {
+
+FixedDialog::FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowIcon(programIcon());
+    setFixedSize(clientPixels);
+    setFont(standardFont());
+    setSizeGripEnabled(false);
+}
+
+void FixedDialog::showEvent(QShowEvent* event)
+{
+    // QDialog has placed its window by now, from the size without the frame.
+    if (!event->spontaneous())
+        centreWindow(*this, parentWidget());
+    QDialog::showEvent(event);
+}
+
+void FixedDialog::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would reject on Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace photometer::ui

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the task and about windows have in common as windows.
+
+#include <QDialog>
+
+namespace photometer::ui {
+
+// A modal window with a fixed single border, the program icon and no minimise
+// or maximise button. Esc closes nothing: the windows have no cancel button.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Centred on the owner as a whole, frame included, and kept on the screen.
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace photometer::ui
