@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QShowEvent>
 #include <QSvgRenderer>
 
 #include <algorithm>
