@@ -2,11 +2,10 @@
 // about window, offscreen; each window is made afresh at every opening, so the
 // figure should stay flat.
 #include "mainwindow.h"
-#include "windowtoolkit.h"
+#include "quietservices.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
 #include <QDialog>
 #include <QTimer>
 
@@ -16,26 +15,14 @@
 
 namespace {
 
-class ClosingServices final : public photometer::ui::PlatformServices {
+class ClosingServices final : public QuietServices {
 public:
-    void showCriticalMessage(QWidget*, const QString&, const QString&) override {}
-    void beep() override {}
-    char decimalSeparator() const override { return ','; }
     // As the desktop runs it: a modal event loop, left once the window is up.
     void runModal(QDialog& dialog) override
     {
         QTimer::singleShot(0, &dialog, &QDialog::close);
         dialog.exec();
     }
-    double clockSeconds() override { return 0; }
-    void pause(double) override {}
-    std::uint64_t timeOfDaySeed() override { return ++seed_; }
-    QDateTime currentDateTime() override { return {}; }
-    QString chooseSaveFile(QWidget*, const QString&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-
-private:
-    std::uint64_t seed_ = 0;
 };
 
 long heapInUse()

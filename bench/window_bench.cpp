@@ -1,12 +1,10 @@
 // The main window's handlers, each with the repaint it causes, offscreen: one
-// slider step, one Enter, and one "Добавить" press with the journal already
-// holding 10, 10 000 and 100 000 entries (should be flat).
+// slider step, one Enter, one "Добавить" press with the journal already holding
+// 10, 10 000 and 100 000 entries, and "Очистить" and a copy at 100 000 entries.
 #include "controls.h"
 #include "journalview.h"
 #include "mainwindow.h"
-
-#include "windowtoolkit.h"
-#include <QDateTime>
+#include "quietservices.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,21 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Beeps and message boxes would block or make noise; none is reached here.
-class QuietServices final : public photometer::ui::PlatformServices {
-public:
-    void showCriticalMessage(QWidget*, const QString&, const QString&) override {}
-    void beep() override {}
-    char decimalSeparator() const override { return ','; }
-    void runModal(QDialog&) override {}
-    double clockSeconds() override { return 0; }
-    void pause(double) override {}
-    std::uint64_t timeOfDaySeed() override { return 1; }
-    QDateTime currentDateTime() override { return {}; }
-    QString chooseSaveFile(QWidget*, const QString&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-};
 
 struct ShownWindow {
     QuietServices services;

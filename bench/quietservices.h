@@ -1,0 +1,25 @@
+#pragma once
+
+// A desktop that makes no noise and shows nothing of its own, for benchmarks:
+// beeps, message boxes and file dialogs do nothing, the clock stands still.
+
+#include "windowtoolkit.h"
+
+#include <QDateTime>
+
+class QuietServices : public photometer::ui::PlatformServices {
+public:
+    void showCriticalMessage(QWidget*, const QString&, const QString&) override {}
+    void beep() override {}
+    char decimalSeparator() const override { return ','; }
+    void runModal(QDialog&) override {}
+    double clockSeconds() override { return 0; }
+    void pause(double) override {}
+    std::uint64_t timeOfDaySeed() override { return ++seed_; }
+    QDateTime currentDateTime() override { return {}; }
+    QString chooseSaveFile(QWidget*, const QString&) override { return {}; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+
+private:
+    std::uint64_t seed_ = 0;
+};
