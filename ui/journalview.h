@@ -53,8 +53,6 @@ public:
     void setContextMenu(QMenu* menu) { contextMenu_ = menu; }
     // Ctrl+C on the list runs this command.
     void setCopyCommand(QAction* command) { copyCommand_ = command; }
-    // Where the keyboard opens the context menu: below the current line.
-    QPoint keyboardMenuAnchor() const;
     // The frame round the list, as the view itself draws it.
     void drawBorder(QPainter& painter);
 
@@ -67,6 +65,8 @@ protected:
 
 private:
     void measureRows(int first, int last);
+    // Where the keyboard opens the context menu: below the current line.
+    QPoint keyboardMenuAnchor() const;
 
     WidestLineDelegate* delegate_;
     QMenu* contextMenu_ = nullptr;
