@@ -32,6 +32,12 @@ private slots:
     void halvesDescribeTheirBrightness();
     void readingAndJournalAreReadable();
     void journalMenuIsReadable();
+    void textBoxTextIsReadAtEveryOffset_data();
+    void textBoxTextIsReadAtEveryOffset();
+    void textBoxEditsLikeTheKeyboard();
+    void measurementsAreAnnounced();
+    void shortLabelsAreReadWithTheirNeighbours();
+    void journalListSaysWhenItIsEmpty();
     void aboutOkIsAButtonThatCanBePressed();
     void qtTextsAreRussian();
     void exerciseCanBeDoneByKeyboardAlone();
@@ -280,6 +286,129 @@ void AccessibilityTest::exerciseCanBeDoneByKeyboardAlone()
     QVERIFY(help && help->isVisible());
     QTest::keyClick(help, Qt::Key_Return);
     QCOMPARE(opened, (QStringList{QStringLiteral("Задание"), QStringLiteral("О программе..")}));
+}
+
+void AccessibilityTest::textBoxTextIsReadAtEveryOffset_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("pieces"); // the piece at each offset, end included, by "|"
+    const auto row = [](const char* name, const char* text, QAccessible::TextBoundaryType type,
+                        const char* pieces) {
+        QTest::newRow(name) << QString::fromUtf8(text) << int(type) << QString::fromUtf8(pieces);
+    };
+    row("line", "0,5", QAccessible::LineBoundary, "0,5|0,5|0,5|0,5");
+    row("sentence", "0,5", QAccessible::SentenceBoundary, "0,5|0,5|0,5|0,5");
+    row("word", "0,5", QAccessible::WordBoundary, "0,5|0,5|0,5|0,5");
+    row("words", "1 2", QAccessible::WordBoundary, "1| |2|2");
+    row("characters", "0,5", QAccessible::CharBoundary, "0|,|5|");
+    row("empty, word", "", QAccessible::WordBoundary, "");
+    row("empty, line", "", QAccessible::LineBoundary, "");
+}
+
+void AccessibilityTest::textBoxTextIsReadAtEveryOffset()
+{
+    QFETCH(QString, text);
+    QFETCH(int, boundary);
+    QFETCH(QString, pieces);
+    QLineEdit* box = window_->concentrationBox();
+    box->setText(text);
+    QAccessibleTextInterface* reader = interfaceOf(box)->textInterface();
+    QVERIFY(reader);
+    QCOMPARE(reader->characterCount(), text.size());
+    const QStringList expected = pieces.split(QLatin1Char('|'));
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        int start = -2, end = -2;
+        const QString piece = reader->textAtOffset(offset, type, &start, &end);
+        QCOMPARE(piece, expected.value(offset));
+        QCOMPARE(text.mid(start, end - start), piece);
+        // Around it: what stands before and after, never past the ends.
+        reader->textBeforeOffset(offset, type, &start, &end);
+        QVERIFY(start == -1 || (0 <= start && end <= text.size()));
+        reader->textAfterOffset(offset, type, &start, &end);
+        QVERIFY(start == -1 || (0 <= start && end <= text.size()));
+    }
+}
+
+void AccessibilityTest::textBoxEditsLikeTheKeyboard()
+{
+    QLineEdit* box = window_->concentrationBox();
+    QAccessibleInterface* iface = interfaceOf(box);
+    QAccessibleEditableTextInterface* editor = iface->editableTextInterface();
+    QVERIFY(editor);
+    QVERIFY(iface->state().editable);
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("0,5"));
+    editor->replaceText(2, 3, QStringLiteral("25"));
+    QCOMPARE(box->text(), QStringLiteral("0,25"));
+    editor->insertText(0, QStringLiteral("1"));
+    QCOMPARE(box->text(), QStringLiteral("10,25"));
+    editor->deleteText(0, 1);
+    QCOMPARE(box->text(), QStringLiteral("0,25"));
+    // As a paste: what the box would cut is refused whole.
+    editor->insertText(0, QString(box->maxLength(), QLatin1Char('0')));
+    QCOMPARE(box->text(), QStringLiteral("0,25"));
+}
+
+void AccessibilityTest::measurementsAreAnnounced()
+{
+    const auto announced = [this]() -> QString {
+        auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+        if (!notice)
+            return QStringLiteral("(none)");
+        QAccessibleInterface* iface = interfaceOf(notice);
+        [&] { QCOMPARE(iface->role(), QAccessible::Notification); }();
+        // Nothing of it shows on screen.
+        [&] { QVERIFY(!notice->isVisible()); }();
+        return iface->text(QAccessible::Name);
+    };
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(announced(), QStringLiteral("Поле раствора: яркость 188 из 255"));
+
+    window_->diaphragmSlider()->setFocus();
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
+    QCOMPARE(announced(), QStringLiteral("D = 5, поле сравнения: яркость 255 из 255"));
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Home);
+    QCOMPARE(announced(), QStringLiteral("D = 180, поле сравнения: яркость 80 из 255"));
+
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    QCOMPARE(announced(), QStringLiteral("Записано: No1   C=0,4  D=180"));
+
+    // The slider says what it sets and its range when it takes the focus.
+    const QString slider = interfaceOf(window_->diaphragmSlider())->text(QAccessible::Name);
+    QVERIFY2(slider.startsWith(QStringLiteral("Диафрагма")) &&
+                 slider.contains(QStringLiteral("от 80 до 260")),
+             qPrintable(slider));
+}
+
+void AccessibilityTest::shortLabelsAreReadWithTheirNeighbours()
+{
+    services_->nextSeed = 7;
+    QVERIFY(fixture_->whileOpen<TaskWindow>(window_->taskCommand(), [&](TaskWindow& task) {
+        const QString value = task.taskValueLabel()->text();
+        const QString sentence =
+            interfaceOf(task.findChild<QLabel*>(QStringLiteral("Метка2")))->text(QAccessible::Name);
+        QVERIFY2(sentence.endsWith(QStringLiteral("равен: ") + value), qPrintable(sentence));
+    }));
+    QVERIFY(fixture_->whileOpen<AboutWindow>(window_->aboutCommand(), [&](AboutWindow& about) {
+        const auto name = [&](const char* label) {
+            return interfaceOf(about.findChild<QLabel*>(QString::fromUtf8(label)))
+                ->text(QAccessible::Name);
+        };
+        QVERIFY(name("Метка4").startsWith(QStringLiteral("Авторы: ")));
+        QVERIFY(name("Label1").endsWith(QStringLiteral("Версия " PHOTOMETER_VERSION)));
+    }));
+}
+
+void AccessibilityTest::journalListSaysWhenItIsEmpty()
+{
+    QAccessibleInterface* list = interfaceOf(window_->journalList());
+    QCOMPARE(list->text(QAccessible::Description), QStringLiteral("пусто"));
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    QCOMPARE(list->text(QAccessible::Description), QString());
+    QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
+    QCOMPARE(list->text(QAccessible::Description), QStringLiteral("пусто"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -105,20 +105,25 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     setTextColor(*credit, creditColour);
     credit->adjustSize();
 
+    // A screen reader reads the labels of three words or more, in order: the
+    // two shorter ones are read as the start or the end of a neighbour.
     struct Line {
         const char* text;
         TwipsRect twips;
         const char* name;
         QColor colour;
         bool sizeToText;
+        const char* spoken; // what a screen reader reads, when not the text
     };
     const Line lines[] = {
-        {"Авторы:", layout::authorsCaption, "Метка2", highlight, false},
-        {"участники проекта «Фотометр»;", layout::firstAuthor, "Метка4", highlight, false},
-        {"их имена хранит история", layout::secondAuthor, "Метка3", highlight, true},
-        {"изменений исходного кода.", layout::thirdAuthor, "Метка5", highlight, true},
-        {"Свободная программа, лицензия MIT.", layout::notice, "Label1", noticeColour, true},
-        {"Версия " PHOTOMETER_VERSION, layout::address, "Label2", noticeColour, true},
+        {"Авторы:", layout::authorsCaption, "Метка2", highlight, false, nullptr},
+        {"участники проекта «Фотометр»;", layout::firstAuthor, "Метка4", highlight, false,
+         "Авторы: участники проекта «Фотометр»;"},
+        {"их имена хранит история", layout::secondAuthor, "Метка3", highlight, true, nullptr},
+        {"изменений исходного кода.", layout::thirdAuthor, "Метка5", highlight, true, nullptr},
+        {"Свободная программа, лицензия MIT.", layout::notice, "Label1", noticeColour, true,
+         "Свободная программа, лицензия MIT. Версия " PHOTOMETER_VERSION},
+        {"Версия " PHOTOMETER_VERSION, layout::address, "Label2", noticeColour, true, nullptr},
     };
     for (const Line& line : lines) {
         QLabel* label = placeLabel(this, QString::fromUtf8(line.text), line.twips, line.name,
@@ -126,6 +131,8 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
         setTextColor(*label, line.colour);
         if (line.sizeToText)
             label->adjustSize();
+        if (line.spoken)
+            label->setAccessibleName(QString::fromUtf8(line.spoken));
     }
 
     okLabel_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");

@@ -5,6 +5,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QFontMetrics>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace photometer::ui {
 
@@ -32,6 +38,181 @@ public:
     }
 };
 
+// The piece of text of the given kind that holds offset, as [start, end). A
+// text box holds one line, so a line, sentence or paragraph is all of it. (Qt's
+// own reading of words spins for ever at the end of the text, and its lines
+// are line-break opportunities: "0,5" read as "0,".)
+std::pair<int, int> pieceAt(const QString& text, int offset, QAccessible::TextBoundaryType type)
+{
+    const int length = static_cast<int>(text.size());
+    offset = std::clamp(offset, 0, length);
+    if (type == QAccessible::CharBoundary)
+        return offset < length ? std::pair{offset, offset + 1} : std::pair{length, length};
+    if (type != QAccessible::WordBoundary || length == 0)
+        return {0, length};
+    // The word the caret stands in, or the last one when it stands at the end.
+    const int at = std::min(offset, length - 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(at);
+    const int start =
+        finder.isAtBoundary() ? at : std::max(0, static_cast<int>(finder.toPreviousBoundary()));
+    finder.setPosition(at);
+    const qsizetype next = finder.toNextBoundary();
+    return {start, next < 0 ? length : static_cast<int>(next)};
+}
+
+// The text box as a screen reader reads and edits it.
+class TextBoxAccessible final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(TextBox* box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? box()->text() : QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value)
+            replaceText(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !box()->isReadOnly();
+        state.readOnly = box()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && box()->hasSelectedText()) {
+            *start = box()->selectionStart();
+            *end = *start + static_cast<int>(box()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { box()->deselect(); }
+    void setSelection(int, int start, int end) override { box()->setSelection(start, end - start); }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+
+    QString text(int start, int end) const override
+    {
+        const QString all = box()->text();
+        start = std::clamp(start, 0, static_cast<int>(all.size()));
+        end = std::clamp(end < 0 ? static_cast<int>(all.size()) : end, start,
+                         static_cast<int>(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override
+    {
+        std::tie(*start, *end) = pieceAt(box()->text(), offset, type);
+        return text(*start, *end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override
+    {
+        const int here = pieceAt(box()->text(), offset, type).first;
+        return here > 0 ? textAtOffset(here - 1, type, start, end) : nothing(start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override
+    {
+        const int past = pieceAt(box()->text(), offset, type).second;
+        return past < characterCount() ? textAtOffset(past, type, start, end) : nothing(start, end);
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const QString all = box()->text();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        // Measured from the caret, the one place in the text Qt tells.
+        const QFontMetrics metrics(box()->font());
+        const QRect caret = box()->caretRect();
+        const int x = caret.center().x() + metrics.horizontalAdvance(all.left(offset)) -
+                      metrics.horizontalAdvance(all.left(box()->cursorPosition()));
+        const QRect local(x, caret.top(), metrics.horizontalAdvance(all.at(offset)),
+                          caret.height());
+        return {box()->mapToGlobal(local.topLeft()), local.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { box()->setCursorPosition(start); }
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        if (box()->isReadOnly())
+            return;
+        box()->setSelection(start, end - start);
+        // As a paste: refused whole where the box would cut it.
+        if (box()->holds(text))
+            box()->insert(text);
+    }
+
+private:
+    TextBox* box() const { return static_cast<TextBox*>(widget()); }
+    static QString nothing(int* start, int* end)
+    {
+        *start = *end = -1;
+        return {};
+    }
+};
+
+// A notification no one sees: a screen reader reads it out when it "appears".
+class Announcement final : public QWidget {
+public:
+    explicit Announcement(QWidget& window)
+        : QWidget(&window)
+    {
+        setObjectName(QStringLiteral("announcement"));
+        setFixedSize(0, 0);
+        hide();
+    }
+};
+
+class AnnouncementAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->accessibleName() : QString();
+    }
+};
+
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -43,6 +224,11 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("photometer::ui::LineWidget"))
         return new QAccessibleWidget(widget, QAccessible::Separator);
+    if (className == QLatin1String("photometer::ui::(anonymous namespace)::Announcement") ||
+        object->objectName() == QLatin1String("announcement"))
+        return new AnnouncementAccessible(widget);
+    if (className == QLatin1String("photometer::ui::TextBox"))
+        return new TextBoxAccessible(static_cast<TextBox*>(widget));
     if (className == QLatin1String("photometer::ui::ClickableLabel"))
         return new ClickableLabelAccessible(static_cast<ClickableLabel*>(widget));
     return nullptr;
@@ -68,6 +254,17 @@ void setCommandEnabled(QAction& command, bool enabled)
         QAccessibleStateChangeEvent event(&command, changed);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void announce(QWidget& window, const QString& text)
+{
+    auto* announcement =
+        window.findChild<Announcement*>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly);
+    if (!announcement)
+        announcement = new Announcement(window);
+    announcement->setAccessibleName(text);
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 } // namespace photometer::ui

@@ -5,6 +5,8 @@
 // OK label as a button.
 
 class QAction;
+class QString;
+class QWidget;
 
 namespace photometer::ui {
 
@@ -15,5 +17,8 @@ void installAccessibleControls();
 // bridge sends nothing when a command's enabled state changes, so a reader that
 // caches states would go on hearing a command as unavailable once it has seen it so.
 void setCommandEnabled(QAction& command, bool enabled);
+
+// Has a screen reader say text now, whatever has the focus; nothing shows on screen.
+void announce(QWidget& window, const QString& text);
 
 } // namespace photometer::ui

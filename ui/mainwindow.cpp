@@ -184,7 +184,12 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     diaphragm_->setPageStep(5);
     diaphragm_->setTickPosition(QSlider::TicksBelow);
     diaphragm_->setTickInterval(1);
-    diaphragm_->setAccessibleName(QStringLiteral("Диафрагма"));
+    // Said when the slider takes the focus; a screen reader says no description there.
+    diaphragm_->setAccessibleName(
+        QStringLiteral(
+            "Диафрагма, положения от %1 до %2: уравнивает поле сравнения с полем раствора")
+            .arg(MIN_DIAPHRAGM_POSITION)
+            .arg(MAX_DIAPHRAGM_POSITION));
     connect(diaphragm_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
 
     auto* readingCaption =
@@ -252,13 +257,16 @@ void MainWindow::buildJournalMenu()
     addAction(printCommand_);
     journalList_->setContextMenu(journalMenu_);
 
-    const auto updateCommands = [this] {
+    const auto journalChanged = [this] {
         const bool any = !journal_->isEmpty();
         for (QAction* action : {copyCommand_, saveCommand_, printCommand_})
             setCommandEnabled(*action, any);
+        // A screen reader counts the entries of a list itself, but says nothing of an empty one.
+        journalList_->setAccessibleDescription(any ? QString() : QStringLiteral("пусто"));
     };
-    connect(journal_, &QAbstractItemModel::rowsInserted, this, updateCommands);
-    connect(journal_, &QAbstractItemModel::modelReset, this, updateCommands);
+    journalChanged();
+    connect(journal_, &QAbstractItemModel::rowsInserted, this, journalChanged);
+    connect(journal_, &QAbstractItemModel::modelReset, this, journalChanged);
 }
 
 void MainWindow::copyJournal()
@@ -316,6 +324,8 @@ void MainWindow::enterConcentration()
     if (!outcome.replacementText.empty())
         concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
     paintHalf(*sampleHalf_, *outcome.sampleTint);
+    announce(*this,
+             QStringLiteral("Поле раствора: яркость %1 из 255").arg(outcome.sampleTint->red));
 }
 
 void MainWindow::moveDiaphragm(int position)
@@ -323,6 +333,9 @@ void MainWindow::moveDiaphragm(int position)
     const DiaphragmOutcome outcome = diaphragmReading(position);
     showReading(*reading_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
+    announce(*this, QStringLiteral("D = %1, поле сравнения: яркость %2 из 255")
+                        .arg(QString::fromStdString(outcome.readingText))
+                        .arg(outcome.referenceTint.red));
 }
 
 void MainWindow::openTask()
@@ -340,6 +353,7 @@ void MainWindow::openAbout()
 void MainWindow::addEntry()
 {
     journal_->addEntry(concentrationBox_->text(), reading_->text());
+    announce(*this, QStringLiteral("Записано: ") + journal_->entryLine(journal_->rowCount() - 1));
 }
 
 void MainWindow::clearEntries()

@@ -47,15 +47,18 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
                               "произвольными  концентрациями. "),
                layout::buildGraph, "Метка1")
         ->setWordWrap(true);
-    placeLabel(frame,
-               QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
-                              "коэфицент поглащения равен:"),
-               layout::findValue, "Метка2")
-        ->setWordWrap(true);
+    QLabel* findValue =
+        placeLabel(frame,
+                   QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
+                                  "коэфицент поглащения равен:"),
+                   layout::findValue, "Метка2");
+    findValue->setWordWrap(true);
 
-    taskValueLabel_ =
-        placeLabel(frame, QString::fromStdString(NumberText::formatInteger(values.drawTaskValue())),
-                   layout::taskValue, "ko", Qt::AlignHCenter);
+    const QString value = QString::fromStdString(NumberText::formatInteger(values.drawTaskValue()));
+    taskValueLabel_ = placeLabel(frame, value, layout::taskValue, "ko", Qt::AlignHCenter);
+    // A screen reader reads a dialog's labels of three words or more, never the
+    // lone number: the sentence it ends carries it.
+    findValue->setAccessibleName(findValue->text() + QLatin1Char(' ') + value);
 
     okButton_ = place(new QPushButton(QStringLiteral("&OK"), frame), layout::okButton, "Комманда1");
     okButton_->setDefault(true);
