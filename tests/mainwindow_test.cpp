@@ -54,6 +54,7 @@ private slots:
     void cuvetteIsDrawnInBlackLines();
     void centredTopLeftKeepsTheWindowOnScreen_data();
     void centredTopLeftKeepsTheWindowOnScreen();
+    void helpKeyOpensTheAboutWindow();
     void bannersAreDrawn_data();
     void bannersAreDrawn();
     void mainWindowTakesNoInputWhileADialogIsOpen_data();
@@ -517,6 +518,16 @@ void MainWindowTest::centredTopLeftKeepsTheWindowOnScreen()
     QFETCH(QRect, screen);
     QFETCH(QPoint, topLeft);
     QCOMPARE(photometer::ui::centredTopLeft(frame, around, screen), topLeft);
+}
+
+void MainWindowTest::helpKeyOpensTheAboutWindow()
+{
+    QStringList opened;
+    services_->onModal = [&](QDialog& dialog) { opened << dialog.windowTitle(); };
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_F1);
+    QCOMPARE(opened, QStringList{QStringLiteral("О программе..")});
+    // The menu shows no shortcut beside "О программе...".
+    QVERIFY(window_->aboutCommand()->shortcut().isEmpty());
 }
 
 void MainWindowTest::bannersAreDrawn_data()

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTextDocument>
 
@@ -227,6 +228,11 @@ void MainWindow::buildMenu()
     help->setAccessibleName(QStringLiteral("Справка"));
     aboutCommand_ = help->addAction(QStringLiteral("О программе..."));
     aboutCommand_->setObjectName(QStringLiteral("опрогр"));
+    // The help key, as on any desktop, without a shortcut shown in the menu: with
+    // a screen reader running, Qt's Alt navigation of the menu bar does not
+    // reach "?", which has no access key.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, aboutCommand_,
+            &QAction::trigger);
     connect(taskCommand_, &QAction::triggered, this, &MainWindow::openTask);
     connect(aboutCommand_, &QAction::triggered, this, &MainWindow::openAbout);
 }
