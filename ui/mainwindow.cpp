@@ -228,9 +228,9 @@ void MainWindow::buildMenu()
     help->setAccessibleName(QStringLiteral("Справка"));
     aboutCommand_ = help->addAction(QStringLiteral("О программе..."));
     aboutCommand_->setObjectName(QStringLiteral("опрогр"));
-    // The help key, as on any desktop, without a shortcut shown in the menu: with
-    // a screen reader running, Qt's Alt navigation of the menu bar does not
-    // reach "?", which has no access key.
+    // The help key, as on any desktop, shown nowhere so that the menu stays as it
+    // is. With Orca 43 running, Enter in an open menu does not reach Qt's menus,
+    // and "?" has no access key: this is the keyboard's way to the about window.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, aboutCommand_,
             &QAction::trigger);
     connect(taskCommand_, &QAction::triggered, this, &MainWindow::openTask);
