@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the validators of the
-# installed desktop files, the Debian package (lintian, install, purge), the
+# Builds everything and runs every test: the suite, the screen reader check,
+# the validators of the installed desktop files, the Debian package (lintian, install, purge), the
 # suite again under AddressSanitizer and UBSan, and a bounded run of the fuzz
 # target.
 set -euo pipefail
@@ -11,6 +11,8 @@ bash scripts/install-deps.sh "${TEST_PACKAGES[@]}"
 cmake --preset default
 cmake --build --preset default --parallel
 ctest --preset default
+# What Orca says through the whole exercise.
+bash scripts/orca-check.sh build/default/photometer
 
 # What `cmake --install` puts on the desktop must satisfy its validators.
 staging=$(mktemp -d)
