@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the suite, the screen reader check,
-# the validators of the installed desktop files, the Debian package (lintian, install, purge), the
-# suite again under AddressSanitizer and UBSan, and a bounded run of the fuzz
-# target.
+# the validators of the installed desktop files, the Debian package (lintian,
+# install, purge), the suite again under AddressSanitizer and UBSan, and a
+# bounded run of the fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
