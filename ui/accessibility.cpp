@@ -189,29 +189,9 @@ private:
     }
 };
 
-// A notification no one sees: a screen reader reads it out when it "appears".
-class Announcement final : public QWidget {
-public:
-    explicit Announcement(QWidget& window)
-        : QWidget(&window)
-    {
-        setObjectName(QStringLiteral("announcement"));
-        setFixedSize(0, 0);
-        hide();
-    }
-};
-
-class AnnouncementAccessible final : public QAccessibleWidget {
-public:
-    explicit AnnouncementAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::Notification)
-    {
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? widget()->accessibleName() : QString();
-    }
-};
+// The object name of the notification no one sees, which a screen reader reads
+// out when it "appears".
+constexpr auto announcementName = "announcement";
 
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object)
 {
@@ -224,9 +204,8 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("photometer::ui::LineWidget"))
         return new QAccessibleWidget(widget, QAccessible::Separator);
-    if (className == QLatin1String("photometer::ui::(anonymous namespace)::Announcement") ||
-        object->objectName() == QLatin1String("announcement"))
-        return new AnnouncementAccessible(widget);
+    if (object->objectName() == QLatin1String(announcementName))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     if (className == QLatin1String("photometer::ui::TextBox"))
         return new TextBoxAccessible(static_cast<TextBox*>(widget));
     if (className == QLatin1String("photometer::ui::ClickableLabel"))
@@ -258,10 +237,14 @@ void setCommandEnabled(QAction& command, bool enabled)
 
 void announce(QWidget& window, const QString& text)
 {
-    auto* announcement =
-        window.findChild<Announcement*>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly);
-    if (!announcement)
-        announcement = new Announcement(window);
+    const QString name = QLatin1String(announcementName);
+    auto* announcement = window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    if (!announcement) {
+        announcement = new QWidget(&window);
+        announcement->setObjectName(name);
+        announcement->setFixedSize(0, 0);
+        announcement->hide();
+    }
     announcement->setAccessibleName(text);
     QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

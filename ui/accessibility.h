@@ -1,8 +1,9 @@
 #pragma once
 
-// Roles and children for the controls of controls.h, so that a screen reader
-// sees the eyepiece halves as pictures with a brightness and the about window's
-// OK label as a button.
+// What a screen reader is given beyond Qt's own: roles for the controls of
+// controls.h (the eyepiece halves as pictures with a brightness, the about
+// window's OK label as a button), the text box's text, the enabled state of
+// menu commands, and announcements of what changed without a change of focus.
 
 class QAction;
 class QString;
