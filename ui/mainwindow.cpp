@@ -256,7 +256,8 @@ void MainWindow::buildJournalMenu()
     saveCommand_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     printCommand_ =
         command(QStringLiteral("&Печать..."), QKeySequence::Print, &MainWindow::printJournal);
-    // Copy belongs to the list, as in any list; saving and printing to the window.
+    // Copy belongs to the list, as in any list: the list runs it on Ctrl+C, and
+    // its shortcut is only shown. Saving and printing belong to the window.
     copyCommand_->setShortcutContext(Qt::WidgetShortcut);
     journalList_->setCopyCommand(copyCommand_);
     addAction(saveCommand_);
