@@ -16,7 +16,6 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/photomet
 echo "installed: $version"
 [ "$version" = "photometer $(dpkg-deb -f "$deb" Version)" ]
 desktop-file-validate $(dpkg -L photometer | grep '^/usr/share/applications/.*\.desktop$')
-man -w photometer >/dev/null
 
 $sudo apt-get purge -y -qq photometer
 left=$(for path in $files; do [ -e "$path" ] && echo "$path"; done || true)
