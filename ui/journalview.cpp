@@ -86,9 +86,8 @@ namespace {
 // viewport would paint over the bottom line of the border.
 class BorderOverlay final : public QWidget {
 public:
-    explicit BorderOverlay(JournalView& list)
+    explicit BorderOverlay(QWidget& list)
         : QWidget(&list)
-        , list_(list)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -100,17 +99,15 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Resize)
-            setGeometry(list_.rect());
+            setGeometry(parentWidget()->rect());
         return false;
     }
     void paintEvent(QPaintEvent*) override
     {
+        // The colour of the style's own frame round a list.
         QPainter painter(this);
-        list_.drawBorder(painter);
+        drawPixelBorder(painter, rect(), palette().color(QPalette::Window).darker(140));
     }
-
-private:
-    JournalView& list_;
 };
 
 } // namespace
@@ -130,12 +127,6 @@ JournalView::JournalView(QWidget* parent)
     setVerticalScrollMode(ScrollPerItem);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
-}
-
-void JournalView::drawBorder(QPainter& painter)
-{
-    // The colour of the style's own frame round a list.
-    drawPixelBorder(painter, rect(), palette().color(QPalette::Window).darker(140));
 }
 
 bool JournalView::event(QEvent* event)
@@ -211,8 +202,8 @@ void JournalView::keyPressEvent(QKeyEvent* event)
     }
     // Qt's view takes Ctrl+C for itself and copies only the current line.
     if (event->matches(QKeySequence::Copy)) {
-        if (copyCommand_ && copyCommand_->isEnabled())
-            copyCommand_->trigger();
+        if (copyCommand_)
+            copyCommand_->trigger(); // nothing while the journal is empty and it is disabled
         return;
     }
     // Enter and Esc belong to the window: Enter presses "Ввести".

@@ -13,7 +13,6 @@
 
 class QAction;
 class QMenu;
-class QPainter;
 
 namespace photometer::ui {
 
@@ -53,8 +52,6 @@ public:
     void setContextMenu(QMenu* menu) { contextMenu_ = menu; }
     // Ctrl+C on the list runs this command.
     void setCopyCommand(QAction* command) { copyCommand_ = command; }
-    // The frame round the list, as the view itself draws it.
-    void drawBorder(QPainter& painter);
 
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
