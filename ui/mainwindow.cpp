@@ -241,7 +241,8 @@ void MainWindow::buildJournalMenu()
 {
     journalMenu_ = new QMenu(this);
     journalMenu_->setAccessibleName(QStringLiteral("Действия с результатами"));
-    const auto command = [this](const QString& caption, QKeySequence::StandardKey keys,
+    // Disabled while the journal is empty: then neither the menu nor a shortcut runs them.
+    const auto command = [this](const QString& caption, const QKeySequence& keys,
                                 void (MainWindow::*handler)()) {
         auto* action = journalMenu_->addAction(caption);
         action->setShortcut(keys);
@@ -251,9 +252,8 @@ void MainWindow::buildJournalMenu()
     };
     copyCommand_ =
         command(QStringLiteral("&Копировать"), QKeySequence::Copy, &MainWindow::copyJournal);
-    saveCommand_ = command(QStringLiteral("&Сохранить как..."), QKeySequence::SaveAs,
+    saveCommand_ = command(QStringLiteral("&Сохранить как..."), QKeySequence(Qt::CTRL | Qt::Key_S),
                            &MainWindow::saveJournal);
-    saveCommand_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     printCommand_ =
         command(QStringLiteral("&Печать..."), QKeySequence::Print, &MainWindow::printJournal);
     // Copy belongs to the list, as in any list: the list runs it on Ctrl+C, and
@@ -278,16 +278,12 @@ void MainWindow::buildJournalMenu()
 
 void MainWindow::copyJournal()
 {
-    if (journal_->isEmpty())
-        return;
     QGuiApplication::clipboard()->setText(QString::fromStdString(
         JournalTable::clipboardText(journal_->entries(), services_.decimalSeparator())));
 }
 
 void MainWindow::saveJournal()
 {
-    if (journal_->isEmpty())
-        return;
     const QString path = services_.chooseSaveFile(this, suggestedCsvPath());
     if (path.isEmpty())
         return;
@@ -299,8 +295,6 @@ void MainWindow::saveJournal()
 
 void MainWindow::printJournal()
 {
-    if (journal_->isEmpty())
-        return;
     QPrinter printer;
     printer.setDocName(QStringLiteral("Результаты опытов"));
     if (!services_.choosePrinter(this, printer))
