@@ -17,8 +17,6 @@ namespace JournalTable {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> header{"№", "C, моль/л", "D, усл. ед."};
-
 // A spreadsheet runs a field that starts like this as a formula; the
 // concentration is whatever the student typed, so it is defused.
 bool looksLikeFormula(std::string_view field, char decimalSeparator)
@@ -65,7 +63,7 @@ std::string table(std::span<const JournalEntry> entries, char fieldSeparator,
         appendField(out, reading, fieldSeparator, decimalSeparator);
         out += lineEnd;
     };
-    appendLine(header[0], header[1], header[2]);
+    appendLine(HEADER[0], HEADER[1], HEADER[2]);
     for (const JournalEntry& entry : entries)
         appendLine(NumberText::formatInteger(entry.number), entry.concentration, entry.reading);
     return out;

@@ -4,8 +4,10 @@
 // whole journal as a table for the clipboard and for a CSV file, in the forms a
 // spreadsheet reads.
 
+#include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace photometer {
 
@@ -19,6 +21,9 @@ struct JournalEntry {
 std::string entryText(const JournalEntry& entry);
 
 namespace JournalTable {
+
+// The column headings of every table of the journal: clipboard, file, protocol.
+inline constexpr std::array<std::string_view, 3> HEADER{"№", "C, моль/л", "D, усл. ед."};
 
 // Tab-separated, a header line first, lines ending in "\n": what a spreadsheet
 // takes from the clipboard. decimalSeparator tells which texts are numbers.

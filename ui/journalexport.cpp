@@ -99,10 +99,11 @@ std::unique_ptr<QTextDocument> protocolDocument(std::span<const JournalEntry> en
 
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    const QString header[] = {QStringLiteral("№"), QStringLiteral("C, моль/л"),
-                              QStringLiteral("D, усл. ед.")};
-    for (int column = 0; column < 3; ++column)
-        cells->cellAt(0, column).firstCursorPosition().insertText(header[column], bold);
+    for (int column = 0; column < 3; ++column) {
+        const std::string_view heading = JournalTable::HEADER[static_cast<std::size_t>(column)];
+        cells->cellAt(0, column).firstCursorPosition().insertText(
+            QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())), bold);
+    }
     int row = 1;
     for (const JournalEntry& entry : entries) {
         cells->cellAt(row, 0).firstCursorPosition().insertText(QString::number(entry.number));
