@@ -4,10 +4,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QList>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace photometer::app {
 
@@ -66,8 +68,13 @@ void acceptToolkitOptions(QCommandLineParser& parser)
     }
 }
 
-// platformGiven: whether -platform names where the window goes.
-std::optional<int> parseOptions(int argc, char* argv[], bool& platformGiven)
+// Where the command line says the window goes.
+struct Options {
+    bool platformGiven = false; // -platform
+    bool displayGiven = false;  // -display, X11's
+};
+
+std::optional<int> parseOptions(int argc, char* argv[], Options& options)
 {
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("photometer"));
@@ -100,7 +107,8 @@ std::optional<int> parseOptions(int argc, char* argv[], bool& platformGiven)
               QStringLiteral("photometer %1\n").arg(QCoreApplication::applicationVersion()));
         return EXIT_SUCCESS;
     }
-    platformGiven = parser.isSet(QStringLiteral("platform"));
+    options.platformGiven = parser.isSet(QStringLiteral("platform"));
+    options.displayGiven = parser.isSet(QStringLiteral("display"));
     if (!parser.positionalArguments().isEmpty()) {
         print(stderr,
               QStringLiteral("Лишний аргумент: %1\n").arg(parser.positionalArguments().first()) +
@@ -110,20 +118,75 @@ std::optional<int> parseOptions(int argc, char* argv[], bool& platformGiven)
     return std::nullopt;
 }
 
-bool displayAvailable(bool platformGiven)
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+bool hasEnvironment(const char* variable)
+{
+    return !qEnvironmentVariableIsEmpty(variable);
+}
+#endif
+
+// Where the window goes when the user names no Qt platform. An X server
+// (XWayland included) comes first: there the window manager centres the
+// windows and gives them the fixed borders they are meant to have, which a
+// Wayland compositor does not let a program ask for. Wayland alone is used
+// only where there is no X server.
+void choosePlatform(const Options& options)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (platformGiven)
+    if (options.platformGiven || hasEnvironment("QT_QPA_PLATFORM"))
+        return;
+    const bool x11 = options.displayGiven || hasEnvironment("DISPLAY");
+    const bool wayland = hasEnvironment("WAYLAND_DISPLAY");
+    if (x11)
+        qputenv("QT_QPA_PLATFORM", wayland ? "xcb;wayland" : "xcb");
+    else if (wayland)
+        qputenv("QT_QPA_PLATFORM", "wayland");
+#else
+    (void)options;
+#endif
+}
+
+bool displayAvailable(const Options& options)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (options.platformGiven || options.displayGiven)
         return true;
     for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!qEnvironmentVariableIsEmpty(variable))
+        if (hasEnvironment(variable))
             return true;
     }
     return false;
 #else
-    (void)platformGiven;
+    (void)options;
     return true;
 #endif
+}
+
+// What Qt says while it opens the display is held back: on success it goes
+// out as usual, on failure the user gets one line in Russian in its place.
+QtMessageHandler previousHandler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+QList<HeldMessage> heldMessages;
+QString platformTried;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.append(
+            {type, context.file, context.function, context.category, context.line, text});
+        return;
+    }
+    // Qt ends the process after a fatal message; the one it gives when no
+    // platform opens blames the installation, which is rarely the cause.
+    print(stderr, QStringLiteral("photometer: не удалось открыть окно: графический дисплей "
+                                 "недоступен (%1); запустите программу в графическом сеансе.\n")
+                      .arg(platformTried));
+    std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -132,18 +195,47 @@ std::optional<int> handleCommandLine(int argc, char* argv[])
 {
     // Without arguments there is nothing to read: no second application object
     // and no translation before the window.
-    bool platformGiven = false;
+    Options options;
     if (argc > 1) {
-        if (const std::optional<int> status = parseOptions(argc, argv, platformGiven))
+        if (const std::optional<int> status = parseOptions(argc, argv, options))
             return status;
     }
-    if (!displayAvailable(platformGiven)) {
+    if (!displayAvailable(options)) {
         print(stderr, QStringLiteral("photometer: нужен графический дисплей, а ни DISPLAY, ни "
                                      "WAYLAND_DISPLAY не заданы; запустите программу в "
                                      "графическом сеансе.\n"));
         return EXIT_FAILURE;
     }
+    choosePlatform(options);
     return std::nullopt;
+}
+
+DisplayGuard::DisplayGuard(int argc, char* argv[])
+{
+    QStringList tried;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray option = QByteArray(argv[i]).replace("--", "-");
+        if (option == "-platform" || option == "-display")
+            tried << QStringLiteral("%1 %2").arg(QString::fromLocal8Bit(option),
+                                                 QString::fromLocal8Bit(argv[i + 1]));
+    }
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            tried << QStringLiteral("%1=%2").arg(QString::fromLatin1(variable),
+                                                 qEnvironmentVariable(variable));
+    }
+    platformTried = tried.join(QStringLiteral(", "));
+    previousHandler = qInstallMessageHandler(holdStartupMessage);
+}
+
+DisplayGuard::~DisplayGuard()
+{
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& held : std::exchange(heldMessages, {})) {
+        const QMessageLogContext context(held.file.constData(), held.line,
+                                         held.function.constData(), held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
 }
 
 } // namespace photometer::app

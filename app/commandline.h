@@ -9,6 +9,17 @@ namespace photometer::app {
 
 // The exit status when the program must stop here (--help, --version, an
 // unknown option, no display); empty when the window may open.
+// Also picks the Qt platform when the user names none.
 std::optional<int> handleCommandLine(int argc, char* argv[]);
+
+// Lives while the application object opens the display: if Qt cannot open
+// one, the program ends with one line in Russian and status 1, not an abort.
+class DisplayGuard {
+public:
+    DisplayGuard(int argc, char* argv[]);
+    ~DisplayGuard();
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+};
 
 } // namespace photometer::app

@@ -4,11 +4,15 @@
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char* argv[])
 {
     if (const auto status = photometer::app::handleCommandLine(argc, argv))
         return *status;
+    auto guard = std::make_optional<photometer::app::DisplayGuard>(argc, argv);
     QApplication app(argc, argv);
+    guard.reset();
 #ifdef PHOTOMETER_APP_ID
     QGuiApplication::setDesktopFileName(QStringLiteral(PHOTOMETER_APP_ID));
 #endif

@@ -1,7 +1,9 @@
 // The program run from a terminal without a display: the command line answers
-// and exits, and a start without a display says why in one line.
+// and exits, and a start without a display, or with one that does not open,
+// says why in one line.
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 class CommandLineTest : public QObject {
@@ -14,41 +16,69 @@ private slots:
 void CommandLineTest::answersWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
     const QString usage = QStringLiteral("Использование: ");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << QStringLiteral("--version") << QString();
-    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << QStringLiteral("-platform")
-                                << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << 0
+    QTest::newRow("--help") << QStringList{"--help"} << QStringList{} << 0 << usage << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << QStringList{} << 0 << QStringLiteral("--version")
+                        << QString();
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << QStringList{} << 0
+                                << QStringLiteral("-platform") << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << QStringList{} << 0
                                << QStringLiteral("photometer " PHOTOMETER_VERSION "\n")
                                << QString();
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << QStringLiteral("photometer ") << QString();
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
+    QTest::newRow("-v") << QStringList{"-v"} << QStringList{} << 0 << QStringLiteral("photometer ")
+                        << QString();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList{} << 2 << QString()
                                     << QStringLiteral("Неизвестный параметр «bogus».\n") + usage;
-    QTest::newRow("stray argument") << QStringList{"file.csv"} << 2 << QString() << usage;
-    QTest::newRow("no display") << QStringList{} << 1 << QString()
+    QTest::newRow("stray argument")
+        << QStringList{"file.csv"} << QStringList{} << 2 << QString() << usage;
+    QTest::newRow("no display") << QStringList{} << QStringList{} << 1 << QString()
                                 << QStringLiteral("нужен графический дисплей");
     QTest::newRow("Qt's own option, no display")
-        << QStringList{"-style", "fusion"} << 1 << QString()
+        << QStringList{"-style", "fusion"} << QStringList{} << 1 << QString()
         << QStringLiteral("нужен графический дисплей");
+
+    // Qt would abort with its own English message and status 134.
+    const QString noWindow = QStringLiteral("photometer: не удалось открыть окно");
+    QTest::newRow("no X server at DISPLAY")
+        << QStringList{} << QStringList{"DISPLAY=:987"} << 1 << QString() << noWindow;
+    QTest::newRow("DISPLAY not a display")
+        << QStringList{} << QStringList{"DISPLAY=not a display"} << 1 << QString() << noWindow;
+    QTest::newRow("nothing behind WAYLAND_DISPLAY")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=photometer-test-nothing"} << 1 << QString()
+        << noWindow;
+    QTest::newRow("-display, no X server")
+        << QStringList{"-display", ":987"} << QStringList{} << 1 << QString() << noWindow;
+    QTest::newRow("-platform bogus")
+        << QStringList{"-platform", "bogus"} << QStringList{} << 1 << QString() << noWindow;
+    QTest::newRow("QT_QPA_PLATFORM=bogus")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=bogus"} << 1 << QString() << noWindow;
 }
 
 void CommandLineTest::answersWithoutADisplay()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment started = QProcessEnvironment::systemEnvironment();
+    // A private runtime folder: Wayland looks for its socket there.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    started.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(variable));
+        started.remove(QString::fromLatin1(variable));
+    for (const QString& setting : environment)
+        started.insert(setting.section(QLatin1Char('='), 0, 0),
+                       setting.section(QLatin1Char('='), 1));
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(started);
     program.start(QStringLiteral(PHOTOMETER_EXECUTABLE), arguments);
     QVERIFY(program.waitForFinished(10000));
     const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
@@ -59,8 +89,8 @@ void CommandLineTest::answersWithoutADisplay()
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
     if (status != 0)
         QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
-    if (arguments.isEmpty())
-        QCOMPARE(stdErr.count(QLatin1Char('\n')), 1); // one line
+    if (status == 1)
+        QVERIFY2(stdErr.count(QLatin1Char('\n')) == 1, qPrintable(stdErr)); // one line
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -38,7 +38,9 @@ public:
         bool opened = false;
         services.onModal = [&](QDialog& dialog) {
             auto* typed = qobject_cast<Window*>(&dialog);
-            if (!typed || !QTest::qWaitForWindowExposed(typed))
+            // Active too: under a window manager the focus comes with activation.
+            if (!typed || !QTest::qWaitForWindowExposed(typed) ||
+                !QTest::qWaitForWindowActive(typed))
                 return;
             opened = true;
             check(*typed);

@@ -142,6 +142,18 @@ FrameBox::FrameBox(QWidget* parent, const QString& caption)
 {
 }
 
+bool FrameBox::event(QEvent* event)
+{
+    // A group box takes the keys that press a button for its check box, even
+    // without one, as they come up from its children; the GNOME platform theme
+    // (also Xfce's, MATE's...) counts Enter among them, and Enter would never
+    // reach the default button.
+    if (!isCheckable() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return QWidget::event(event);
+    return QGroupBox::event(event);
+}
+
 void FrameBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -110,6 +110,7 @@ public:
     explicit FrameBox(QWidget* parent, const QString& caption = QString());
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 
