@@ -14,6 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://photometer.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The classic typefaces' metric-compatible substitutes, chosen at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Qt's Wayland platform, for a session without an X server (XWayland) only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The long description below the summary; CPack indents it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A teaching program for the laboratory exercise in concentration

@@ -2,7 +2,8 @@
 # scripts/check-package.sh DEB
 # Installs the package with apt-get as a school's administrator would, checks
 # what it put in place, purges it and checks that none of its files remain.
-# Changes the system: for CI machines and test machines.
+# Changes the system: the test command runs it in a clean root
+# (scripts/clean-room.sh package DEB), never on the host.
 set -euo pipefail
 deb=$(readlink -f "$1")
 sudo=""

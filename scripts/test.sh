@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the screen reader check,
-# the validators of the installed desktop files, the Debian package (lintian,
-# install, purge), the suite again under AddressSanitizer and UBSan, and a
-# bounded run of the fuzz target.
+# Builds everything and runs every test: the suite (GCC, warnings as errors),
+# the window tests under each desktop's platform theme, the screen reader
+# check, the validators of the installed desktop files, the whole tree again
+# with Clang, the Debian package (lintian; installed, run and purged in a clean
+# root), the README's run command in a clean root, the suite under
+# AddressSanitizer and UBSan, and a bounded run of the fuzz target. On the
+# host it installs the packages it needs and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 bash scripts/install-deps.sh "${TEST_PACKAGES[@]}"
 
-cmake --preset default
+cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build --preset default --parallel
 ctest --preset default
+# The key rules under GNOME's, Xfce's, KDE's... platform themes, on a real X server.
+bash scripts/desktop-matrix.sh build/default
 # What Orca says through the whole exercise.
 bash scripts/orca-check.sh build/default/photometer
 
@@ -22,9 +27,16 @@ cmake --install build/default --prefix "$staging" >/dev/null
 desktop-file-validate "$staging"/share/applications/*.desktop
 appstreamcli validate --no-net "$staging"/share/metainfo/*.metainfo.xml
 
-# The Debian package: lintian-clean, installed, run, purged without a trace.
+# A second compiler on the whole tree: product, tests and benchmarks.
+cmake --preset clang
+cmake --build --preset clang --parallel
+ctest --preset clang
+
+# The Debian package: lintian-clean, then installed, run and purged in a clean root.
 bash scripts/package.sh
-bash scripts/check-package.sh build/package/photometer_*.deb
+bash scripts/clean-room.sh package build/package/photometer_*.deb
+# The README's run command on a pristine Debian 12.
+bash scripts/clean-room.sh run
 
 cmake --preset sanitize
 cmake --build --preset sanitize --parallel

@@ -22,11 +22,15 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
+#define HAVE_FILE_SIZE_LIMIT 1
+#endif
 
 using photometer::ui::JournalView;
 using photometer::ui::MainWindow;
 
+#ifdef HAVE_FILE_SIZE_LIMIT
 // Lowers the file size limit for its lifetime, so that a write fails as on a
 // full disk; the signal such a write raises is ignored meanwhile.
 class FileSizeLimit {
@@ -51,6 +55,7 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+#endif
 
 class JournalTest : public WindowTest {
     Q_OBJECT
@@ -430,9 +435,14 @@ void JournalTest::failedSaveKeepsTheEarlierFile()
 
     {
         // A file size limit fails the write as a full disk does, for any user.
+#ifdef HAVE_FILE_SIZE_LIMIT
         std::optional<FileSizeLimit> limit;
         if (diskFull)
             limit.emplace(4096);
+#else
+        if (diskFull)
+            QSKIP("a full disk is made with a POSIX file size limit, which this system lacks");
+#endif
         window_->saveCommand()->trigger();
     }
     QCOMPARE(services_->events.size(), 1);

@@ -7,13 +7,16 @@
 
 namespace photometer::ui::art {
 
+// A two-point brace list alone would also match QRectF(QPointF, QPointF): the
+// lines of two points name their list type.
+
 inline LineArt cuvetteEmpty()
 {
     return {QSizeF(121, 121),
             {},
             {{QPolygonF({{31, 1}, {1, 31}, {1, 120}, {90, 120}, {120, 90}, {120, 1}}), true},
              {QPolygonF({{1, 31}, {90, 31}, {120, 1}}), false},
-             {QPolygonF({{90, 31}, {90, 120}}), false}},
+             {QPolygonF(QList<QPointF>{{90, 31}, {90, 120}}), false}},
             3};
 }
 
@@ -26,7 +29,7 @@ inline LineArt cuvetteFilled()
              {QPolygonF({{90, 31}, {120, 1}, {120, 179}, {90, 208}}), QColor(0, 164, 205)}},
             {{outline, true},
              {QPolygonF({{1, 31}, {90, 31}, {120, 1}}), false},
-             {QPolygonF({{90, 31}, {90, 208}}), false}},
+             {QPolygonF(QList<QPointF>{{90, 31}, {90, 208}}), false}},
             3};
 }
 

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# scripts/clean-room.sh run
+# scripts/clean-room.sh package DEB
+# Does what a new user does on a pristine Debian 12, in a root made for the
+# purpose (debootstrap --variant=minbase bookworm) that nothing else touches:
+#   run      a clean clone of this project's HEAD runs the README's run command,
+#            whose main window must map on a private X server; started again
+#            without a display, the program must say so in one line, status 1;
+#   package  the package is installed with apt-get, checked, and purged
+#            without a trace (scripts/check-package.sh).
+# The pristine root is made once and kept as a tarball in CLEAN_ROOM_CACHE
+# (default /var/cache/photometer-clean-room), outside the checkout; each run
+# unpacks a fresh copy and removes it at the end, mounts undone, even when a
+# step fails. Needs root, debootstrap, xvfb, xdotool and the network to the
+# Debian mirror.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+project=$(pwd)
+mode=${1:?usage: clean-room.sh run | package DEB}
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo --preserve-env=CLEAN_ROOM_CACHE,CLEAN_ROOM_MIRROR "$0" "$@"
+fi
+mirror=${CLEAN_ROOM_MIRROR:-http://deb.debian.org/debian}
+cache=${CLEAN_ROOM_CACHE:-/var/cache/photometer-clean-room}
+pristine=$cache/bookworm-minbase.tar.gz
+mkdir -p "$cache"
+
+if [ ! -s "$pristine" ]; then
+    echo "clean room: making a pristine Debian 12 root (once; kept in $cache)"
+    fresh=$(mktemp -d /var/tmp/photometer-debootstrap.XXXXXX)
+    trap 'rm -rf --one-file-system "$fresh"' EXIT
+    debootstrap --variant=minbase bookworm "$fresh" "$mirror" >"$fresh.log" 2>&1 ||
+        { tail -20 "$fresh.log"; rm -f "$fresh.log"; exit 1; }
+    rm -f "$fresh.log"
+    tar -C "$fresh" --numeric-owner -czf "$pristine.part" .
+    mv "$pristine.part" "$pristine"
+    rm -rf --one-file-system "$fresh"
+    trap - EXIT
+fi
+
+root=$(mktemp -d /var/tmp/photometer-clean-room.XXXXXX)
+mounts=()
+xvfb=
+kill_inside() {  # every process whose root is the clean root
+    local p
+    for p in /proc/[0-9]*; do
+        if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ]; then
+            kill -9 "${p#/proc/}" 2>/dev/null || true
+        fi
+    done
+}
+cleanup() {
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    kill_inside
+    # The mounts, innermost first.
+    local i
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+        umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
+    done
+    if findmnt -rn -o TARGET | grep -q "^$root"; then
+        echo "clean room: a mount under $root remains; the root is left in place"
+        return 1
+    fi
+    rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+tar -C "$root" -xzf "$pristine"
+
+bind() {  # bind SOURCE TARGET-IN-ROOT
+    mkdir -p "$root$2"
+    mount --bind "$1" "$root$2"
+    mounts+=("$root$2")
+}
+mount -t proc proc "$root/proc"
+mounts+=("$root/proc")
+bind /dev /dev
+bind /dev/pts /dev/pts
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# No service starts from a package's scripts inside the root.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod +x "$root/usr/sbin/policy-rc.d"
+
+inside() {  # inside COMMAND...: as root in the clean root, with a minimal environment
+    chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        LANG=C.UTF-8 TERM=dumb "$@"
+}
+
+case $mode in
+run)
+    git clone --quiet --no-hardlinks "$project" "$root/root/photometer"
+    # A private X server on the host; the root sees its socket.
+    exec 3>"$root/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+    display=:$(head -1 "$root/display")
+    bind /tmp/.X11-unix /tmp/.X11-unix
+
+    started=$SECONDS
+    echo "clean room: bash scripts/run.sh in a pristine root"
+    inside env DISPLAY="$display" bash -c 'cd /root/photometer && bash scripts/run.sh' \
+        >"$root/run.log" 2>&1 &
+    app=$!
+    # run.sh installs, builds, then becomes the program: wait for its window.
+    mapped=
+    while kill -0 "$app" 2>/dev/null; do
+        # The X server is private: any window on it is the program's.
+        if DISPLAY=$display xdotool search --onlyvisible --class photometer >/dev/null 2>&1; then
+            mapped=yes
+            break
+        fi
+        [ $((SECONDS - started)) -lt 3600 ] || break
+        sleep 1
+    done
+    if [ -z "$mapped" ]; then
+        echo "clean room: FAIL: the main window never mapped"
+        tail -40 "$root/run.log"
+        exit 1
+    fi
+    grep -q "Built target photometer" "$root/run.log" ||
+        { echo "clean room: FAIL: a window mapped, but not from this build"; exit 1; }
+    echo "clean room: ok: installed, built and mapped its main window in $((SECONDS - started)) s"
+    kill_inside
+    wait "$app" 2>/dev/null || true
+
+    status=0
+    said=$(inside /root/photometer/build/default/photometer 2>&1) || status=$?
+    if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$said" | wc -l)" -ne 1 ]; then
+        echo "clean room: FAIL: without a display: status $status, said: $said"
+        exit 1
+    fi
+    echo "clean room: ok: without a display, status 1: $said"
+    ;;
+package)
+    deb=$(readlink -f "${2:?usage: clean-room.sh package DEB}")
+    mkdir -p "$root/tmp/check"
+    cp "$deb" "$root/tmp/check/"
+    cp scripts/check-package.sh "$root/tmp/check/"
+    inside bash -c 'export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq --no-install-recommends desktop-file-utils >/dev/null' ||
+        exit 1
+    inside bash /tmp/check/check-package.sh "/tmp/check/$(basename "$deb")"
+    ;;
+*)
+    echo "usage: clean-room.sh run | package DEB" >&2
+    exit 2
+    ;;
+esac
