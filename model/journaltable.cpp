@@ -17,30 +17,40 @@ namespace JournalTable {
 
 namespace {
 
-// A spreadsheet runs a field that starts like this as a formula; the
-// concentration is whatever the student typed, so it is defused.
-bool looksLikeFormula(std::string_view field, char decimalSeparator)
+// A spreadsheet runs a field that starts like this as a formula, also after
+// blanks, which an import may trim; the concentration is whatever the student
+// typed, so it is defused, unless it is a number.
+bool looksLikeFormula(std::string_view field)
 {
-    if (field.empty())
-        return false;
-    const char first = field.front();
-    if (first == '\t' || first == '\r')
-        return true;
-    if (first != '=' && first != '+' && first != '-' && first != '@')
-        return false;
-    return !NumberText::parseDecimal(field, decimalSeparator).has_value();
+    const std::size_t first = field.find_first_not_of(' ');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r\n").find(field[first]) != std::string_view::npos;
 }
 
-void appendField(std::string& out, std::string_view field, char fieldSeparator,
-                 char decimalSeparator)
+// A concentration the program reads as a number goes out as that number in
+// the regional form: "0.4" typed under a decimal comma would otherwise be text
+// to a spreadsheet, and the point would fall out of the graph. Any other text
+// goes out as typed, defused if need be.
+std::string exportedConcentration(std::string_view typed, char decimalSeparator)
 {
-    const bool defuse = looksLikeFormula(field, decimalSeparator);
+    if (!NumberText::parseDecimal(typed, decimalSeparator))
+        return looksLikeFormula(typed) ? "'" + std::string(typed) : std::string(typed);
+    const std::size_t first = typed.find_first_not_of(" \t");
+    const std::size_t last = typed.find_last_not_of(" \t");
+    std::string number(typed.substr(first, last - first + 1));
+    for (char& c : number) {
+        if (c == '.')
+            c = decimalSeparator;
+    }
+    return number;
+}
+
+void appendField(std::string& out, std::string_view field, char fieldSeparator)
+{
     const bool quote =
         field.find_first_of(std::string{fieldSeparator, '"', '\n', '\r'}) != std::string_view::npos;
     if (quote)
         out += '"';
-    if (defuse)
-        out += '\'';
     for (const char c : field) {
         if (c == '"')
             out += '"';
@@ -56,16 +66,17 @@ std::string table(std::span<const JournalEntry> entries, char fieldSeparator,
     std::string out;
     const auto appendLine = [&](std::string_view number, std::string_view concentration,
                                 std::string_view reading) {
-        appendField(out, number, fieldSeparator, decimalSeparator);
+        appendField(out, number, fieldSeparator);
         out += fieldSeparator;
-        appendField(out, concentration, fieldSeparator, decimalSeparator);
+        appendField(out, concentration, fieldSeparator);
         out += fieldSeparator;
-        appendField(out, reading, fieldSeparator, decimalSeparator);
+        appendField(out, reading, fieldSeparator);
         out += lineEnd;
     };
     appendLine(HEADER[0], HEADER[1], HEADER[2]);
     for (const JournalEntry& entry : entries)
-        appendLine(NumberText::formatInteger(entry.number), entry.concentration, entry.reading);
+        appendLine(NumberText::formatInteger(entry.number),
+                   exportedConcentration(entry.concentration, decimalSeparator), entry.reading);
     return out;
 }
 

@@ -26,7 +26,10 @@ namespace JournalTable {
 inline constexpr std::array<std::string_view, 3> HEADER{"№", "C, моль/л", "D, усл. ед."};
 
 // Tab-separated, a header line first, lines ending in "\n": what a spreadsheet
-// takes from the clipboard. decimalSeparator tells which texts are numbers.
+// takes from the clipboard. decimalSeparator tells which texts are numbers: a
+// concentration that reads as one is written in the regional form, without
+// blanks; any other text that a spreadsheet would run as a formula gets a
+// leading apostrophe.
 std::string clipboardText(std::span<const JournalEntry> entries, char decimalSeparator);
 
 // UTF-8 with a byte-order mark, CRLF line ends, ';' between fields where the

@@ -14,6 +14,14 @@ bash scripts/install-deps.sh "${TEST_PACKAGES[@]}"
 cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build --preset default --parallel
 ctest --preset default
+# Permissions bind only a user other than root: the save faults once more as nobody.
+if [ "$(id -u)" -eq 0 ] && runuser -u nobody -- test -x build/default/tests/journal_test; then
+    nobody_home=$(mktemp -d)
+    chmod 777 "$nobody_home"
+    runuser -u nobody -- env HOME="$nobody_home" XDG_RUNTIME_DIR="$nobody_home" \
+        QT_QPA_PLATFORM=offscreen build/default/tests/journal_test failedSaveKeepsTheEarlierFile
+    rm -rf "$nobody_home"
+fi
 # The key rules under GNOME's, Xfce's, KDE's... platform themes, on a real X server.
 bash scripts/desktop-matrix.sh build/default
 # What Orca says through the whole exercise.

@@ -32,28 +32,23 @@ using photometer::ui::MainWindow;
 
 #ifdef HAVE_FILE_SIZE_LIMIT
 // Lowers the file size limit for its lifetime, so that a write fails as on a
-// full disk; the signal such a write raises is ignored meanwhile.
+// full disk. The signal such a write raises is left as it is: unless the
+// program ignores it, it ends the test as it would end the program.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit lowered = saved_;
         lowered.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &lowered);
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
 };
 #endif
 
@@ -413,21 +408,43 @@ void JournalTest::saveDialogOpensInTheDocumentsFolder()
 
 void JournalTest::failedSaveKeepsTheEarlierFile_data()
 {
-    QTest::addColumn<bool>("diskFull");
-    QTest::newRow("folder missing") << false;
-    QTest::newRow("no room left") << true;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause"); // the message's second line
+    QTest::newRow("folder missing") << "missing folder"
+                                    << "Файл нельзя создать: папки «";
+    QTest::newRow("file size limit")
+        << "size limit"
+        << "Запись прервалась: на диске нет места, или файл превысил допустимый размер.";
+    QTest::newRow("earlier file read-only")
+        << "read-only file"
+        << "Прежний файл защищён от записи или принадлежит другому пользователю.";
+    QTest::newRow("folder read-only") << "read-only folder"
+                                      << "Файл нельзя создать: нет права на запись в папку «";
 }
 
 void JournalTest::failedSaveKeepsTheEarlierFile()
 {
-    QFETCH(bool, diskFull);
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString earlier = folder.filePath(QStringLiteral("results.csv"));
     writeFile(earlier, "earlier");
-    services_->saveAnswer =
-        diskFull ? earlier : folder.filePath(QStringLiteral("missing/results.csv"));
+    services_->saveAnswer = fault == QStringLiteral("missing folder")
+                                ? folder.filePath(QStringLiteral("missing/results.csv"))
+                                : earlier;
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(earlier, QFile::ReadOwner | QFile::WriteOwner);
+    });
+    if (fault.startsWith(QStringLiteral("read-only"))) {
+        QFile::setPermissions(fault == QStringLiteral("read-only file") ? earlier : folder.path(),
+                              QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(earlier).isWritable() && QFileInfo(folder.path()).isWritable())
+            QSKIP("permissions do not bind this user (root)");
+    }
 
     window_->concentrationBox()->setText(QStringLiteral("0,5").repeated(200));
     for (int i = 0; i < 20; ++i)
@@ -437,18 +454,20 @@ void JournalTest::failedSaveKeepsTheEarlierFile()
         // A file size limit fails the write as a full disk does, for any user.
 #ifdef HAVE_FILE_SIZE_LIMIT
         std::optional<FileSizeLimit> limit;
-        if (diskFull)
+        if (fault == QStringLiteral("size limit"))
             limit.emplace(4096);
 #else
-        if (diskFull)
-            QSKIP("a full disk is made with a POSIX file size limit, which this system lacks");
+        if (fault == QStringLiteral("size limit"))
+            QSKIP("a file size limit needs POSIX, which this system lacks");
 #endif
         window_->saveCommand()->trigger();
     }
     QCOMPARE(services_->events.size(), 1);
-    QVERIFY2(services_->events.first().startsWith(
+    const QString message = services_->events.first();
+    QVERIFY2(message.startsWith(
                  QStringLiteral("message:Ошибка:Результаты не сохранены в файл «results.csv».\n")),
-             qPrintable(services_->events.first()));
+             qPrintable(message));
+    QVERIFY2(message.section(QLatin1Char('\n'), 1, 1).startsWith(cause), qPrintable(message));
     QCOMPARE(readFile(earlier), QByteArray("earlier"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("results.csv")});

@@ -72,8 +72,26 @@ void JournalTableTest::tablesForClipboardAndCsv_data()
                                      << "-0,5";
     QTest::newRow("signed exponent") << "+1e-2" << '.' << "+1e-2"
                                      << "+1e-2";
-    QTest::newRow("leading tab") << "\t5" << ',' << "\"'\t5\""
-                                 << "'\t5";
+    QTest::newRow("leading tab before a number") << "\t5" << ',' << "5"
+                                                 << "5";
+    QTest::newRow("leading tab before text") << "\tabc" << ',' << "\"'\tabc\""
+                                             << "'\tabc";
+    QTest::newRow("leading line break") << "\n5" << ',' << "\"'\n5\""
+                                        << "\"'\n5\"";
+    QTest::newRow("formula after blanks") << " =1+1" << ',' << "' =1+1"
+                                          << "' =1+1";
+    QTest::newRow("minus text after blanks") << "  -abc" << '.' << "'  -abc"
+                                             << "'  -abc";
+    QTest::newRow("minus, separator first") << "-,5" << ',' << "'-,5"
+                                            << "'-,5";
+    QTest::newRow("point under a comma locale") << "0.4" << ',' << "0,4"
+                                                << "0,4";
+    QTest::newRow("blanks round a number") << " 0,40 " << ',' << "0,40"
+                                           << "0,40";
+    QTest::newRow("point and exponent under a comma locale") << "-1.5E-1" << ',' << "-1,5E-1"
+                                                             << "-1,5E-1";
+    QTest::newRow("blanks round a number, point locale") << "\t0.25 " << '.' << "0.25"
+                                                         << "0.25";
     QTest::newRow("leading carriage return") << "\r5" << ',' << "\"'\r5\""
                                              << "\"'\r5\"";
     QTest::newRow("letters outside ASCII") << "ноль целых" << ',' << "ноль целых"

@@ -82,7 +82,7 @@ void MainWindowTest::startsInItsInitialState()
     QCOMPARE(window_->diaphragmSlider()->minimum(), 80);
     QCOMPARE(window_->diaphragmSlider()->maximum(), 260);
     QCOMPARE(window_->journal().rowCount(), 0);
-    QCOMPARE(QApplication::focusWidget(), window_->concentrationBox());
+    QTRY_COMPARE(QApplication::focusWidget(), window_->concentrationBox());
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(services_->events.isEmpty());

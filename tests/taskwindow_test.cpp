@@ -78,7 +78,7 @@ void TaskWindowTest::drawsAFreshValueAtEveryOpening()
 void TaskWindowTest::okHasTheFocusAndEnterCloses()
 {
     openTask([](TaskWindow& task) {
-        QCOMPARE(QApplication::focusWidget(), task.okButton());
+        QTRY_COMPARE(QApplication::focusWidget(), task.okButton()); // comes with activation
         QTest::keyClick(task.okButton(), Qt::Key_Return);
         QVERIFY(!task.isVisible());
     });

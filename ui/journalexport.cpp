@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <csignal>
+
 namespace photometer::ui {
 
 QString suggestedCsvPath()
@@ -25,16 +27,28 @@ QString suggestedCsvPath()
 
 namespace {
 
-QString whatFailed(QFileDevice::FileError error)
+// What stopped the file from being written, as far as the file system tells.
+QString whatFailed(const QString& path, QFileDevice::FileError error)
 {
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
     switch (error) {
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError:
-        return QStringLiteral("Файл нельзя создать: нет права на запись в эту папку, "
-                              "или папки нет.");
+        if (!folder.isDir())
+            return QStringLiteral("Файл нельзя создать: папки «%1» нет.")
+                .arg(QDir::toNativeSeparators(folder.filePath()));
+        if (file.exists() && !file.isWritable())
+            return QStringLiteral("Прежний файл защищён от записи или принадлежит другому "
+                                  "пользователю.");
+        if (!folder.isWritable())
+            return QStringLiteral("Файл нельзя создать: нет права на запись в папку «%1».")
+                .arg(QDir::toNativeSeparators(folder.filePath()));
+        return QStringLiteral("Файл нельзя создать.");
     case QFileDevice::WriteError:
     case QFileDevice::ResourceError:
-        return QStringLiteral("Запись прервалась: возможно, на диске нет места.");
+        return QStringLiteral("Запись прервалась: на диске нет места, или файл превысил "
+                              "допустимый размер.");
     case QFileDevice::RenameError:
         return QStringLiteral("Прежний файл не удалось заменить новым.");
     default:
@@ -42,10 +56,32 @@ QString whatFailed(QFileDevice::FileError error)
     }
 }
 
+#ifdef SIGXFSZ
+// A write past the file size limit (which an administrator may set) would end
+// the program by a signal and lose the journal; ignored, it fails as a full
+// disk does.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored()
+        : previous_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+    }
+    ~FileSizeSignalIgnored() { std::signal(SIGXFSZ, previous_); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    void (*previous_)(int);
+};
+#else
+struct FileSizeSignalIgnored {};
+#endif
+
 } // namespace
 
 QString saveFile(const QString& path, const std::string& bytes)
 {
+    const FileSizeSignalIgnored keepRunning;
     QSaveFile file(path);
     // Unbuffered, a full disk shows as a short count here; a buffered QFileDevice
     // drops the short count at commit and reports a cut file as saved.
@@ -60,7 +96,7 @@ QString saveFile(const QString& path, const std::string& bytes)
             error = file.error();
     }
     QString message = QStringLiteral("Результаты не сохранены в файл «%1».\n%2")
-                          .arg(QFileInfo(path).fileName(), whatFailed(error));
+                          .arg(QFileInfo(path).fileName(), whatFailed(path, error));
     if (file.error() != QFileDevice::NoError)
         message += QStringLiteral("\n(%1)").arg(file.errorString());
     // Without a commit the new text is thrown away and an earlier file stays whole.
