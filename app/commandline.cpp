@@ -15,10 +15,16 @@ namespace photometer::app {
 
 namespace {
 
-void print(std::FILE* stream, const QString& text)
+// False if the text did not reach its stream (a full disk, a closed pipe).
+bool print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    const bool written = std::fputs(text.toLocal8Bit().constData(), stream) >= 0;
+    return std::fflush(stream) == 0 && written;
+}
+
+int printAnswer(const QString& text)
+{
+    return print(stdout, text) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 // The options QGuiApplication takes for itself: the parser lets them pass, and
@@ -94,19 +100,13 @@ std::optional<int> parseOptions(int argc, char* argv[], Options& options)
         print(stderr, parser.errorText() + QLatin1Char('\n') + parser.helpText());
         return 2;
     }
-    if (parser.isSet(help)) {
-        print(stdout, parser.helpText());
-        return EXIT_SUCCESS;
-    }
-    if (parser.isSet(QStringLiteral("help-all"))) {
-        print(stdout, parser.helpText() + toolkitHelp());
-        return EXIT_SUCCESS;
-    }
-    if (parser.isSet(version)) {
-        print(stdout,
-              QStringLiteral("photometer %1\n").arg(QCoreApplication::applicationVersion()));
-        return EXIT_SUCCESS;
-    }
+    if (parser.isSet(help))
+        return printAnswer(parser.helpText());
+    if (parser.isSet(QStringLiteral("help-all")))
+        return printAnswer(parser.helpText() + toolkitHelp());
+    if (parser.isSet(version))
+        return printAnswer(
+            QStringLiteral("photometer %1\n").arg(QCoreApplication::applicationVersion()));
     options.platformGiven = parser.isSet(QStringLiteral("platform"));
     options.displayGiven = parser.isSet(QStringLiteral("display"));
     if (!parser.positionalArguments().isEmpty()) {

@@ -1,6 +1,7 @@
 // The program run from a terminal without a display: the command line answers
 // and exits, and a start without a display, or with one that does not open,
 // says why in one line.
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@ class CommandLineTest : public QObject {
 private slots:
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
+    void answerThatCannotBeWrittenFails_data();
+    void answerThatCannotBeWrittenFails();
 };
 
 void CommandLineTest::answersWithoutADisplay_data()
@@ -91,6 +94,27 @@ void CommandLineTest::answersWithoutADisplay()
         QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
     if (status == 1)
         QVERIFY2(stdErr.count(QLatin1Char('\n')) == 1, qPrintable(stdErr)); // one line
+}
+
+void CommandLineTest::answerThatCannotBeWrittenFails_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("--help-all") << "--help-all";
+    QTest::newRow("--version") << "--version";
+}
+
+void CommandLineTest::answerThatCannotBeWrittenFails()
+{
+    QFETCH(QString, option);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs /dev/full");
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(PHOTOMETER_EXECUTABLE), {option});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -7,7 +7,9 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
@@ -73,6 +76,8 @@ private slots:
     void cancelledSaveWritesNothing();
     void saveDialogOpensInTheDocumentsFolder_data();
     void saveDialogOpensInTheDocumentsFolder();
+    void saveDialogReturnsToTheLastFolder();
+    void desktopSaveDialogAddsTheExtensionAndKeepsNoHistory();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
     void printingMakesTheProtocol();
@@ -269,8 +274,11 @@ void JournalTest::contextMenuOpens()
     list->setFocus();
     // The desktop turns a right click and the Menu key into context menu events
     // (the offscreen platform does not); Shift+F10 is the list's own.
+    const QModelIndex current = list->currentIndex();
     if (how == QLatin1String("mouse")) {
         const QPoint at(10, 5);
+        // The press comes first; a classic list box does not select on it.
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
     } else if (how == QLatin1String("menu")) {
@@ -284,7 +292,11 @@ void JournalTest::contextMenuOpens()
     QMenu* menu = window_->journalMenu();
     QVERIFY(menu->isVisible());
     menu->close();
+    if (how == QLatin1String("mouse"))
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(10, 5));
     QCOMPARE(window_->journal().rowCount(), 1);
+    QVERIFY(!list->selectionModel()->hasSelection());
+    QCOMPARE(list->currentIndex(), current);
 }
 
 void JournalTest::copyPutsTheWholeJournalOnTheClipboard()
@@ -404,6 +416,63 @@ void JournalTest::saveDialogOpensInTheDocumentsFolder()
     window_->saveCommand()->trigger();
     QCOMPARE(services_->saveOffers,
              QStringList{home.path() + folder + QStringLiteral("/Результаты опытов.csv")});
+}
+
+void JournalTest::saveDialogReturnsToTheLastFolder()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    clickAdd();
+    services_->saveAnswer = folder.filePath(QStringLiteral("первый.csv"));
+    window_->saveCommand()->trigger();
+    window_->saveCommand()->trigger();
+    QCOMPARE(services_->saveOffers.size(), 2);
+    QCOMPARE(services_->saveOffers.at(1), folder.filePath(QStringLiteral("Результаты опытов.csv")));
+}
+
+void JournalTest::desktopSaveDialogAddsTheExtensionAndKeepsNoHistory()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+
+    // The student types a name without an extension and presses Enter.
+    QTimer student;
+    bool answered = false;
+    connect(&student, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        student.stop();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(QStringLiteral("Итоги"));
+        static_cast<QDialog*>(dialog)->accept(); // what Enter in the name box does
+        answered = true;
+    });
+    student.start(10);
+    QString chosen;
+    {
+        photometer::ui::DesktopServices desktop;
+        chosen =
+            desktop.chooseSaveFile(window_, home.filePath(QStringLiteral("Результаты опытов.csv")));
+    }
+    QVERIFY(answered);
+    QCOMPARE(chosen, home.filePath(QStringLiteral("Итоги.csv")));
+    // The dialog is gone: whatever it kept would be on disk by now.
+    const QStringList left =
+        QDir(home.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 }
 
 void JournalTest::failedSaveKeepsTheEarlierFile_data()

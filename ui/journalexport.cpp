@@ -16,9 +16,11 @@
 
 namespace photometer::ui {
 
-QString suggestedCsvPath()
+QString suggestedCsvPath(const QString& lastFolder)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = lastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // The file dialog would start in the working folder if the documents one is missing.
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();

@@ -16,8 +16,9 @@ class QTextDocument;
 
 namespace photometer::ui {
 
-// Where the save dialog starts: "Результаты опытов.csv" in the documents folder.
-QString suggestedCsvPath();
+// Where the save dialog starts: "Результаты опытов.csv" in folder, if it is
+// one, or else in the documents folder.
+QString suggestedCsvPath(const QString& folder = {});
 
 // Writes bytes to path through QSaveFile, so an earlier file stays whole when
 // the write fails. Returns an empty text, or what failed in Russian.

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -191,6 +192,17 @@ void JournalView::contextMenuEvent(QContextMenuEvent* event)
     contextMenu_->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
                                                                     : keyboardMenuAnchor());
     event->accept();
+}
+
+void JournalView::mousePressEvent(QMouseEvent* event)
+{
+    // A right click opens the context menu and nothing else: Qt's view would
+    // select the line under it, which a classic list box does not.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
 }
 
 void JournalView::keyPressEvent(QKeyEvent* event)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -284,9 +285,10 @@ void MainWindow::copyJournal()
 
 void MainWindow::saveJournal()
 {
-    const QString path = services_.chooseSaveFile(this, suggestedCsvPath());
+    const QString path = services_.chooseSaveFile(this, suggestedCsvPath(saveFolder_));
     if (path.isEmpty())
         return;
+    saveFolder_ = QFileInfo(path).absolutePath();
     const QString failure =
         saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator()));
     if (!failure.isEmpty())

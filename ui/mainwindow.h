@@ -94,6 +94,8 @@ private:
     QAction* saveCommand_ = nullptr;
     QAction* printCommand_ = nullptr;
     TaskValueGenerator taskValues_;
+    // Where the last save went, for the next one; in memory only, for this run.
+    QString saveFolder_;
 };
 
 } // namespace photometer::ui

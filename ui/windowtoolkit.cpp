@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSettings>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -282,6 +284,12 @@ std::int64_t steadyNanoseconds()
 DesktopServices::DesktopServices()
     : startNanoseconds_(steadyNanoseconds())
 {
+    // Qt's file dialog keeps the folders visited in a settings file of its own;
+    // on a classroom account that tells the next student where the last one
+    // saved. The program keeps no settings: Qt's are sent where no file can be
+    // made, for any user, root included.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 void DesktopServices::showCriticalMessage(QWidget* parent, const QString& title,
@@ -332,8 +340,19 @@ QDateTime DesktopServices::currentDateTime()
 
 QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggested)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить результаты"), suggested,
-                                        QStringLiteral("Таблица CSV (*.csv)"));
+    const QFileInfo start(suggested);
+    QFileDialog dialog(parent, QStringLiteral("Сохранить результаты"), start.absolutePath(),
+                       QStringLiteral("Таблица CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt's own dialog everywhere: a desktop's dialog (GTK's) keeps a history of
+    // the files chosen, which the program must not leave behind.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // A name typed without an extension gets ".csv", as in other desktop programs.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(start.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
