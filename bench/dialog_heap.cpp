@@ -1,13 +1,16 @@
-// Heap in use around 1 000 openings and closings of the task window and of the
-// about window, offscreen; each window is made afresh at every opening, so the
-// figure should stay flat.
+// Heap in use around 1 000 openings and closings of the task window, the about
+// window, and the desktop's message box, save dialog and print dialog; each is
+// made afresh at every opening, so the figure should stay flat.
 #include "mainwindow.h"
 #include "quietservices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
 #include <QTimer>
+
+#include <functional>
 
 #include <malloc.h>
 
@@ -46,15 +49,39 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     const int openings = argc > 1 ? std::atoi(argv[1]) : 1000;
-    for (QAction* command : {window.taskCommand(), window.aboutCommand()}) {
-        command->trigger(); // the first opening loads what every later one shares
+    const auto measure = [openings](const char* name, const std::function<void()>& open) {
+        open(); // the first opening loads what every later one shares
         const long before = heapInUse();
         for (int i = 0; i < openings; ++i)
-            command->trigger();
+            open();
         const long after = heapInUse();
-        std::printf("%-22s %d openings: heap in use %+.1f KiB (%.0f bytes an opening)\n",
-                    qPrintable(command->objectName()), openings, (after - before) / 1024.0,
-                    double(after - before) / openings);
-    }
+        std::printf("%-22s %d openings: heap in use %+.1f KiB (%.0f bytes an opening)\n", name,
+                    openings, (after - before) / 1024.0, double(after - before) / openings);
+    };
+    for (QAction* command : {window.taskCommand(), window.aboutCommand()})
+        measure(qPrintable(command->objectName()), [command] { command->trigger(); });
+
+    // The desktop's own dialogs, each closed as soon as its modal loop runs.
+    photometer::ui::DesktopServices desktop;
+    const auto closeWhenUp = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+    };
+    measure("message box", [&] {
+        closeWhenUp();
+        desktop.showCriticalMessage(&window, QStringLiteral("Ошибка"),
+                                    QStringLiteral("Неверный ввод!"));
+    });
+    measure("save dialog", [&] {
+        closeWhenUp();
+        desktop.chooseSaveFile(&window, QStringLiteral("/tmp/Результаты опытов.csv"));
+    });
+    measure("print dialog", [&] {
+        closeWhenUp();
+        QPrinter printer;
+        desktop.choosePrinter(&window, printer);
+    });
     return 0;
 }
