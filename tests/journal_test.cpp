@@ -55,6 +55,35 @@ private:
 };
 #endif
 
+// A home folder of its own for its lifetime, so that nothing a test does can
+// touch, or depend on, the user's real one.
+class TemporaryHome {
+public:
+    TemporaryHome()
+        : oldHome_(qgetenv("HOME"))
+        , oldConfig_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(folder_.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath(QStringLiteral(".config"))));
+    }
+    ~TemporaryHome()
+    {
+        qputenv("HOME", oldHome_);
+        qputenv("XDG_CONFIG_HOME", oldConfig_);
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+    bool isValid() const { return folder_.isValid(); }
+    QString path() const { return folder_.path(); }
+    QString filePath(const QString& name) const { return folder_.filePath(name); }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray oldHome_;
+    QByteArray oldConfig_;
+};
+
 class JournalTest : public WindowTest {
     Q_OBJECT
 private slots:
@@ -376,6 +405,8 @@ void JournalTest::saveWritesTheTableOverAnEarlierFile()
 
 void JournalTest::cancelledSaveWritesNothing()
 {
+    const TemporaryHome home;
+    QVERIFY(home.isValid());
     clickAdd();
     services_->saveAnswer.clear();
     window_->saveCommand()->trigger();
@@ -384,6 +415,7 @@ void JournalTest::cancelledSaveWritesNothing()
     QVERIFY(!QFileInfo::exists(services_->saveOffers.first()) ||
             QFileInfo(services_->saveOffers.first()).lastModified() <
                 QDateTime::currentDateTime().addSecs(-5));
+    QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void JournalTest::saveDialogOpensInTheDocumentsFolder_data()
@@ -399,17 +431,10 @@ void JournalTest::saveDialogOpensInTheDocumentsFolder()
     QFETCH(bool, documentsExist);
     QFETCH(QString, folder);
 
-    QTemporaryDir home;
+    const TemporaryHome home;
     QVERIFY(home.isValid());
     if (documentsExist)
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    });
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
 
     window_->concentrationBox()->setText(QStringLiteral("0,5"));
     clickAdd();
@@ -432,15 +457,8 @@ void JournalTest::saveDialogReturnsToTheLastFolder()
 
 void JournalTest::desktopSaveDialogAddsTheExtensionAndKeepsNoHistory()
 {
-    QTemporaryDir home;
+    const TemporaryHome home;
     QVERIFY(home.isValid());
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    });
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
 
     // The student types a name without an extension and presses Enter.
     QTimer student;
