@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "version.h"
 #include "windowtoolkit.h"
 
 #include <QCommandLineParser>

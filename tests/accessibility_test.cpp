@@ -2,6 +2,7 @@
 #include "controls.h"
 #include "taskwindow.h"
 #include "uihelpers.h"
+#include "version.h"
 #include "windowfixture.h"
 
 #include <QAccessible>

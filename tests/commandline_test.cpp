@@ -1,6 +1,8 @@
 // The program run from a terminal without a display: the command line answers
 // and exits, and a start without a display, or with one that does not open,
 // says why in one line.
+#include "version.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>

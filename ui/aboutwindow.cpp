@@ -1,6 +1,7 @@
 #include "aboutwindow.h"
 
 #include "controls.h"
+#include "version.h"
 #include "windowtoolkit.h"
 
 #include <QGuiApplication>

@@ -193,23 +193,23 @@ private:
 // out when it "appears".
 constexpr auto announcementName = "announcement";
 
-QAccessibleInterface* accessibleControl(const QString& className, QObject* object)
+// Qt asks once for each class of the object, the most derived first.
+QAccessibleInterface* accessibleControl(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String("photometer::ui::ShapeWidget") ||
-        className == QLatin1String("photometer::ui::PictureWidget") ||
-        className == QLatin1String("photometer::ui::LineArtWidget"))
+    if (qobject_cast<ShapeWidget*>(object) || qobject_cast<PictureWidget*>(object) ||
+        qobject_cast<LineArtWidget*>(object))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
-    if (className == QLatin1String("photometer::ui::LineWidget"))
+    if (qobject_cast<LineWidget*>(object))
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (object->objectName() == QLatin1String(announcementName))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    if (className == QLatin1String("photometer::ui::TextBox"))
-        return new TextBoxAccessible(static_cast<TextBox*>(widget));
-    if (className == QLatin1String("photometer::ui::ClickableLabel"))
-        return new ClickableLabelAccessible(static_cast<ClickableLabel*>(widget));
+    if (auto* box = qobject_cast<TextBox*>(object))
+        return new TextBoxAccessible(box);
+    if (auto* label = qobject_cast<ClickableLabel*>(object))
+        return new ClickableLabelAccessible(label);
     return nullptr;
 }
 

@@ -71,11 +71,20 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const TwipsRect
     return button;
 }
 
+// The title of every message box of the window.
+const QString errorTitle = QStringLiteral("Ошибка");
+
+// How bright a tint is, for a screen reader: "188 из 255".
+QString brightness(const GreyTint& tint)
+{
+    return QStringLiteral("%1 из 255").arg(tint.red);
+}
+
 // Fills a half of the eyepiece field and tells a screen reader how bright it is.
 void paintHalf(ShapeWidget& half, const GreyTint& tint)
 {
     half.setFillColor(QColor(tint.red, tint.green, tint.blue));
-    half.setAccessibleDescription(QStringLiteral("Яркость %1 из 255").arg(tint.red));
+    half.setAccessibleDescription(QStringLiteral("Яркость ") + brightness(tint));
 }
 
 // Shows the reading D, and says it with its meaning to a screen reader.
@@ -292,7 +301,7 @@ void MainWindow::saveJournal()
     const QString failure =
         saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator()));
     if (!failure.isEmpty())
-        services_.showCriticalMessage(this, QStringLiteral("Ошибка"), failure);
+        services_.showCriticalMessage(this, errorTitle, failure);
 }
 
 void MainWindow::printJournal()
@@ -304,7 +313,7 @@ void MainWindow::printJournal()
     const auto document = protocolDocument(journal_->entries(), services_.currentDateTime());
     document->setDefaultFont(standardFont());
     if (!printDocument(*document, printer))
-        services_.showCriticalMessage(this, QStringLiteral("Ошибка"),
+        services_.showCriticalMessage(this, errorTitle,
                                       QStringLiteral("Протокол не удалось напечатать."));
 }
 
@@ -316,8 +325,7 @@ void MainWindow::enterConcentration()
     if (outcome.beep)
         services_.beep();
     if (outcome.kind == ConcentrationKind::Invalid) {
-        services_.showCriticalMessage(this, QStringLiteral("Ошибка"),
-                                      QStringLiteral("Неверный ввод!"));
+        services_.showCriticalMessage(this, errorTitle, QStringLiteral("Неверный ввод!"));
         concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
         // The student retypes at once.
         concentrationBox_->setFocus();
@@ -327,8 +335,7 @@ void MainWindow::enterConcentration()
     if (!outcome.replacementText.empty())
         concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
     paintHalf(*sampleHalf_, *outcome.sampleTint);
-    announce(*this,
-             QStringLiteral("Поле раствора: яркость %1 из 255").arg(outcome.sampleTint->red));
+    announce(*this, QStringLiteral("Поле раствора: яркость ") + brightness(*outcome.sampleTint));
 }
 
 void MainWindow::moveDiaphragm(int position)
@@ -336,9 +343,9 @@ void MainWindow::moveDiaphragm(int position)
     const DiaphragmOutcome outcome = diaphragmReading(position);
     showReading(*reading_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
-    announce(*this, QStringLiteral("D = %1, поле сравнения: яркость %2 из 255")
-                        .arg(QString::fromStdString(outcome.readingText))
-                        .arg(outcome.referenceTint.red));
+    announce(*this, QStringLiteral("D = %1, поле сравнения: яркость %2")
+                        .arg(QString::fromStdString(outcome.readingText),
+                             brightness(outcome.referenceTint)));
 }
 
 void MainWindow::openTask()
