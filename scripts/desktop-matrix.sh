@@ -4,10 +4,16 @@
 # each desktop's session settings: XDG_CURRENT_DESKTOP makes Qt load that
 # desktop's platform theme, and a theme can change how keys travel (under
 # GNOME's, a group box took Enter from the controls inside it). Also starts
-# the program with -display in place of DISPLAY. Needs: xvfb openbox x11-utils
-# xdotool qt6-gtk-platformtheme.
+# the program with -display in place of DISPLAY. The tests run with an
+# accessibility bus, as under a screen reader, so that the events a reader
+# hears are checked too. Needs: xvfb openbox x11-utils xdotool dbus
+# at-spi2-core qt6-gtk-platformtheme.
 set -euo pipefail
 build=$(readlink -f "$1")
+# A session bus of its own, for the accessibility bus.
+if [ -z "${DESKTOP_MATRIX_SESSION:-}" ]; then
+    DESKTOP_MATRIX_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 tests=(mainwindow_test journal_test taskwindow_test aboutwindow_test accessibility_test)
 # XDG_CURRENT_DESKTOP and QT_QPA_PLATFORMTHEME. GNOME-based desktops get the
 # GTK 3 theme where qt6-gtk-platformtheme is installed and Qt's own GNOME theme
@@ -15,8 +21,8 @@ tests=(mainwindow_test journal_test taskwindow_test aboutwindow_test accessibili
 desktops=("-:-" "GNOME:-" "GNOME:gnome" "ubuntu:GNOME:-" "XFCE:-" "XFCE:gnome" "MATE:-" "KDE:-")
 
 work=$(mktemp -d /tmp/desktop-matrix.XXXXXX)
-xvfb=; wm=
-trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=; wm=; bus=
+trap 'kill $bus $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 exec 3>&-
@@ -30,6 +36,8 @@ done
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & bus=$!
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 failed=0
 for entry in "${desktops[@]}"; do
@@ -45,7 +53,7 @@ for entry in "${desktops[@]}"; do
             result=FAIL failed=1
         fi
         echo "$result   ${settings[*]:-(no desktop)}: $test"
-        [ $result = ok ] || grep -E '^(FAIL|   Loc)' "$work/log" | head -20
+        [ $result = ok ] || grep -E "^(FAIL|   Loc)" "$work/log" | head -20 || true
     done
 done
 

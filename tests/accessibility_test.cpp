@@ -16,7 +16,10 @@
 #include <QSlider>
 #include <QTest>
 
+#include <QSet>
+
 #include <memory>
+#include <utility>
 
 using photometer::ui::AboutWindow;
 using photometer::ui::MainWindow;
@@ -37,6 +40,7 @@ private slots:
     void textBoxTextIsReadAtEveryOffset();
     void textBoxEditsLikeTheKeyboard();
     void measurementsAreAnnounced();
+    void readerHearsOfEachChange();
     void shortLabelsAreReadWithTheirNeighbours();
     void journalListSaysWhenItIsEmpty();
     void aboutOkIsAButtonThatCanBePressed();
@@ -53,6 +57,54 @@ private:
 };
 
 namespace {
+
+// What a screen reader's bridge is sent, while it lives: Qt hands every
+// accessibility event to the one update handler, once a bridge is active.
+class AccessibilityEvents {
+public:
+    struct Seen {
+        QAccessible::Event type;
+        QObject* object;
+        QString name;
+        QAccessible::State changed; // for state changes
+    };
+
+    AccessibilityEvents() { QAccessible::installUpdateHandler(&AccessibilityEvents::record); }
+    ~AccessibilityEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        seen().clear();
+    }
+    AccessibilityEvents(const AccessibilityEvents&) = delete;
+    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
+
+    // The events of this type since the last call, and no other.
+    QList<Seen> take(QAccessible::Event type) const
+    {
+        QList<Seen> taken;
+        for (const Seen& event : std::exchange(seen(), {})) {
+            if (event.type == type)
+                taken << event;
+        }
+        return taken;
+    }
+
+private:
+    static QList<Seen>& seen()
+    {
+        static QList<Seen> events;
+        return events;
+    }
+    static void record(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        QAccessible::State changed;
+        if (event->type() == QAccessible::StateChanged)
+            changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        seen() << Seen{event->type(), event->object(),
+                       iface ? iface->text(QAccessible::Name) : QString(), changed};
+    }
+};
 
 // Every widget in the window with its interface, depth first.
 void collect(QWidget* widget, QList<QWidget*>& widgets)
@@ -169,9 +221,13 @@ void AccessibilityTest::readingAndJournalAreReadable()
     QCOMPARE(list->indexOfChild(second), 1);
     QCOMPARE(second->parent(), list);
 
+    // Looked up again after clearing: with a screen reader's bridge active, Qt
+    // deletes the entries' interfaces at once.
+    const QAccessible::Id secondId = QAccessible::uniqueId(second);
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     QCOMPARE(list->childCount(), 0);
-    QVERIFY(!second->isValid());
+    QAccessibleInterface* stale = QAccessible::accessibleInterface(secondId);
+    QVERIFY(!stale || !stale->isValid());
 }
 
 void AccessibilityTest::journalMenuIsReadable()
@@ -381,6 +437,51 @@ void AccessibilityTest::measurementsAreAnnounced()
     QVERIFY2(slider.startsWith(QStringLiteral("Диафрагма")) &&
                  slider.contains(QStringLiteral("от 80 до 260")),
              qPrintable(slider));
+}
+
+void AccessibilityTest::readerHearsOfEachChange()
+{
+    // The desktop's bridge turns active once it has reached the accessibility bus.
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000))
+        QSKIP("no accessibility bridge is active (offscreen, or no AT-SPI bus); "
+              "scripts/desktop-matrix.sh runs this with one");
+    const AccessibilityEvents events;
+
+    // An announcement is said when it "appears": one event, with its text.
+    const auto announcedOnce = [&](const QString& text) {
+        const QList<AccessibilityEvents::Seen> shown = events.take(QAccessible::ObjectShow);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().object->objectName(), QStringLiteral("announcement"));
+        QCOMPARE(shown.first().name, text);
+    };
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
+    events.take(QAccessible::ObjectShow);
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    announcedOnce(QStringLiteral("Поле раствора: яркость 188 из 255"));
+    window_->diaphragmSlider()->setFocus();
+    events.take(QAccessible::ObjectShow);
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
+    announcedOnce(QStringLiteral("D = 5, поле сравнения: яркость 255 из 255"));
+
+    // A reader that caches states hears of each command becoming available and
+    // unavailable again, once it has looked into the menu.
+    QAccessibleInterface* menu = interfaceOf(window_->journalMenu());
+    for (int i = 0; i < menu->childCount(); ++i)
+        QVERIFY(menu->child(i));
+    const auto eachCommandChanged = [&] {
+        QSet<QObject*> changed;
+        for (const AccessibilityEvents::Seen& event : events.take(QAccessible::StateChanged)) {
+            if (event.changed.disabled)
+                changed.insert(event.object);
+        }
+        QCOMPARE(changed, (QSet<QObject*>{window_->copyCommand(), window_->saveCommand(),
+                                          window_->printCommand()}));
+    };
+    events.take(QAccessible::StateChanged);
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    eachCommandChanged();
+    QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
+    eachCommandChanged();
 }
 
 void AccessibilityTest::shortLabelsAreReadWithTheirNeighbours()
