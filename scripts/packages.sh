@@ -14,6 +14,8 @@ BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev pkg-config libxcb1-dev x
 # The tests add clang and its runtime (the whole tree, and the libFuzzer
 # target), what the benchmarks build with, the validators of the installed
 # desktop entry and metainfo, man-db for the manual page, the GTK 3 platform
-# theme for the desktop matrix, and debootstrap for the clean rooms.
+# theme for the desktop matrix, debootstrap for the clean rooms, and pdftotext
+# to read a printed protocol back.
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" "${ORCA_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang
-    libclang-rt-14-dev desktop-file-utils appstream man-db qt6-gtk-platformtheme debootstrap)
+    libclang-rt-14-dev desktop-file-utils appstream man-db qt6-gtk-platformtheme debootstrap
+    poppler-utils)

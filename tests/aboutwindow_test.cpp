@@ -65,6 +65,25 @@ void AboutWindowTest::showsTheDescription()
             dark += pixel == QColor(64, 64, 64);
         }
         QVERIFY2(blue >= 1 && dark >= 5, qPrintable(QStringLiteral("%1 %2").arg(blue).arg(dark)));
+
+        // The classic hatch brush: a line every 8 pixels across, and each row one
+        // pixel to the right of the row above.
+        const QImage hatch = about.findChild<QWidget*>(QStringLiteral("Форма1"))->grab().toImage();
+        const auto lineStarts = [&](int y) {
+            QList<int> xs;
+            for (int x = 10; x < 200; ++x) {
+                if (hatch.pixelColor(x, y) == QColor(0, 0, 255))
+                    xs << x;
+            }
+            return xs;
+        };
+        for (int y = 20; y < 30; ++y) {
+            const QList<int> row = lineStarts(y);
+            QVERIFY(!row.isEmpty());
+            for (int i = 1; i < row.size(); ++i)
+                QCOMPARE(row[i] - row[i - 1], 8);
+            QCOMPARE((lineStarts(y + 1).first() - row.first() + 8) % 8, 1);
+        }
     });
 }
 

@@ -386,6 +386,18 @@ void AccessibilityTest::textBoxTextIsReadAtEveryOffset()
         reader->textAfterOffset(offset, type, &start, &end);
         QVERIFY(start == -1 || (0 <= start && end <= text.size()));
     }
+    // Where each character stands, for a reader's magnifier and its pointer:
+    // on screen inside the box, left to right, and found again there.
+    const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    int right = onScreen.left();
+    for (int offset = 0; offset < text.size(); ++offset) {
+        const QRect character = reader->characterRect(offset);
+        QVERIFY2(!character.isEmpty() && onScreen.contains(character), qPrintable(text));
+        QVERIFY(character.left() >= right);
+        right = character.right();
+        QCOMPARE(reader->offsetAtPoint(character.center()), offset);
+    }
+    QVERIFY(reader->characterRect(int(text.size())).isEmpty());
 }
 
 void AccessibilityTest::textBoxEditsLikeTheKeyboard()

@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -576,10 +578,36 @@ void JournalTest::printingMakesTheProtocol()
     QCOMPARE(services_->printDialogs, 1);
     QVERIFY(readFile(pdf).startsWith("%PDF"));
     QVERIFY(services_->events.isEmpty());
+    // What the page shows, read back from the PDF: the title, the date, the table.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("reading the PDF back needs pdftotext (poppler-utils)");
+    const auto pageText = [&] {
+        QProcess reader;
+        reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        [&] { QVERIFY(reader.waitForFinished(30000)); }();
+        return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+    };
+    QString text = pageText();
+    QVERIFY2(text.startsWith(QStringLiteral("Результаты опытов Напечатано 14.03.2026 09:05")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("№ C, моль/л D, усл. ед. 1 0,5 0")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Страница")), qPrintable(text));
+
+    // A protocol of several pages numbers them.
+    for (int i = 0; i < 199; ++i)
+        clickAdd();
+    window_->printCommand()->trigger();
+    text = pageText();
+    QVERIFY2(text.contains(QStringLiteral("200 0,5 0")), qPrintable(text.right(200)));
+    QVERIFY2(text.contains(QStringLiteral("Страница 1 из ")), qPrintable(text.left(200)));
+    QVERIFY2(text.contains(QStringLiteral("Страница 2 из ")), qPrintable(text.right(200)));
 
     services_->onPrint = [](QPrinter&) { return false; }; // cancelled
+    const QByteArray printed = readFile(pdf);
     window_->printCommand()->trigger();
-    QCOMPARE(services_->printDialogs, 2);
+    QCOMPARE(services_->printDialogs, 3);
+    QCOMPARE(readFile(pdf), printed);
 }
 
 void JournalTest::protocolHoldsTitleDateAndTable_data()
