@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "mainwindow.h"
+#include "platformservices.h"
 #include "windowtoolkit.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // A desktop that makes no noise and shows nothing of its own, for benchmarks:
 // beeps, message boxes and file dialogs do nothing, the clock stands still.
 
-#include "windowtoolkit.h"
+#include "platformservices.h"
 
 #include <QDateTime>
 

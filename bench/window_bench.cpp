@@ -2,6 +2,7 @@
 // slider step, one Enter, one "Добавить" press with the journal already holding
 // 10, 10 000 and 100 000 entries, and "Очистить" and a copy at 100 000 entries.
 #include "controls.h"
+#include "experimentjournal.h"
 #include "journalview.h"
 #include "mainwindow.h"
 #include "quietservices.h"

@@ -4,6 +4,7 @@
 #include "uihelpers.h"
 #include "version.h"
 #include "windowfixture.h"
+#include "windowtoolkit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -3,6 +3,7 @@
 // can let a child paint over its parent's border.
 #include "controls.h"
 #include "windowfixture.h"
+#include "windowtoolkit.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

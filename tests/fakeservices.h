@@ -3,7 +3,7 @@
 // Stands in for the desktop: records beeps and message boxes in the order they
 // happen, answers modal windows through a handler, and keeps its own clock.
 
-#include "windowtoolkit.h"
+#include "platformservices.h"
 
 #include <QDateTime>
 #include <QDialog>

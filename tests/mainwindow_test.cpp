@@ -1,6 +1,7 @@
 #include "controls.h"
 #include "uihelpers.h"
 #include "windowfixture.h"
+#include "windowtoolkit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,6 +4,7 @@
 // follow the rules and still handle events.
 #include "aboutwindow.h"
 #include "controls.h"
+#include "experimentjournal.h"
 #include "fakeservices.h"
 #include "journalview.h"
 #include "mainwindow.h"

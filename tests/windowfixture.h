@@ -3,6 +3,7 @@
 // The main window on a fake desktop, made afresh for each test, and the base
 // class of the test classes that use it.
 
+#include "experimentjournal.h"
 #include "fakeservices.h"
 #include "journalview.h"
 #include "mainwindow.h"

@@ -1,6 +1,7 @@
 #include "aboutwindow.h"
 
 #include "controls.h"
+#include "platformservices.h"
 #include "version.h"
 #include "windowtoolkit.h"
 

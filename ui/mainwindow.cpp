@@ -4,10 +4,12 @@
 #include "accessibility.h"
 #include "art/cuvette.h"
 #include "controls.h"
+#include "experimentjournal.h"
 #include "journalexport.h"
 #include "journalview.h"
 #include "numbertext.h"
 #include "photometer.h"
+#include "platformservices.h"
 #include "taskwindow.h"
 #include "windowtoolkit.h"
 

@@ -1,23 +1,19 @@
 #pragma once
 
-// What the windows take from the desktop: twips geometry, the two classic
-// typefaces with their substitutes, system colours, and the services a test
-// cannot watch on screen (beep, message box, modal loop, clock, seed, regional
-// decimal separator), gathered behind PlatformServices so tests can replace them.
+// What the windows take from the desktop for their looks: twips geometry, the
+// two classic typefaces with their substitutes, system colours, the icon,
+// centring, and borders on whole pixels. The services a test cannot watch on
+// screen are in platformservices.h.
 
 #include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QRect>
 #include <QString>
-#include <cstdint>
 
 class QCoreApplication;
-class QDateTime;
-class QDialog;
 class QLabel;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 namespace photometer::ui {
@@ -100,50 +96,5 @@ void fillPixelRect(QPainter& painter, const QRect& rect, const QColor& color);
 
 void setBackground(QWidget& widget, const QColor& color);
 void setTextColor(QWidget& widget, const QColor& color);
-
-class PlatformServices {
-public:
-    virtual ~PlatformServices() = default;
-
-    // Modal: returns once the student has dismissed it.
-    virtual void showCriticalMessage(QWidget* parent, const QString& title,
-                                     const QString& text) = 0;
-    virtual void beep() = 0;
-    // The separator of the user's regional settings at the time of the call.
-    virtual char decimalSeparator() const = 0;
-    // Shows dialog modally and returns once it is closed.
-    virtual void runModal(QDialog& dialog) = 0;
-    // Seconds on a clock that only goes forward, fine enough for 1/8 s.
-    virtual double clockSeconds() = 0;
-    // Lets time pass without handling any event.
-    virtual void pause(double seconds) = 0;
-    // Seed for the task value, from the time of day.
-    virtual std::uint64_t timeOfDaySeed() = 0;
-    // The date and time a printed protocol carries.
-    virtual QDateTime currentDateTime() = 0;
-    // The save dialog, starting at suggested; empty if the student cancels.
-    virtual QString chooseSaveFile(QWidget* parent, const QString& suggested) = 0;
-    // The print dialog; false if the student cancels.
-    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
-};
-
-// The real desktop.
-class DesktopServices final : public PlatformServices {
-public:
-    DesktopServices();
-    void showCriticalMessage(QWidget* parent, const QString& title, const QString& text) override;
-    void beep() override;
-    char decimalSeparator() const override;
-    void runModal(QDialog& dialog) override;
-    double clockSeconds() override;
-    void pause(double seconds) override;
-    std::uint64_t timeOfDaySeed() override;
-    QDateTime currentDateTime() override;
-    QString chooseSaveFile(QWidget* parent, const QString& suggested) override;
-    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
-
-private:
-    std::int64_t startNanoseconds_;
-};
 
 } // namespace photometer::ui

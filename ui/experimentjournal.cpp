@@ -1,0 +1,46 @@
+#include "experimentjournal.h"
+
+namespace photometer::ui {
+
+ExperimentJournal::ExperimentJournal(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void ExperimentJournal::addEntry(const QString& concentrationText, const QString& readingText)
+{
+    const int row = static_cast<int>(entries_.size());
+    beginInsertRows({}, row, row);
+    entries_.push_back(
+        {++lastEntryNumber_, concentrationText.toStdString(), readingText.toStdString()});
+    endInsertRows();
+}
+
+void ExperimentJournal::clearEntries()
+{
+    beginResetModel();
+    entries_.clear();
+    entries_.shrink_to_fit();
+    lastEntryNumber_ = 0;
+    endResetModel();
+}
+
+QString ExperimentJournal::entryLine(int row) const
+{
+    return QString::fromStdString(entryText(entries_.at(static_cast<std::size_t>(row))));
+}
+
+int ExperimentJournal::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant ExperimentJournal::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    return entryLine(index.row());
+}
+
+} // namespace photometer::ui

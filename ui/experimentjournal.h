@@ -1,0 +1,37 @@
+#pragma once
+
+// The results journal of a run as a Qt list model: what the list box shows,
+// and what the clipboard, the file and the printed protocol take away.
+
+#include "journaltable.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace photometer::ui {
+
+// The numbered lines of the concentration text and the reading as they stood
+// when "Добавить" was pressed. Entries are never renumbered.
+class ExperimentJournal final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit ExperimentJournal(QObject* parent);
+
+    void addEntry(const QString& concentrationText, const QString& readingText);
+    void clearEntries();
+
+    long long lastEntryNumber() const { return lastEntryNumber_; }
+    const std::vector<JournalEntry>& entries() const { return entries_; }
+    bool isEmpty() const { return entries_.empty(); }
+    QString entryLine(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<JournalEntry> entries_;
+    long long lastEntryNumber_ = 0;
+};
+
+} // namespace photometer::ui
