@@ -177,9 +177,8 @@ void JournalView::keyPressEvent(QKeyEvent* event)
             copyCommand_->trigger(); // nothing while the journal is empty and it is disabled
         return;
     }
-    // Enter and Esc belong to the window: Enter presses "Ввести".
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Escape) {
+    // Esc belongs to the window (Enter the view leaves alone itself).
+    if (event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }

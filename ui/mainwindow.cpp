@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "art/cuvette.h"
 #include "controls.h"
+#include "defaultbutton.h"
 #include "experimentjournal.h"
 #include "journalexport.h"
 #include "journalview.h"
@@ -19,7 +20,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -63,15 +63,6 @@ constexpr TwipsRect journalList{120, 360, 1935, 2400}; //   spis1
 constexpr TwipsRect addButton{480, 3000, 1215, 375};   //   Комманда1
 constexpr TwipsRect clearButton{480, 3480, 1215, 375}; //   Комманда2
 } // namespace layout
-
-QPushButton* makeButton(QWidget* parent, const QString& caption, const TwipsRect& twips,
-                        const char* name)
-{
-    auto* button = place(new QPushButton(caption, parent), twips, name);
-    // Enter on a focused button presses that button, as on any desktop.
-    button->setAutoDefault(true);
-    return button;
-}
 
 // The title of every message box of the window.
 const QString errorTitle = QStringLiteral("Ошибка");
@@ -130,12 +121,7 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     setTabOrder(addButton_, clearButton_);
     concentrationBox_->setFocus();
 
-    // Qt keeps a default button in dialogs only: in a main window, the focus
-    // passing through "Ввести" would take its default look and state for good.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() == this)
-            enterButton_->setDefault(now == enterButton_ || !qobject_cast<QPushButton*>(now));
-    });
+    makeWindowDefault(*enterButton_);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -170,8 +156,8 @@ void MainWindow::buildInputFrame(QWidget* client)
     auto* unit = placeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
     unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));
 
-    enterButton_ = makeButton(frame, QStringLiteral("&Ввести"), layout::enterButton, "Комманда3");
-    enterButton_->setDefault(true);
+    enterButton_ =
+        place(new QPushButton(QStringLiteral("&Ввести"), frame), layout::enterButton, "Комманда3");
     connect(enterButton_, &QPushButton::clicked, this, &MainWindow::enterConcentration);
 }
 
@@ -221,8 +207,10 @@ void MainWindow::buildResultsFrame(QWidget* client)
     journalList_->setAccessibleName(QStringLiteral("Результаты опытов"));
     journal_ = new ExperimentJournal(this);
     journalList_->setModel(journal_);
-    addButton_ = makeButton(frame, QStringLiteral("&Добавить"), layout::addButton, "Комманда1");
-    clearButton_ = makeButton(frame, QStringLiteral("&Очистить"), layout::clearButton, "Комманда2");
+    addButton_ =
+        place(new QPushButton(QStringLiteral("&Добавить"), frame), layout::addButton, "Комманда1");
+    clearButton_ = place(new QPushButton(QStringLiteral("&Очистить"), frame), layout::clearButton,
+                         "Комманда2");
     connect(addButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
     connect(clearButton_, &QPushButton::clicked, this, &MainWindow::clearEntries);
 }
@@ -371,17 +359,6 @@ void MainWindow::addEntry()
 void MainWindow::clearEntries()
 {
     journal_->clearEntries();
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Reaches here from any control that leaves Enter alone: the text box, the
-    // slider, the list. A focused command button takes Enter itself.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        enterButton_->click();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
 }
 
 } // namespace photometer::ui

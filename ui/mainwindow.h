@@ -65,9 +65,6 @@ public:
     void saveJournal();
     void printJournal();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildInputFrame(QWidget* client);
     void buildPhotometerFrame(QWidget* client);
