@@ -145,7 +145,7 @@ void JournalTest::firstEntryRecordsTheInitialState()
 {
     clickAdd();
     QCOMPARE(entries(), QStringList{QStringLiteral("No1   C=0,5  D=0")});
-    QCOMPARE(window_->journal().lastEntryNumber(), 1);
+    QCOMPARE(window_->journal().rowCount(), 1);
 }
 
 void JournalTest::entryRecordsTextAsTypedAndReadingAsShown_data()
@@ -190,7 +190,7 @@ void JournalTest::numberingRestartsAfterClearing()
              (QStringList{QStringLiteral("No1   C=0,5  D=0"), QStringLiteral("No2   C=0,5  D=1")}));
     clickClear();
     QVERIFY(entries().isEmpty());
-    QCOMPARE(window_->journal().lastEntryNumber(), 0);
+    QCOMPARE(window_->journal().rowCount(), 0);
     clickAdd();
     QCOMPARE(entries(), QStringList{QStringLiteral("No1   C=0,5  D=1")});
 }
@@ -200,7 +200,7 @@ void JournalTest::clearingAnEmptyJournalKeepsCounterAtZero()
     clickClear();
     clickClear();
     QVERIFY(entries().isEmpty());
-    QCOMPARE(window_->journal().lastEntryNumber(), 0);
+    QCOMPARE(window_->journal().rowCount(), 0);
     clickAdd();
     QCOMPARE(entries(), QStringList{QStringLiteral("No1   C=0,5  D=0")});
 }

@@ -11,8 +11,8 @@ void ExperimentJournal::addEntry(const QString& concentrationText, const QString
 {
     const int row = static_cast<int>(entries_.size());
     beginInsertRows({}, row, row);
-    entries_.push_back(
-        {++lastEntryNumber_, concentrationText.toStdString(), readingText.toStdString()});
+    entries_.push_back({static_cast<long long>(entries_.size()) + 1,
+                        concentrationText.toStdString(), readingText.toStdString()});
     endInsertRows();
 }
 
@@ -21,7 +21,6 @@ void ExperimentJournal::clearEntries()
     beginResetModel();
     entries_.clear();
     entries_.shrink_to_fit();
-    lastEntryNumber_ = 0;
     endResetModel();
 }
 

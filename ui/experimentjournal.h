@@ -12,7 +12,8 @@
 namespace photometer::ui {
 
 // The numbered lines of the concentration text and the reading as they stood
-// when "Добавить" was pressed. Entries are never renumbered.
+// when "Добавить" was pressed. Entries are never renumbered: only appended, or
+// all cleared, so an entry's number is its place in the journal.
 class ExperimentJournal final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -21,7 +22,6 @@ public:
     void addEntry(const QString& concentrationText, const QString& readingText);
     void clearEntries();
 
-    long long lastEntryNumber() const { return lastEntryNumber_; }
     const std::vector<JournalEntry>& entries() const { return entries_; }
     bool isEmpty() const { return entries_.empty(); }
     QString entryLine(int row) const;
@@ -31,7 +31,6 @@ public:
 
 private:
     std::vector<JournalEntry> entries_;
-    long long lastEntryNumber_ = 0;
 };
 
 } // namespace photometer::ui
