@@ -6,6 +6,7 @@
 #include "windowtoolkit.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 
 namespace photometer::ui {
 
@@ -78,64 +79,64 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
           "Изображение1")
         ->setAccessibleName(QStringLiteral("Фотометрия"));
 
-    // Every label here is transparent over the hatch; "size-to-text" ones take
-    // the size of their text, keeping their left and top edges.
-    constexpr auto transparent = LabelBackground::Transparent;
-    const QColor highlight = highlightTextColor();
-    QLabel* description = placeLabel(
-        this,
-        QStringLiteral("Данная программа является электронной версией лабораторной работы "
-                       "\"Концентрационная калориметрия\". Представлен один из способов "
-                       "измерения окрашенных растворов - фотометрия."),
-        layout::description, "Метка7", Qt::AlignHCenter, transparent);
-    description->setWordWrap(true);
-    setTextColor(*description, highlight);
-    setTextColor(
-        *placeLabel(
-            this,
-            QStringLiteral("В работе предлагается задание, которое имеет случайный характер."),
-            layout::randomTask, "Метка8", Qt::AlignHCenter, transparent),
-        highlight);
-
-    (new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
-                    pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red))
-        ->setAccessibleName(QStringLiteral("Разделитель"));
-
-    QLabel* credit = placeLabel(this, QStringLiteral("Учебная программа лабораторного практикума"),
-                                layout::credit, "Метка9", Qt::AlignHCenter, transparent);
-    credit->setFont(toolkitFont(Typeface::SansSerif, 9.75));
-    setTextColor(*credit, creditColour);
-    credit->adjustSize();
-
-    // A screen reader reads the labels of three words or more, in order: the
-    // two shorter ones are read as the start or the end of a neighbour.
+    // Every label is transparent over the hatch; a size-to-text one takes the
+    // size of its text, keeping its left and top edges. A screen reader reads
+    // the labels of three words or more, in order: the two shorter ones of the
+    // credits are read as the start or the end of a neighbour.
+    enum class Fit { Box, WordWrap, SizeToText };
     struct Line {
         const char* text;
         TwipsRect twips;
         const char* name;
         QColor colour;
-        bool sizeToText;
+        Qt::Alignment alignment;
+        Fit fit;
+        double points;      // 0: the window's font
         const char* spoken; // what a screen reader reads, when not the text
     };
+    const QColor highlight = highlightTextColor();
+    constexpr Qt::Alignment centred = Qt::AlignHCenter, left = Qt::AlignLeft;
     const Line lines[] = {
-        {"Авторы:", layout::authorsCaption, "Метка2", highlight, false, nullptr},
-        {"участники проекта «Фотометр»;", layout::firstAuthor, "Метка4", highlight, false,
-         "Авторы: участники проекта «Фотометр»;"},
-        {"их имена хранит история", layout::secondAuthor, "Метка3", highlight, true, nullptr},
-        {"изменений исходного кода.", layout::thirdAuthor, "Метка5", highlight, true, nullptr},
-        {"Свободная программа, лицензия MIT.", layout::notice, "Label1", noticeColour, true,
-         "Свободная программа, лицензия MIT. Версия " PHOTOMETER_VERSION},
-        {"Версия " PHOTOMETER_VERSION, layout::address, "Label2", noticeColour, true, nullptr},
+        {"Данная программа является электронной версией лабораторной работы "
+         "\"Концентрационная калориметрия\". Представлен один из способов измерения "
+         "окрашенных растворов - фотометрия.",
+         layout::description, "Метка7", highlight, centred, Fit::WordWrap, 0, nullptr},
+        {"В работе предлагается задание, которое имеет случайный характер.", layout::randomTask,
+         "Метка8", highlight, centred, Fit::Box, 0, nullptr},
+        {"Учебная программа лабораторного практикума", layout::credit, "Метка9", creditColour,
+         centred, Fit::SizeToText, 9.75, nullptr},
+        {"Авторы:", layout::authorsCaption, "Метка2", highlight, left, Fit::Box, 0, nullptr},
+        {"участники проекта «Фотометр»;", layout::firstAuthor, "Метка4", highlight, left, Fit::Box,
+         0, "Авторы: участники проекта «Фотометр»;"},
+        {"их имена хранит история", layout::secondAuthor, "Метка3", highlight, left,
+         Fit::SizeToText, 0, nullptr},
+        {"изменений исходного кода.", layout::thirdAuthor, "Метка5", highlight, left,
+         Fit::SizeToText, 0, nullptr},
+        {"Свободная программа, лицензия MIT.", layout::notice, "Label1", noticeColour, left,
+         Fit::SizeToText, 0, "Свободная программа, лицензия MIT. Версия " PHOTOMETER_VERSION},
+        {"Версия " PHOTOMETER_VERSION, layout::address, "Label2", noticeColour, left,
+         Fit::SizeToText, 0, nullptr},
     };
     for (const Line& line : lines) {
         QLabel* label = placeLabel(this, QString::fromUtf8(line.text), line.twips, line.name,
-                                   Qt::AlignLeft, transparent);
+                                   line.alignment, LabelBackground::Transparent);
         setTextColor(*label, line.colour);
-        if (line.sizeToText)
+        if (line.points > 0)
+            label->setFont(toolkitFont(Typeface::SansSerif, line.points));
+        if (line.fit == Fit::WordWrap)
+            label->setWordWrap(true);
+        else if (line.fit == Fit::SizeToText)
             label->adjustSize();
         if (line.spoken)
             label->setAccessibleName(QString::fromUtf8(line.spoken));
     }
+
+    // The red rule between the description and the credits, in that order for a
+    // screen reader too.
+    auto* rule = new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
+                                pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red);
+    rule->setAccessibleName(QStringLiteral("Разделитель"));
+    rule->stackUnder(findChild<QLabel*>(QStringLiteral("Метка9")));
 
     okLabel_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");
     okLabel_->setFont(toolkitFont(Typeface::Serif, 9.75, true));

@@ -33,6 +33,7 @@ QString pageFooter(int page, int pageCount);
 
 // Lays the document out in pages of the device and paints them, with page
 // numbers when there is more than one. False if the device cannot be painted.
+// QTextDocument::print does the same but numbers its pages with a bare figure.
 bool printDocument(QTextDocument& document, QPagedPaintDevice& device);
 
 } // namespace photometer::ui
