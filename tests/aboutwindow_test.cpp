@@ -14,7 +14,6 @@
 #include <utility>
 
 using photometer::ui::AboutWindow;
-using photometer::ui::MainWindow;
 
 class AboutWindowTest : public WindowTest {
     Q_OBJECT

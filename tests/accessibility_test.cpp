@@ -23,7 +23,6 @@
 #include <utility>
 
 using photometer::ui::AboutWindow;
-using photometer::ui::MainWindow;
 using photometer::ui::TaskWindow;
 
 class AccessibilityTest : public WindowTest {

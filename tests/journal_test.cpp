@@ -33,7 +33,6 @@
 #endif
 
 using photometer::ui::JournalView;
-using photometer::ui::MainWindow;
 
 #ifdef HAVE_FILE_SIZE_LIMIT
 // Lowers the file size limit for its lifetime, so that a write fails as on a

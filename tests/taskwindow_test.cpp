@@ -11,7 +11,6 @@
 #include <memory>
 
 using photometer::TaskValueGenerator;
-using photometer::ui::MainWindow;
 using photometer::ui::TaskWindow;
 
 class TaskWindowTest : public WindowTest {

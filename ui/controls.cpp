@@ -58,6 +58,7 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, const QColor& co
     : QWidget(parent)
     , color_(color)
 {
+    Q_ASSERT(from.x() == to.x() || from.y() == to.y());
     const QRect bounds = QRect(from, to).normalized();
     setGeometry(bounds);
     from_ = from - bounds.topLeft();
@@ -67,14 +68,9 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, const QColor& co
 
 void LineWidget::paintEvent(QPaintEvent*)
 {
+    // A rectangle a pixel across, on whole device pixels at any scale.
     QPainter painter(this);
-    // Level and upright lines are rectangles a pixel across.
-    if (from_.x() == to_.x() || from_.y() == to_.y()) {
-        fillPixelRect(painter, QRect(from_, to_).normalized(), color_);
-        return;
-    }
-    painter.setPen(QPen(color_, 0));
-    painter.drawLine(from_, to_);
+    fillPixelRect(painter, QRect(from_, to_).normalized(), color_);
 }
 
 namespace {

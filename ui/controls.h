@@ -2,7 +2,7 @@
 
 // The classic desktop controls Qt has no exact twin for:
 // - ShapeWidget: a rectangle with a one-pixel border, solid or hatched;
-// - LineWidget: a one-pixel line;
+// - LineWidget: a one-pixel level or upright line;
 // - PictureWidget: an SVG picture stretched to the control;
 // - LineArtWidget: crisp line art in units of its own (the cuvette);
 // - FrameBox: the group box frame with its caption in the border;
@@ -43,7 +43,8 @@ private:
     QColor border_;
 };
 
-// A one-pixel line between two points given in the parent's pixels.
+// A one-pixel level or upright line between two points given in the parent's
+// pixels (the windows draw no other).
 class LineWidget : public QWidget {
     Q_OBJECT
 public:

@@ -115,10 +115,10 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     buildJournalMenu();
 
     setTabOrder(concentrationBox_, enterButton_);
-    setTabOrder(enterButton_, diaphragm_);
-    setTabOrder(diaphragm_, journalList_);
-    setTabOrder(journalList_, addButton_);
-    setTabOrder(addButton_, clearButton_);
+    setTabOrder(enterButton_, diaphragmSlider_);
+    setTabOrder(diaphragmSlider_, journalList_);
+    setTabOrder(journalList_, addEntryButton_);
+    setTabOrder(addEntryButton_, clearEntriesButton_);
     concentrationBox_->setFocus();
 
     makeWindowDefault(*enterButton_);
@@ -176,26 +176,26 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
 
     placeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
 
-    diaphragm_ = place(new QSlider(Qt::Horizontal, frame), layout::diaphragmSlider, "sl1");
-    diaphragm_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
-    diaphragm_->setValue(MAX_DIAPHRAGM_POSITION);
-    diaphragm_->setSingleStep(1);
-    diaphragm_->setPageStep(5);
-    diaphragm_->setTickPosition(QSlider::TicksBelow);
-    diaphragm_->setTickInterval(1);
+    diaphragmSlider_ = place(new QSlider(Qt::Horizontal, frame), layout::diaphragmSlider, "sl1");
+    diaphragmSlider_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
+    diaphragmSlider_->setValue(MAX_DIAPHRAGM_POSITION);
+    diaphragmSlider_->setSingleStep(1);
+    diaphragmSlider_->setPageStep(5);
+    diaphragmSlider_->setTickPosition(QSlider::TicksBelow);
+    diaphragmSlider_->setTickInterval(1);
     // Said when the slider takes the focus; a screen reader says no description there.
-    diaphragm_->setAccessibleName(
+    diaphragmSlider_->setAccessibleName(
         QStringLiteral(
             "Диафрагма, положения от %1 до %2: уравнивает поле сравнения с полем раствора")
             .arg(MIN_DIAPHRAGM_POSITION)
             .arg(MAX_DIAPHRAGM_POSITION));
-    connect(diaphragm_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
+    connect(diaphragmSlider_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
 
     auto* readingCaption =
         placeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
     readingCaption->setFont(toolkitFont(Typeface::SansSerif, 8.25, true));
-    reading_ = placeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
-    showReading(*reading_, QStringLiteral("0"));
+    readingLabel_ = placeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
+    showReading(*readingLabel_, QStringLiteral("0"));
     placeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
 }
 
@@ -207,12 +207,12 @@ void MainWindow::buildResultsFrame(QWidget* client)
     journalList_->setAccessibleName(QStringLiteral("Результаты опытов"));
     journal_ = new ExperimentJournal(this);
     journalList_->setModel(journal_);
-    addButton_ =
+    addEntryButton_ =
         place(new QPushButton(QStringLiteral("&Добавить"), frame), layout::addButton, "Комманда1");
-    clearButton_ = place(new QPushButton(QStringLiteral("&Очистить"), frame), layout::clearButton,
-                         "Комманда2");
-    connect(addButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
-    connect(clearButton_, &QPushButton::clicked, this, &MainWindow::clearEntries);
+    clearEntriesButton_ = place(new QPushButton(QStringLiteral("&Очистить"), frame),
+                                layout::clearButton, "Комманда2");
+    connect(addEntryButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
+    connect(clearEntriesButton_, &QPushButton::clicked, this, &MainWindow::clearEntries);
 }
 
 void MainWindow::buildMenu()
@@ -331,7 +331,7 @@ void MainWindow::enterConcentration()
 void MainWindow::moveDiaphragm(int position)
 {
     const DiaphragmOutcome outcome = diaphragmReading(position);
-    showReading(*reading_, QString::fromStdString(outcome.readingText));
+    showReading(*readingLabel_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
     announce(*this, QStringLiteral("D = %1, поле сравнения: яркость %2")
                         .arg(QString::fromStdString(outcome.readingText),
@@ -352,7 +352,7 @@ void MainWindow::openAbout()
 
 void MainWindow::addEntry()
 {
-    journal_->addEntry(concentrationBox_->text(), reading_->text());
+    journal_->addEntry(concentrationBox_->text(), readingLabel_->text());
     announce(*this, QStringLiteral("Записано: ") + journal_->entryLine(journal_->rowCount() - 1));
 }
 

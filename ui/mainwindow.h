@@ -14,9 +14,7 @@
 
 #include <QMainWindow>
 
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSlider;
@@ -37,16 +35,16 @@ public:
     QPushButton* enterButton() const { return enterButton_; }
     ShapeWidget* sampleHalf() const { return sampleHalf_; }
     ShapeWidget* referenceHalf() const { return referenceHalf_; }
-    QSlider* diaphragmSlider() const { return diaphragm_; }
-    QLabel* readingLabel() const { return reading_; }
+    QSlider* diaphragmSlider() const { return diaphragmSlider_; }
+    QLabel* readingLabel() const { return readingLabel_; }
     JournalView* journalList() const { return journalList_; }
     const ExperimentJournal& journal() const { return *journal_; }
     QMenu* journalMenu() const { return journalMenu_; }
     QAction* copyCommand() const { return copyCommand_; }
     QAction* saveCommand() const { return saveCommand_; }
     QAction* printCommand() const { return printCommand_; }
-    QPushButton* addEntryButton() const { return addButton_; }
-    QPushButton* clearEntriesButton() const { return clearButton_; }
+    QPushButton* addEntryButton() const { return addEntryButton_; }
+    QPushButton* clearEntriesButton() const { return clearEntriesButton_; }
     QAction* taskCommand() const { return taskCommand_; }
     QAction* aboutCommand() const { return aboutCommand_; }
 
@@ -78,13 +76,13 @@ private:
     QPushButton* enterButton_ = nullptr;   // Комманда3
     ShapeWidget* sampleHalf_ = nullptr;    // sample half
     ShapeWidget* referenceHalf_ = nullptr; // reference half
-    QSlider* diaphragm_ = nullptr;
-    QLabel* reading_ = nullptr;
+    QSlider* diaphragmSlider_ = nullptr;
+    QLabel* readingLabel_ = nullptr;
     JournalView* journalList_ = nullptr;
-    QPushButton* addButton_ = nullptr;   // Комманда1
-    QPushButton* clearButton_ = nullptr; // Комманда2
-    QAction* taskCommand_ = nullptr;     // задание
-    QAction* aboutCommand_ = nullptr;    // опрогр
+    QPushButton* addEntryButton_ = nullptr;     // Комманда1
+    QPushButton* clearEntriesButton_ = nullptr; // Комманда2
+    QAction* taskCommand_ = nullptr;            // задание
+    QAction* aboutCommand_ = nullptr;           // опрогр
     ExperimentJournal* journal_ = nullptr;
     QMenu* journalMenu_ = nullptr;
     QAction* copyCommand_ = nullptr;
