@@ -207,7 +207,7 @@ void AccessibilityTest::readingAndJournalAreReadable()
     window_->diaphragmSlider()->setFocus();
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
     QCOMPARE(interfaceOf(window_->readingLabel())->text(QAccessible::Name),
-             QStringLiteral("Показание D: 5"));
+             QStringLiteral("Показание: 5"));
 
     QAccessibleInterface* list = interfaceOf(window_->journalList());
     QCOMPARE(list->childCount(), 0);
@@ -217,7 +217,8 @@ void AccessibilityTest::readingAndJournalAreReadable()
     QAccessibleInterface* second = list->child(1);
     QVERIFY(second);
     QCOMPARE(second->role(), QAccessible::ListItem);
-    QCOMPARE(second->text(QAccessible::Name), QStringLiteral("No2   C=0,5  D=5"));
+    QCOMPARE(second->text(QAccessible::Name),
+             QStringLiteral("опыт 2, концентрация 0,5, показание 5"));
     QCOMPARE(list->indexOfChild(second), 1);
     QCOMPARE(second->parent(), list);
 
@@ -437,12 +438,19 @@ void AccessibilityTest::measurementsAreAnnounced()
 
     window_->diaphragmSlider()->setFocus();
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
-    QCOMPARE(announced(), QStringLiteral("D = 5, поле сравнения: яркость 255 из 255"));
+    QCOMPARE(announced(), QStringLiteral("Показание 5, поле сравнения: яркость 255 из 255"));
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Home);
-    QCOMPARE(announced(), QStringLiteral("D = 180, поле сравнения: яркость 80 из 255"));
+    QCOMPARE(announced(), QStringLiteral("Показание 180, поле сравнения: яркость 80 из 255"));
 
     QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
-    QCOMPARE(announced(), QStringLiteral("Записано: No1   C=0,4  D=180"));
+    QCOMPARE(announced(), QStringLiteral("Записано: опыт 1, концентрация 0,4, показание 180"));
+
+    // A corrected text is said, not only beeped; clearing is confirmed.
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("2"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(announced(), QStringLiteral("Исправлено на 0,99. Поле раствора: яркость 82 из 255"));
+    QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
+    QCOMPARE(announced(), QStringLiteral("Результаты очищены"));
 
     // The slider says what it sets and its range when it takes the focus.
     const QString slider = interfaceOf(window_->diaphragmSlider())->text(QAccessible::Name);
@@ -473,7 +481,7 @@ void AccessibilityTest::readerHearsOfEachChange()
     window_->diaphragmSlider()->setFocus();
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
-    announcedOnce(QStringLiteral("D = 5, поле сравнения: яркость 255 из 255"));
+    announcedOnce(QStringLiteral("Показание 5, поле сравнения: яркость 255 из 255"));
 
     // A reader that caches states hears of each command becoming available and
     // unavailable again, once it has looked into the menu.

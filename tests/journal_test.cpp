@@ -402,6 +402,10 @@ void JournalTest::saveWritesTheTableOverAnEarlierFile()
     QCOMPARE(readFile(path), bytes);
     QVERIFY(services_->events.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    // A screen reader hears what was saved and where.
+    QCOMPARE(window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName(),
+             QStringLiteral("Сохранено в файл «Результаты опытов.csv», папка %1")
+                 .arg(QDir::toNativeSeparators(folder.path())));
 }
 
 void JournalTest::cancelledSaveWritesNothing()

@@ -34,12 +34,23 @@ int ExperimentJournal::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());
 }
 
+QString ExperimentJournal::spokenLine(int row) const
+{
+    const JournalEntry& entry = entries_.at(static_cast<std::size_t>(row));
+    return QStringLiteral("опыт %1, концентрация %2, показание %3")
+        .arg(entry.number)
+        .arg(QString::fromStdString(entry.concentration), QString::fromStdString(entry.reading));
+}
+
 QVariant ExperimentJournal::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() ||
-        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    return entryLine(index.row());
+    if (role == Qt::DisplayRole)
+        return entryLine(index.row());
+    if (role == Qt::AccessibleTextRole)
+        return spokenLine(index.row());
+    return {};
 }
 
 } // namespace photometer::ui

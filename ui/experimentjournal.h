@@ -25,6 +25,9 @@ public:
     const std::vector<JournalEntry>& entries() const { return entries_; }
     bool isEmpty() const { return entries_.empty(); }
     QString entryLine(int row) const;
+    // The line in words, for a screen reader: a Russian voice reads "No", "C"
+    // and "D" as English letters. "опыт 1, концентрация 0,4, показание 72".
+    QString spokenLine(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -84,7 +85,7 @@ void paintHalf(ShapeWidget& half, const GreyTint& tint)
 void showReading(QLabel& label, const QString& reading)
 {
     label.setText(reading);
-    label.setAccessibleName(QStringLiteral("Показание D: %1").arg(reading));
+    label.setAccessibleName(QStringLiteral("Показание: %1").arg(reading));
 }
 
 } // namespace
@@ -290,8 +291,13 @@ void MainWindow::saveJournal()
     saveFolder_ = QFileInfo(path).absolutePath();
     const QString failure =
         saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator()));
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle, failure);
+        return;
+    }
+    const QFileInfo saved(path);
+    announce(*this, QStringLiteral("Сохранено в файл «%1», папка %2")
+                        .arg(saved.fileName(), QDir::toNativeSeparators(saved.absolutePath())));
 }
 
 void MainWindow::printJournal()
@@ -322,10 +328,14 @@ void MainWindow::enterConcentration()
         concentrationBox_->selectAll();
         return;
     }
-    if (!outcome.replacementText.empty())
+    QString said = QStringLiteral("Поле раствора: яркость ") + brightness(*outcome.sampleTint);
+    if (!outcome.replacementText.empty()) {
         concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
+        // The beep is the only other cue that the text was replaced.
+        said = QStringLiteral("Исправлено на %1. ").arg(concentrationBox_->text()) + said;
+    }
     paintHalf(*sampleHalf_, *outcome.sampleTint);
-    announce(*this, QStringLiteral("Поле раствора: яркость ") + brightness(*outcome.sampleTint));
+    announce(*this, said);
 }
 
 void MainWindow::moveDiaphragm(int position)
@@ -333,7 +343,7 @@ void MainWindow::moveDiaphragm(int position)
     const DiaphragmOutcome outcome = diaphragmReading(position);
     showReading(*readingLabel_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
-    announce(*this, QStringLiteral("D = %1, поле сравнения: яркость %2")
+    announce(*this, QStringLiteral("Показание %1, поле сравнения: яркость %2")
                         .arg(QString::fromStdString(outcome.readingText),
                              brightness(outcome.referenceTint)));
 }
@@ -353,12 +363,13 @@ void MainWindow::openAbout()
 void MainWindow::addEntry()
 {
     journal_->addEntry(concentrationBox_->text(), readingLabel_->text());
-    announce(*this, QStringLiteral("Записано: ") + journal_->entryLine(journal_->rowCount() - 1));
+    announce(*this, QStringLiteral("Записано: ") + journal_->spokenLine(journal_->rowCount() - 1));
 }
 
 void MainWindow::clearEntries()
 {
     journal_->clearEntries();
+    announce(*this, QStringLiteral("Результаты очищены"));
 }
 
 } // namespace photometer::ui
