@@ -39,6 +39,7 @@ private slots:
     void textBoxTextIsReadAtEveryOffset_data();
     void textBoxTextIsReadAtEveryOffset();
     void textBoxEditsLikeTheKeyboard();
+    void dialogTextBoxesReadTheirWholeText();
     void measurementsAreAnnounced();
     void readerHearsOfEachChange();
     void shortLabelsAreReadWithTheirNeighbours();
@@ -418,6 +419,26 @@ void AccessibilityTest::textBoxEditsLikeTheKeyboard()
     // As a paste: what the box would cut is refused whole.
     editor->insertText(0, QString(box->maxLength(), QLatin1Char('0')));
     QCOMPARE(box->text(), QStringLiteral("0,25"));
+}
+
+void AccessibilityTest::dialogTextBoxesReadTheirWholeText()
+{
+    // Qt's own reading of a box such as the save dialog's gave "Результаты опытов.cs".
+    QLineEdit name(QStringLiteral("Результаты опытов.csv"));
+    QLineEdit password(QStringLiteral("секрет"));
+    password.setEchoMode(QLineEdit::Password);
+    for (QLineEdit* box : {&name, &password}) {
+        QAccessibleTextInterface* reader = interfaceOf(box)->textInterface();
+        QVERIFY(reader);
+        // A box holds one line: the whole of it, wherever the caret stands.
+        for (int offset = 0; offset <= reader->characterCount(); ++offset) {
+            int start = -1, end = -1;
+            QCOMPARE(reader->textAtOffset(offset, QAccessible::LineBoundary, &start, &end),
+                     box->displayText());
+        }
+        QCOMPARE(interfaceOf(box)->text(QAccessible::Value), box->displayText());
+    }
+    QVERIFY(!interfaceOf(&password)->text(QAccessible::Value).contains(QStringLiteral("секрет")));
 }
 
 void AccessibilityTest::measurementsAreAnnounced()

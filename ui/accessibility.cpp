@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -61,12 +62,14 @@ std::pair<int, int> pieceAt(const QString& text, int offset, QAccessible::TextBo
     return {start, next < 0 ? length : static_cast<int>(next)};
 }
 
-// The text box as a screen reader reads and edits it.
-class TextBoxAccessible final : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
-                                public QAccessibleEditableTextInterface {
+// A text box as a screen reader reads and edits it: the program's own and
+// Qt's (the save and print dialogs' name boxes), whose own interface drops the
+// last character. What it reads is what the box shows: dots for a password.
+class LineEditAccessible final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface {
 public:
-    explicit TextBoxAccessible(TextBox* box)
+    explicit LineEditAccessible(QLineEdit* box)
         : QAccessibleWidget(box, QAccessible::EditableText)
     {
     }
@@ -81,7 +84,7 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Value ? box()->text() : QAccessibleWidget::text(t);
+        return t == QAccessible::Value ? box()->displayText() : QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override
     {
@@ -116,40 +119,40 @@ public:
 
     QString text(int start, int end) const override
     {
-        const QString all = box()->text();
+        const QString all = box()->displayText();
         start = std::clamp(start, 0, static_cast<int>(all.size()));
         end = std::clamp(end < 0 ? static_cast<int>(all.size()) : end, start,
                          static_cast<int>(all.size()));
         return all.mid(start, end - start);
     }
-    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    int characterCount() const override { return static_cast<int>(box()->displayText().size()); }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override
     {
-        std::tie(*start, *end) = pieceAt(box()->text(), offset, type);
+        std::tie(*start, *end) = pieceAt(box()->displayText(), offset, type);
         return text(*start, *end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override
     {
-        const int here = pieceAt(box()->text(), offset, type).first;
+        const int here = pieceAt(box()->displayText(), offset, type).first;
         return here > 0 ? textAtOffset(here - 1, type, start, end) : nothing(start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override
     {
-        const int past = pieceAt(box()->text(), offset, type).second;
+        const int past = pieceAt(box()->displayText(), offset, type).second;
         return past < characterCount() ? textAtOffset(past, type, start, end) : nothing(start, end);
     }
 
     QRect characterRect(int offset) const override
     {
-        const QString all = box()->text();
+        const QString all = box()->displayText();
         if (offset < 0 || offset >= all.size())
             return {};
         // Measured from the caret, the one place in the text Qt tells.
         const QFontMetrics metrics(box()->font());
-        const QRect caret = box()->caretRect();
+        const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const int x = caret.center().x() + metrics.horizontalAdvance(all.left(offset)) -
                       metrics.horizontalAdvance(all.left(box()->cursorPosition()));
         const QRect local(x, caret.top(), metrics.horizontalAdvance(all.at(offset)),
@@ -175,13 +178,14 @@ public:
         if (box()->isReadOnly())
             return;
         box()->setSelection(start, end - start);
-        // As a paste: refused whole where the box would cut it.
-        if (box()->holds(text))
-            box()->insert(text);
+        // As a paste: refused whole where the program's box would cut it.
+        if (auto* own = qobject_cast<TextBox*>(box()); own && !own->holds(text))
+            return;
+        box()->insert(text);
     }
 
 private:
-    TextBox* box() const { return static_cast<TextBox*>(widget()); }
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
     static QString nothing(int* start, int* end)
     {
         *start = *end = -1;
@@ -206,8 +210,8 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (object->objectName() == QLatin1String(announcementName))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    if (auto* box = qobject_cast<TextBox*>(object))
-        return new TextBoxAccessible(box);
+    if (auto* box = qobject_cast<QLineEdit*>(object))
+        return new LineEditAccessible(box);
     if (auto* label = qobject_cast<ClickableLabel*>(object))
         return new ClickableLabelAccessible(label);
     return nullptr;

@@ -126,8 +126,6 @@ public:
     bool holds(const QString& text) const;
     // The paste command of a standard text box context menu.
     static QAction* pasteCommand(const QMenu& menu);
-    // Where the caret stands, for a screen reader's picture of the text.
-    QRect caretRect() const { return cursorRect(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
