@@ -20,8 +20,8 @@ sed -e 's/^# *AudioOutputMethod .*/AudioOutputMethod "alsa"/' \
     /etc/speech-dispatcher/speechd.conf >"$work/home/.config/speech-dispatcher/speechd.conf"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/home/.asoundrc"
 
-# Each step: keys to send, then a text Orca must say after them ("-": nothing
-# asked, the next keys follow at once).
+# Each step: keys to send ("-": none, another text of the same moment), then a
+# text Orca must say after them ("-": nothing asked, the next keys follow at once).
 cat >"$work/steps" <<'STEPS'
 start	-	0,5
 ctrl+a type:2	-	-
@@ -39,9 +39,14 @@ ctrl+s	-	Результаты опытов.csv
 Escape	-	Список с 1 элементом
 Tab Tab	-	Очистить
 space	-	Результаты очищены
+F10	-	Задание
+Return	-	равен:
+Return	-	Очистить push button
 alt+Cyrillic_ze	-	равен:
 Return	-	Измерение концентрации  растворов фотометром frame
 F1	-	Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
+-	-	Окно закрывается щелчком по OK или клавишами Alt+F4.
+alt+F4	-	Очистить push button
 STEPS
 
 cat >"$work/inner.sh" <<'INNER'
@@ -126,7 +131,7 @@ heard() {  # heard TEXT: whether Orca has said TEXT in this step
 }
 failed=0
 while IFS=$'\t' read -r keys _ expected; do
-  if [ "$keys" != start ]; then
+  if [ "$keys" != start ] && [ "$keys" != - ]; then
     for k in $keys; do
       case $k in
         type:*) xdotool type --delay 50 -- "${k#type:}";;
@@ -140,12 +145,14 @@ while IFS=$'\t' read -r keys _ expected; do
   fi
   if wait_until heard "$expected"; then
     echo "ok   [$keys] $speech"
+    # What came after it belongs to the next step.
+    speech=${speech#*"$expected"}
   else
     echo "FAIL [$keys] said: $speech"
     echo "     expected: $expected"
     failed=1
+    speech=
   fi
-  speech=
 done <"$work/steps"
 exit $failed
 INNER

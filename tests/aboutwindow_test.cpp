@@ -53,6 +53,9 @@ void AboutWindowTest::showsTheDescription()
         QCOMPARE(about.okLabel()->pos(), QPoint(384, 216));
         QCOMPARE(about.okLabel()->size(), QSize(23, 19)); // 345 x 285 twips
         QCOMPARE(about.focusWidget(), nullptr);
+        // Nothing takes the focus, so a screen reader is told how to leave.
+        QCOMPARE(about.accessibleDescription(),
+                 QStringLiteral("Окно закрывается щелчком по OK или клавишами Alt+F4."));
 
         // The hatch: blue one-pixel diagonals over the dark background.
         const QImage shot = about.grab().toImage();

@@ -56,6 +56,7 @@ private slots:
     void centredTopLeftKeepsTheWindowOnScreen_data();
     void centredTopLeftKeepsTheWindowOnScreen();
     void helpKeyOpensTheAboutWindow();
+    void f10ReachesTheMenuBarAndComesBack();
     void bannersAreDrawn_data();
     void bannersAreDrawn();
     void mainWindowTakesNoInputWhileADialogIsOpen_data();
@@ -519,6 +520,30 @@ void MainWindowTest::centredTopLeftKeepsTheWindowOnScreen()
     QFETCH(QRect, screen);
     QFETCH(QPoint, topLeft);
     QCOMPARE(photometer::ui::centredTopLeft(frame, around, screen), topLeft);
+}
+
+void MainWindowTest::f10ReachesTheMenuBarAndComesBack()
+{
+    QMenuBar* bar = window_->menuBar();
+    window_->diaphragmSlider()->setFocus();
+    const auto pressF10 = [&] {
+        QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_F10, QString(),
+                            Qt::NoModifier);
+        QTRY_VERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), window_->taskCommand());
+    };
+    pressF10();
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
+    QCOMPARE(bar->activeAction(), nullptr);
+
+    // Enter runs the entry; once its window closes, the focus is where it was.
+    QStringList opened;
+    services_->onModal = [&](QDialog& dialog) { opened << dialog.windowTitle(); };
+    pressF10();
+    QTest::keyClick(bar, Qt::Key_Return);
+    QCOMPARE(opened, QStringList{QStringLiteral("Задание")});
+    QTRY_COMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
 }
 
 void MainWindowTest::helpKeyOpensTheAboutWindow()

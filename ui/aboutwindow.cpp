@@ -68,6 +68,9 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     , services_(services)
 {
     setObjectName(QStringLiteral("Форма3"));
+    // No control of it takes the focus: a screen reader says how to leave it.
+    setAccessibleDescription(
+        QStringLiteral("Окно закрывается щелчком по OK или клавишами Alt+F4."));
     setBackground(*this, background);
 
     auto* hatch = place(new ShapeWidget(this, ShapeWidget::FillStyle::DownwardDiagonal, blue, blue),

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -236,6 +237,51 @@ void MainWindow::buildMenu()
             &QAction::trigger);
     connect(taskCommand_, &QAction::triggered, this, &MainWindow::openTask);
     connect(aboutCommand_, &QAction::triggered, this, &MainWindow::openAbout);
+
+    // F10 reaches the menu bar, as on other desktops; with a screen reader
+    // running a lone Alt may not hold it. The arrows move along it, Enter runs
+    // the entry, Esc goes back to the control the student came from.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+        menuBar()->setFocus(Qt::MenuBarFocusReason);
+        menuBar()->setActiveAction(taskCommand_);
+    });
+    menuBar()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && now != menuBar())
+            lastControl_ = now;
+    });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != menuBar() || event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QAction* entry = menuBar()->activeAction();
+    if (key == Qt::Key_Escape) {
+        menuBar()->setActiveAction(nullptr);
+        returnFocus();
+        return true;
+    }
+    // An entry that is a command runs once the menu bar has let go, or the bar
+    // would take the highlight back when the command's window closes.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && entry &&
+        !entry->menu()) {
+        menuBar()->setActiveAction(nullptr);
+        returnFocus();
+        entry->trigger();
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::returnFocus()
+{
+    // A window closed from the menu gives the focus back to the menu bar, where
+    // nothing is highlighted and a screen reader says only the title.
+    QWidget* focus = QApplication::focusWidget();
+    if ((!focus || focus == menuBar()) && lastControl_)
+        lastControl_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::buildJournalMenu()
@@ -350,14 +396,20 @@ void MainWindow::moveDiaphragm(int position)
 
 void MainWindow::openTask()
 {
-    TaskWindow task(taskValues_, this);
-    services_.runModal(task);
+    {
+        TaskWindow task(taskValues_, this);
+        services_.runModal(task);
+    }
+    returnFocus();
 }
 
 void MainWindow::openAbout()
 {
-    AboutWindow about(services_, this);
-    services_.runModal(about);
+    {
+        AboutWindow about(services_, this);
+        services_.runModal(about);
+    }
+    returnFocus();
 }
 
 void MainWindow::addEntry()

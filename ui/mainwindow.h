@@ -13,6 +13,7 @@
 #include "taskvalue.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QLabel;
 class QMenu;
@@ -63,12 +64,17 @@ public:
     void saveJournal();
     void printJournal();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildInputFrame(QWidget* client);
     void buildPhotometerFrame(QWidget* client);
     void buildResultsFrame(QWidget* client);
     void buildMenu();
     void buildJournalMenu();
+    // Back to the control the student was on before the menu bar.
+    void returnFocus();
 
     PlatformServices& services_;
 
@@ -91,6 +97,7 @@ private:
     TaskValueGenerator taskValues_;
     // Where the last save went, for the next one; in memory only, for this run.
     QString saveFolder_;
+    QPointer<QWidget> lastControl_;
 };
 
 } // namespace photometer::ui
