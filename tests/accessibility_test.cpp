@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -154,6 +155,12 @@ void AccessibilityTest::everyControlOfEveryWindowIsNamed()
             QAccessibleInterface* iface = interfaceOf(widget);
             const QString what = widget->objectName() + QLatin1Char(' ') +
                                  QString::fromLatin1(widget->metaObject()->className());
+            // The task window's one frame holds all of it: named, it would have
+            // a screen reader read the task twice.
+            if (qobject_cast<TaskWindow*>(&top) && qobject_cast<QGroupBox*>(widget)) {
+                QVERIFY2(iface->text(QAccessible::Name).isEmpty(), qPrintable(what));
+                continue;
+            }
             QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(what));
             QVERIFY2(iface->role() != QAccessible::Client, qPrintable(what));
         }

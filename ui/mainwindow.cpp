@@ -206,7 +206,8 @@ void MainWindow::buildResultsFrame(QWidget* client)
     auto* frame = place(new FrameBox(client, QStringLiteral("Результаты опытов:")),
                         layout::resultsFrame, "Рамка3");
     journalList_ = place(new JournalView(frame), layout::journalList, "spis1");
-    journalList_->setAccessibleName(QStringLiteral("Результаты опытов"));
+    // Not the frame's caption again: a screen reader says both on the way in.
+    journalList_->setAccessibleName(QStringLiteral("Записи опытов"));
     journal_ = new ExperimentJournal(this);
     journalList_->setModel(journal_);
     addEntryButton_ =

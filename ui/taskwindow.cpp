@@ -35,7 +35,8 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
     setBackground(*this, buttonFaceColor());
 
     auto* frame = place(new FrameBox(this), layout::frame, "Рамка1");
-    frame->setAccessibleName(windowTitle());
+    // Left unnamed: a screen reader would read the whole task again as the
+    // frame's when the focus comes to OK.
     place(new PictureWidget(frame, QStringLiteral(":/art/task-banner.svg")), layout::banner,
           "Изображение1")
         ->setAccessibleName(QStringLiteral("Задание:"));
