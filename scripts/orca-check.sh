@@ -125,6 +125,10 @@ said() {  # what Orca said since the last step ended, on one line, into $speech
     sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)'{.*/\1/p" | tr '\n' ' ')
   seen=$now
 }
+app_active() {  # whether a shown window of the program has the X focus (keys go there)
+  local active; active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -qx "$active"
+}
 heard() {  # heard TEXT: whether Orca has said TEXT in this step
   said
   [[ "$speech" == *"$1"* ]]
@@ -132,6 +136,8 @@ heard() {  # heard TEXT: whether Orca has said TEXT in this step
 failed=0
 while IFS=$'\t' read -r keys _ expected; do
   if [ "$keys" != start ] && [ "$keys" != - ]; then
+    # A window just closed: the window manager may not have given the focus back yet.
+    wait_until app_active || echo "     (no window of the program has the focus)"
     for k in $keys; do
       case $k in
         type:*) xdotool type --delay 50 -- "${k#type:}";;
