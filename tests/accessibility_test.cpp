@@ -45,6 +45,7 @@ private slots:
     void readerHearsOfEachChange();
     void shortLabelsAreReadWithTheirNeighbours();
     void journalListSaysWhenItIsEmpty();
+    void journalListSaysTheEntryItTakesTheFocusOn();
     void aboutOkIsAButtonThatCanBePressed();
     void qtTextsAreRussian();
     void exerciseCanBeDoneByKeyboardAlone();
@@ -549,6 +550,16 @@ void AccessibilityTest::shortLabelsAreReadWithTheirNeighbours()
         QVERIFY(name("Метка4").startsWith(QStringLiteral("Авторы: ")));
         QVERIFY(name("Label1").endsWith(QStringLiteral("Версия " PHOTOMETER_VERSION)));
     }));
+}
+
+void AccessibilityTest::journalListSaysTheEntryItTakesTheFocusOn()
+{
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+    QVERIFY(notice);
+    window_->journalList()->setFocus(Qt::BacktabFocusReason);
+    QTRY_COMPARE(notice->accessibleName(), QStringLiteral("опыт 1, концентрация 0,5, показание 0"));
 }
 
 void AccessibilityTest::journalListSaysWhenItIsEmpty()

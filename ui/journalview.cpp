@@ -1,5 +1,6 @@
 #include "journalview.h"
 
+#include "accessibility.h"
 #include "windowtoolkit.h"
 
 #include <QAction>
@@ -151,6 +152,21 @@ void JournalView::contextMenuEvent(QContextMenuEvent* event)
     contextMenu_->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
                                                                     : keyboardMenuAnchor());
     event->accept();
+}
+
+void JournalView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    // A screen reader says how many entries the list holds as it takes the
+    // focus, but not the one the focus stands on: that is said next, once Qt
+    // has told the reader of the focus.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (const QModelIndex current = currentIndex(); current.isValid() && hasFocus())
+                announce(*window(), current.data(Qt::AccessibleTextRole).toString());
+        },
+        Qt::QueuedConnection);
 }
 
 void JournalView::mousePressEvent(QMouseEvent* event)
