@@ -100,6 +100,7 @@ private slots:
     void contextMenuCommandsFollowTheJournal();
     void contextMenuOpens_data();
     void contextMenuOpens();
+    void focusShowsOnTheEmptyList();
     void copyPutsTheWholeJournalOnTheClipboard();
     void saveWritesTheTableOverAnEarlierFile_data();
     void saveWritesTheTableOverAnEarlierFile();
@@ -327,6 +328,22 @@ void JournalTest::contextMenuOpens()
     QCOMPARE(window_->journal().rowCount(), 1);
     QVERIFY(!list->selectionModel()->hasSelection());
     QCOMPARE(list->currentIndex(), current);
+}
+
+void JournalTest::focusShowsOnTheEmptyList()
+{
+    JournalView* list = window_->journalList();
+    const QColor highlight = list->palette().color(QPalette::Highlight);
+    const auto bandShown = [&] {
+        const QImage shot = list->grab().toImage();
+        const int middle = shot.height() / 2;
+        return shot.pixelColor(1, middle) == highlight && shot.pixelColor(2, middle) == highlight;
+    };
+    window_->concentrationBox()->setFocus();
+    QVERIFY(!bandShown());
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+    QVERIFY(bandShown());
 }
 
 void JournalTest::copyPutsTheWholeJournalOnTheClipboard()

@@ -61,6 +61,8 @@ protected:
     {
         if (event->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
+        else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            update();
         return false;
     }
     void paintEvent(QPaintEvent*) override
@@ -68,6 +70,14 @@ protected:
         // The colour of the style's own frame round a list.
         QPainter painter(this);
         drawPixelBorder(painter, rect(), palette().color(QPalette::Window).darker(140));
+        // The style marks the focus on the current line only: an empty list, or
+        // one without a current line, would show none. A band in the highlight
+        // colour, which every palette sets apart from the list's own, marks it.
+        if (parentWidget()->hasFocus()) {
+            const QColor focus = palette().color(QPalette::Highlight);
+            drawPixelBorder(painter, rect().adjusted(1, 1, -1, -1), focus);
+            drawPixelBorder(painter, rect().adjusted(2, 2, -2, -2), focus);
+        }
     }
 };
 
