@@ -58,7 +58,8 @@ ConcentrationOutcome acceptConcentration(std::string_view text, char separator)
 
 DiaphragmOutcome diaphragmReading(int position)
 {
-    return {NumberText::formatInteger(BASE_LEVEL - position), greyTint(position)};
+    const int reading = BASE_LEVEL - position;
+    return {NumberText::formatInteger(reading), greyTint(position), reading};
 }
 
 } // namespace photometer

@@ -43,6 +43,7 @@ struct ConcentrationOutcome {
 struct DiaphragmOutcome {
     std::string readingText;
     GreyTint referenceTint;
+    int reading = 0; // the reading as a number
 };
 
 ConcentrationOutcome acceptConcentration(std::string_view text, char separator);

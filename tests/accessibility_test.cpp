@@ -465,14 +465,27 @@ void AccessibilityTest::measurementsAreAnnounced()
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
     QCOMPARE(announced(), QStringLiteral("Поле раствора: яркость 188 из 255"));
 
+    // The slider's value is the reading, which a reader says at each move; the
+    // announcement adds the reference half.
     window_->diaphragmSlider()->setFocus();
+    QAccessibleValueInterface* value = interfaceOf(window_->diaphragmSlider())->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), 180);
+    QCOMPARE(value->currentValue().toInt(), 0);
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
-    QCOMPARE(announced(), QStringLiteral("Показание 5, поле сравнения: яркость 255 из 255"));
+    QCOMPARE(value->currentValue().toInt(), 5);
+    QCOMPARE(interfaceOf(window_->diaphragmSlider())->text(QAccessible::Value),
+             window_->readingLabel()->text());
+    QCOMPARE(announced(), QStringLiteral("Поле сравнения: яркость 255 из 255"));
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Home);
-    QCOMPARE(announced(), QStringLiteral("Показание 180, поле сравнения: яркость 80 из 255"));
+    QCOMPARE(value->currentValue().toInt(), 180);
+    QCOMPARE(announced(), QStringLiteral("Поле сравнения: яркость 80 из 255"));
+    value->setCurrentValue(72);
+    QCOMPARE(window_->readingLabel()->text(), QStringLiteral("72"));
 
     QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
-    QCOMPARE(announced(), QStringLiteral("Записано: опыт 1, концентрация 0,4, показание 180"));
+    QCOMPARE(announced(), QStringLiteral("Записано: опыт 1, концентрация 0,4, показание 72"));
 
     // A corrected text is said, not only beeped; clearing is confirmed.
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("2"));
@@ -484,7 +497,7 @@ void AccessibilityTest::measurementsAreAnnounced()
     // The slider says what it sets and its range when it takes the focus.
     const QString slider = interfaceOf(window_->diaphragmSlider())->text(QAccessible::Name);
     QVERIFY2(slider.startsWith(QStringLiteral("Диафрагма")) &&
-                 slider.contains(QStringLiteral("от 80 до 260")),
+                 slider.contains(QStringLiteral("показание от 0 до 180")),
              qPrintable(slider));
 }
 
@@ -510,7 +523,7 @@ void AccessibilityTest::readerHearsOfEachChange()
     window_->diaphragmSlider()->setFocus();
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
-    announcedOnce(QStringLiteral("Показание 5, поле сравнения: яркость 255 из 255"));
+    announcedOnce(QStringLiteral("Поле сравнения: яркость 255 из 255"));
 
     // A reader that caches states hears of each command becoming available and
     // unavailable again, once it has looked into the menu.

@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "controls.h"
+#include "photometer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -193,6 +194,43 @@ private:
     }
 };
 
+// The diaphragm read as the reading D it gives, from 0 to 180: a screen reader
+// says the value at each move, and the position behind it is shown nowhere.
+class DiaphragmAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit DiaphragmAccessible(DiaphragmSlider* slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    {
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QString::fromStdString(diaphragmReading(slider()->value()).readingText);
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return diaphragmReading(slider()->value()).reading; }
+    void setCurrentValue(const QVariant& value) override
+    {
+        for (int position = slider()->minimum(); position <= slider()->maximum(); ++position) {
+            if (diaphragmReading(position).reading == value.toInt())
+                slider()->setValue(position);
+        }
+    }
+    QVariant maximumValue() const override { return readingAt(slider()->minimum()); }
+    QVariant minimumValue() const override { return readingAt(slider()->maximum()); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+    static int readingAt(int position) { return diaphragmReading(position).reading; }
+};
+
 // The object name of the notification no one sees, which a screen reader reads
 // out when it "appears".
 constexpr auto announcementName = "announcement";
@@ -212,6 +250,8 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (auto* box = qobject_cast<QLineEdit*>(object))
         return new LineEditAccessible(box);
+    if (auto* diaphragm = qobject_cast<DiaphragmSlider*>(object))
+        return new DiaphragmAccessible(diaphragm);
     if (auto* label = qobject_cast<ClickableLabel*>(object))
         return new ClickableLabelAccessible(label);
     return nullptr;

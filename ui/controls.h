@@ -7,6 +7,7 @@
 // - LineArtWidget: crisp line art in units of its own (the cuvette);
 // - FrameBox: the group box frame with its caption in the border;
 // - TextBox: a text box that never cuts a paste;
+// - DiaphragmSlider: a slider that a screen reader reads as the reading D;
 // - ClickableLabel: a label that takes a click.
 
 #include <QColor>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPolygonF>
+#include <QSlider>
 #include <QWidget>
 
 class QAction;
@@ -133,6 +135,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+};
+
+// The diaphragm's slider: to a screen reader its value is the reading D it
+// gives (accessibility.cpp), not a position shown nowhere.
+class DiaphragmSlider final : public QSlider {
+    Q_OBJECT
+public:
+    explicit DiaphragmSlider(QWidget* parent)
+        : QSlider(Qt::Horizontal, parent)
+    {
+    }
 };
 
 // A label that reports a click: a press and release of the left button on it.

@@ -178,19 +178,20 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
 
     placeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
 
-    diaphragmSlider_ = place(new QSlider(Qt::Horizontal, frame), layout::diaphragmSlider, "sl1");
+    diaphragmSlider_ = place(new DiaphragmSlider(frame), layout::diaphragmSlider, "sl1");
     diaphragmSlider_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
     diaphragmSlider_->setValue(MAX_DIAPHRAGM_POSITION);
     diaphragmSlider_->setSingleStep(1);
     diaphragmSlider_->setPageStep(5);
     diaphragmSlider_->setTickPosition(QSlider::TicksBelow);
     diaphragmSlider_->setTickInterval(1);
-    // Said when the slider takes the focus; a screen reader says no description there.
+    // Said when the slider takes the focus; a screen reader says no description
+    // there. Its value, said at each move, is the reading (DiaphragmSlider).
     diaphragmSlider_->setAccessibleName(
         QStringLiteral(
-            "Диафрагма, положения от %1 до %2: уравнивает поле сравнения с полем раствора")
-            .arg(MIN_DIAPHRAGM_POSITION)
-            .arg(MAX_DIAPHRAGM_POSITION));
+            "Диафрагма, показание от %1 до %2: уравнивает поле сравнения с полем раствора")
+            .arg(diaphragmReading(MAX_DIAPHRAGM_POSITION).reading)
+            .arg(diaphragmReading(MIN_DIAPHRAGM_POSITION).reading));
     connect(diaphragmSlider_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
 
     auto* readingCaption =
@@ -390,9 +391,8 @@ void MainWindow::moveDiaphragm(int position)
     const DiaphragmOutcome outcome = diaphragmReading(position);
     showReading(*readingLabel_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
-    announce(*this, QStringLiteral("Показание %1, поле сравнения: яркость %2")
-                        .arg(QString::fromStdString(outcome.readingText),
-                             brightness(outcome.referenceTint)));
+    // The reading itself a screen reader says as the slider's value.
+    announce(*this, QStringLiteral("Поле сравнения: яркость ") + brightness(outcome.referenceTint));
 }
 
 void MainWindow::openTask()
