@@ -59,18 +59,16 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, const QColor& co
     , color_(color)
 {
     Q_ASSERT(from.x() == to.x() || from.y() == to.y());
-    const QRect bounds = QRect(from, to).normalized();
-    setGeometry(bounds);
-    from_ = from - bounds.topLeft();
-    to_ = to - bounds.topLeft();
+    setGeometry(QRect(from, to).normalized());
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void LineWidget::paintEvent(QPaintEvent*)
 {
-    // A rectangle a pixel across, on whole device pixels at any scale.
+    // The widget is the line: a rectangle a pixel across, on whole device
+    // pixels at any scale.
     QPainter painter(this);
-    fillPixelRect(painter, QRect(from_, to_).normalized(), color_);
+    fillPixelRect(painter, rect(), color_);
 }
 
 namespace {

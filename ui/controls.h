@@ -56,8 +56,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPoint from_;
-    QPoint to_;
     QColor color_;
 };
 
