@@ -8,8 +8,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace photometer::app {
@@ -119,6 +121,9 @@ std::optional<int> parseOptions(int argc, char* argv[], Options& options)
     return std::nullopt;
 }
 
+// What names a display for Qt in the environment.
+constexpr const char* displayVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 bool hasEnvironment(const char* variable)
 {
@@ -152,11 +157,7 @@ bool displayAvailable(const Options& options)
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (options.platformGiven || options.displayGiven)
         return true;
-    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (hasEnvironment(variable))
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(displayVariables), std::end(displayVariables), hasEnvironment);
 #else
     (void)options;
     return true;
@@ -220,7 +221,7 @@ DisplayGuard::DisplayGuard(int argc, char* argv[])
             tried << QStringLiteral("%1 %2").arg(QString::fromLocal8Bit(option),
                                                  QString::fromLocal8Bit(argv[i + 1]));
     }
-    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* variable : displayVariables) {
         if (!qEnvironmentVariableIsEmpty(variable))
             tried << QStringLiteral("%1=%2").arg(QString::fromLatin1(variable),
                                                  qEnvironmentVariable(variable));

@@ -64,8 +64,10 @@ std::pair<int, int> pieceAt(const QString& text, int offset, QAccessible::TextBo
 }
 
 // A text box as a screen reader reads and edits it: the program's own and
-// Qt's (the save and print dialogs' name boxes), whose own interface drops the
-// last character. What it reads is what the box shows: dots for a password.
+// Qt's (the save and print dialogs' name boxes), for Qt's own reading breaks a
+// box's one line at line-break opportunities ("0,5" read as "0,") and reads a
+// password box as nothing. What it reads is what the box shows: dots for a
+// password.
 class LineEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
                                  public QAccessibleEditableTextInterface {

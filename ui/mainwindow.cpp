@@ -397,19 +397,15 @@ void MainWindow::moveDiaphragm(int position)
 
 void MainWindow::openTask()
 {
-    {
-        TaskWindow task(taskValues_, this);
-        services_.runModal(task);
-    }
+    TaskWindow task(taskValues_, this);
+    services_.runModal(task);
     returnFocus();
 }
 
 void MainWindow::openAbout()
 {
-    {
-        AboutWindow about(services_, this);
-        services_.runModal(about);
-    }
+    AboutWindow about(services_, this);
+    services_.runModal(about);
     returnFocus();
 }
 
