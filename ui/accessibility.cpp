@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
@@ -233,9 +234,15 @@ private:
     static int readingAt(int position) { return diaphragmReading(position).reading; }
 };
 
-// The object name of the notification no one sees, which a screen reader reads
-// out when it "appears".
+// The object names of the notifications no one sees, which a screen reader reads
+// out when they "appear", and of the status bar that holds them: Orca says a
+// notification without the word "уведомление" before it when it stands in one.
 constexpr auto announcementName = "announcement";
+constexpr auto announcementsName = "announcements";
+// A reader asks for a notification's text only when it gets to its event: a
+// text set again at once would be heard in place of the one before. Each of
+// a few notifications in turn holds one text.
+constexpr int announcementCount = 4;
 
 // Qt asks once for each class of the object, the most derived first.
 QAccessibleInterface* accessibleControl(const QString&, QObject* object)
@@ -250,6 +257,8 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (object->objectName() == QLatin1String(announcementName))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (object->objectName() == QLatin1String(announcementsName))
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (auto* box = qobject_cast<QLineEdit*>(object))
         return new LineEditAccessible(box);
     if (auto* diaphragm = qobject_cast<DiaphragmSlider*>(object))
@@ -283,17 +292,74 @@ void setCommandEnabled(QAction& command, bool enabled)
 
 void announce(QWidget& window, const QString& text)
 {
-    const QString name = QLatin1String(announcementName);
-    auto* announcement = window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-    if (!announcement) {
-        announcement = new QWidget(&window);
-        announcement->setObjectName(name);
-        announcement->setFixedSize(0, 0);
-        announcement->hide();
+    const QString holderName = QLatin1String(announcementsName);
+    auto* holder = window.findChild<QWidget*>(holderName, Qt::FindDirectChildrenOnly);
+    if (!holder) {
+        holder = new QWidget(&window);
+        holder->setObjectName(holderName);
+        holder->setAccessibleName(QStringLiteral("Сообщения"));
+        holder->setFixedSize(0, 0);
+        holder->hide();
+        for (int i = 0; i < announcementCount; ++i) {
+            auto* notification = new QWidget(holder);
+            notification->setObjectName(QLatin1String(announcementName));
+            notification->setFixedSize(0, 0);
+            notification->hide();
+        }
     }
+    // The one said longest ago, made the first, so that the latest is found first.
+    const QList<QWidget*> notifications =
+        holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget* announcement = notifications.constLast();
+    announcement->lower();
     announcement->setAccessibleName(text);
     QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+namespace {
+
+// Holds an announcement until its window is in front again with nothing over it.
+class AnnouncementWhenBack final : public QObject {
+public:
+    AnnouncementWhenBack(QWidget& window, const QString& text)
+        : QObject(&window)
+        , window_(window)
+        , text_(text)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            window_.removeEventFilter(this);
+            // After the focus has come back and the reader has been told of it:
+            // what it says of the focus would cut the announcement short.
+            QMetaObject::invokeMethod(
+                &window_, [window = &window_, text = text_] { announce(*window, text); },
+                Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QString text_;
+};
+
+} // namespace
+
+void announceWhenBack(QWidget& window, const QString& text)
+{
+    if (window.isActiveWindow() && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
+        announce(window, text);
+        return;
+    }
+    new AnnouncementWhenBack(window, text);
 }
 
 } // namespace photometer::ui

@@ -21,5 +21,8 @@ void setCommandEnabled(QAction& command, bool enabled);
 
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.
 void announce(QWidget& window, const QString& text);
+// The same once window is in front again with nothing over it: after a dialog
+// has closed, once the reader has said where the focus is back.
+void announceWhenBack(QWidget& window, const QString& text);
 
 } // namespace photometer::ui

@@ -5,7 +5,6 @@
 #include "windowtoolkit.h"
 
 #include <QAction>
-
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace photometer::ui {
 
@@ -160,9 +161,24 @@ void JournalView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!contextMenu_)
         return;
-    contextMenu_->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                    : keyboardMenuAnchor());
+    if (event->reason() == QContextMenuEvent::Mouse)
+        contextMenu_->popup(event->globalPos());
+    else
+        popupFromKeyboard();
     event->accept();
+}
+
+void JournalView::popupFromKeyboard()
+{
+    contextMenu_->popup(keyboardMenuAnchor());
+    // As a menu of the menu bar opened by a key: the first command is current,
+    // so that Enter runs the command a screen reader has just named.
+    const QList<QAction*> commands = contextMenu_->actions();
+    const auto first = std::find_if(commands.begin(), commands.end(), [](const QAction* action) {
+        return action->isEnabled() && action->isVisible() && !action->isSeparator();
+    });
+    if (first != commands.end())
+        contextMenu_->setActiveAction(*first);
 }
 
 void JournalView::focusInEvent(QFocusEvent* event)
@@ -195,7 +211,7 @@ void JournalView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         if (contextMenu_)
-            contextMenu_->popup(keyboardMenuAnchor());
+            popupFromKeyboard();
         return;
     }
     // Qt's view takes Ctrl+C for itself and copies only the current line.

@@ -37,6 +37,7 @@ private:
     void measureRows(int first, int last);
     // Where the keyboard opens the context menu: below the current line.
     QPoint keyboardMenuAnchor() const;
+    void popupFromKeyboard();
 
     WidestLineDelegate* delegate_;
     QMenu* contextMenu_ = nullptr;

@@ -81,6 +81,25 @@ void paintHalf(ShapeWidget& half, const GreyTint& tint)
     half.setAccessibleDescription(QStringLiteral("Яркость ") + brightness(tint));
 }
 
+// "Сохранено в файл «Результаты опытов.csv», папка /home/student", for a screen reader.
+QString savedTo(const QString& what, const QString& path)
+{
+    const QFileInfo saved(path);
+    return QStringLiteral("%1 в файл «%2», папка %3")
+        .arg(what, saved.fileName(), QDir::toNativeSeparators(saved.absolutePath()));
+}
+
+// How the reference half stands to the sample half, as the eye compares them:
+// "яркость 190, светлее", "яркость 188, поля сравнялись".
+QString comparedToSample(const GreyTint& reference, const QColor& sample)
+{
+    const QString level = QStringLiteral("яркость %1, ").arg(reference.red);
+    if (reference.red == sample.red())
+        return level + QStringLiteral("поля сравнялись");
+    return level +
+           (reference.red > sample.red() ? QStringLiteral("светлее") : QStringLiteral("темнее"));
+}
+
 // Shows the reading D, and says it with its meaning to a screen reader.
 void showReading(QLabel& label, const QString& reading)
 {
@@ -157,6 +176,8 @@ void MainWindow::buildInputFrame(QWidget* client)
 
     auto* unit = placeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
     unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));
+    // Words for the symbols, which a Russian voice would spell or read in English.
+    unit->setAccessibleName(QStringLiteral("моль на литр"));
 
     enterButton_ =
         place(new QPushButton(QStringLiteral("&Ввести"), frame), layout::enterButton, "Комманда3");
@@ -197,9 +218,11 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     auto* readingCaption =
         placeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
     readingCaption->setFont(toolkitFont(Typeface::SansSerif, 8.25, true));
+    readingCaption->setAccessibleName(QStringLiteral("Показание"));
     readingLabel_ = placeLabel(frame, QString(), layout::reading, "m", Qt::AlignHCenter);
     showReading(*readingLabel_, QStringLiteral("0"));
-    placeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4");
+    placeLabel(frame, QStringLiteral("Условные ед."), layout::unitsCaption, "Метка4")
+        ->setAccessibleName(QStringLiteral("условных единиц"));
 }
 
 void MainWindow::buildResultsFrame(QWidget* client)
@@ -318,10 +341,18 @@ void MainWindow::buildJournalMenu()
     addAction(graphCommand_);
     journalList_->setContextMenu(journalMenu_);
 
-    const auto journalChanged = [this] {
+    // A disabled command's key does nothing at all: a student who cannot see the
+    // greyed menu is told why no graph opens.
+    auto* noGraph = new QShortcut(graphCommand_->shortcut(), this);
+    connect(noGraph, &QShortcut::activated, this, [this] {
+        announce(*this, QStringLiteral("График не открыт: в результатах опытов нет записей"));
+    });
+
+    const auto journalChanged = [this, noGraph] {
         const bool any = !journal_->isEmpty();
         for (QAction* action : {copyCommand_, saveCommand_, printCommand_, graphCommand_})
             setCommandEnabled(*action, any);
+        noGraph->setEnabled(!any);
         // A screen reader counts the entries of a list itself, but says nothing of an empty one.
         journalList_->setAccessibleDescription(any ? QString() : QStringLiteral("пусто"));
     };
@@ -334,6 +365,8 @@ void MainWindow::copyJournal()
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(
         JournalTable::clipboardText(journal_->entries(), services_.decimalSeparator())));
+    announce(*this,
+             QStringLiteral("В буфер обмена скопировано записей: %1").arg(journal_->rowCount()));
 }
 
 void MainWindow::saveJournal()
@@ -350,9 +383,7 @@ void MainWindow::saveJournal()
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
     }
-    const QFileInfo saved(path);
-    announce(*this, QStringLiteral("Сохранено в файл «%1», папка %2")
-                        .arg(saved.fileName(), QDir::toNativeSeparators(saved.absolutePath())));
+    announceWhenBack(*this, savedTo(QStringLiteral("Сохранено"), path));
 }
 
 void MainWindow::printJournal()
@@ -364,8 +395,16 @@ void MainWindow::printJournal()
     const QString failure = printProtocol(
         {journal_->entries(), services_.currentDateTime(), services_.decimalSeparator()}, printer,
         this);
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
+        return;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        announceWhenBack(*this,
+                         savedTo(QStringLiteral("Протокол сохранён"), printer.outputFileName()));
+    else
+        announceWhenBack(
+            *this, QStringLiteral("Протокол отправлен на печать: %1").arg(printer.printerName()));
 }
 
 void MainWindow::enterConcentration()
@@ -398,8 +437,9 @@ void MainWindow::moveDiaphragm(int position)
     const DiaphragmOutcome outcome = diaphragmReading(position);
     showReading(*readingLabel_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
-    // The reading itself a screen reader says as the slider's value.
-    announce(*this, QStringLiteral("Поле сравнения: яркость ") + brightness(outcome.referenceTint));
+    // The reading itself a screen reader says as the slider's value; then, in
+    // few words, what the eye would see: the reference half against the sample.
+    announce(*this, comparedToSample(outcome.referenceTint, sampleHalf_->fillColor()));
 }
 
 void MainWindow::openTask()

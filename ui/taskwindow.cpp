@@ -41,13 +41,14 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
           "Изображение1")
         ->setAccessibleName(QStringLiteral("Задание:"));
 
-    placeLabel(frame,
-               QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "
-                              "условных единицах от молярной концентрации раствора. Для "
-                              "этого измерьте коэфицент поглащения у растворов с "
-                              "произвольными  концентрациями. "),
-               layout::buildGraph, "Метка1")
-        ->setWordWrap(true);
+    QLabel* buildGraph =
+        placeLabel(frame,
+                   QStringLiteral("1. Постройте график зависимости коэфицента поглащения в "
+                                  "условных единицах от молярной концентрации раствора. Для "
+                                  "этого измерьте коэфицент поглащения у растворов с "
+                                  "произвольными  концентрациями. "),
+                   layout::buildGraph, "Метка1");
+    buildGraph->setWordWrap(true);
     QLabel* findValue =
         placeLabel(frame,
                    QStringLiteral("2. Вычислите по графику концентрацию раствора, для которого "
@@ -58,7 +59,10 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
     const QString value = QString::fromStdString(NumberText::formatInteger(values.drawTaskValue()));
     taskValueLabel_ = placeLabel(frame, value, layout::taskValue, "ko", Qt::AlignHCenter);
     // A screen reader reads a dialog's labels of three words or more, never the
-    // lone number: the sentence it ends carries it.
+    // lone number: the sentence it ends carries it. It is said first too, before
+    // the forty words of the task, so that the student hears it at once.
+    buildGraph->setAccessibleName(QStringLiteral("Показание задания: %1. ").arg(value) +
+                                  buildGraph->text());
     findValue->setAccessibleName(findValue->text() + QLatin1Char(' ') + value);
 
     okButton_ = place(new QPushButton(QStringLiteral("&OK"), frame), layout::okButton, "Комманда1");
