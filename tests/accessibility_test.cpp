@@ -1,4 +1,5 @@
 #include "aboutwindow.h"
+#include "accessibility.h"
 #include "controls.h"
 #include "platformservices.h"
 #include "taskwindow.h"
@@ -7,6 +8,7 @@
 #include "windowfixture.h"
 #include "windowtoolkit.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -49,6 +51,12 @@ private slots:
     void dialogTextBoxesReadTheirWholeText();
     void printDialogListBoxesSayTheirChoice();
     void measurementsAreAnnounced();
+    void diaphragmComparesTheHalvesByEar_data();
+    void diaphragmComparesTheHalvesByEar();
+    void announcementsAreSaidWithoutTheirRole();
+    void announcementsDoNotOverwriteOneAnother();
+    void confirmationWaitsUntilTheDialogHasGone();
+    void symbolsHaveWords();
     void readerHearsOfEachChange();
     void tabIntoTheBoxIsReadOnce();
     void shortLabelsAreReadWithTheirNeighbours();
@@ -482,6 +490,11 @@ void AccessibilityTest::printDialogListBoxesSayTheirChoice()
             else
                 heard << QStringLiteral("wrong: ") + name;
         }
+        // Its "..." button, read as dots, is named by what it does.
+        for (auto* button : open->findChildren<QAbstractButton*>()) {
+            if (button->text() == QLatin1String("..."))
+                heard << QStringLiteral("... ") + interfaceOf(button)->text(QAccessible::Name);
+        }
         open->reject();
     });
     student.start(10);
@@ -490,6 +503,7 @@ void AccessibilityTest::printDialogListBoxesSayTheirChoice()
     desktop.choosePrinter(window_, printer);
     QVERIFY2(!heard.isEmpty() && !heard.join(QLatin1Char('|')).contains(QStringLiteral("wrong")),
              qPrintable(heard.join(QLatin1Char('|'))));
+    QVERIFY2(heard.contains(QStringLiteral("... Выбрать файл")), qPrintable(heard.join('|')));
 }
 
 void AccessibilityTest::measurementsAreAnnounced()
@@ -520,10 +534,10 @@ void AccessibilityTest::measurementsAreAnnounced()
     QCOMPARE(value->currentValue().toInt(), 5);
     QCOMPARE(interfaceOf(window_->diaphragmSlider())->text(QAccessible::Value),
              window_->readingLabel()->text());
-    QCOMPARE(announced(), QStringLiteral("Поле сравнения: яркость 255 из 255"));
+    QCOMPARE(announced(), QStringLiteral("яркость 255, светлее"));
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Home);
     QCOMPARE(value->currentValue().toInt(), 180);
-    QCOMPARE(announced(), QStringLiteral("Поле сравнения: яркость 80 из 255"));
+    QCOMPARE(announced(), QStringLiteral("яркость 80, темнее"));
     value->setCurrentValue(72);
     QCOMPARE(window_->readingLabel()->text(), QStringLiteral("72"));
 
@@ -542,6 +556,129 @@ void AccessibilityTest::measurementsAreAnnounced()
     QVERIFY2(slider.startsWith(QStringLiteral("Диафрагма")) &&
                  slider.contains(QStringLiteral("показание от 0 до 180")),
              qPrintable(slider));
+}
+
+void AccessibilityTest::diaphragmComparesTheHalvesByEar_data()
+{
+    QTest::addColumn<QString>("concentration"); // entered; empty: none, the sample half white
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("said");
+    // 0,4 gives the sample level 188, which the position 188 matches.
+    QTest::newRow("lighter") << "0,4" << 190 << "яркость 190, светлее";
+    QTest::newRow("one step lighter") << "0,4" << 189 << "яркость 189, светлее";
+    QTest::newRow("equal") << "0,4" << 188 << "поля сравнялись";
+    QTest::newRow("passed: darker") << "0,4" << 187 << "яркость 187, темнее";
+    QTest::newRow("darkest") << "0,4" << 80 << "яркость 80, темнее";
+    QTest::newRow("both white, nothing entered") << "" << 257 << "яркость 255, поля сравнялись";
+    QTest::newRow("darker than white") << "" << 254 << "яркость 254, темнее";
+}
+
+void AccessibilityTest::diaphragmComparesTheHalvesByEar()
+{
+    QFETCH(QString, concentration);
+    QFETCH(int, position);
+    QFETCH(QString, said);
+    if (!concentration.isEmpty()) {
+        uitest::typeInto(window_->concentrationBox(), concentration);
+        QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    }
+    // Reached from the other side, so that the last move is the one to position.
+    window_->diaphragmSlider()->setValue(position == 80 ? 81 : 80);
+    window_->diaphragmSlider()->setValue(position);
+    const QString heard =
+        window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
+    QVERIFY2(heard.endsWith(said), qPrintable(heard));
+    // Short: a few words at each step, not a sentence.
+    QVERIFY2(heard.split(QLatin1Char(' ')).size() <= 4, qPrintable(heard));
+    // The screen shows nothing of it.
+    QCOMPARE(window_->referenceHalf()->accessibleDescription(),
+             QStringLiteral("Яркость %1 из 255").arg(std::min(position, 255)));
+}
+
+void AccessibilityTest::announcementsAreSaidWithoutTheirRole()
+{
+    // Orca says "уведомление" before a notification's text, unless the
+    // notification stands in a status bar.
+    photometer::ui::announce(*window_, QStringLiteral("проба"));
+    auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+    QVERIFY(notice);
+    QAccessibleInterface* iface = interfaceOf(notice);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QAccessibleInterface* holder = iface->parent();
+    QVERIFY(holder);
+    QCOMPARE(holder->role(), QAccessible::StatusBar);
+    QCOMPARE(holder->object()->parent(), window_);
+    QVERIFY(!static_cast<QWidget*>(holder->object())->isVisible());
+}
+
+void AccessibilityTest::announcementsDoNotOverwriteOneAnother()
+{
+    // A screen reader reads a notification's text only when it gets to its
+    // event: two said at once must stand in two places, or the first is lost
+    // (the save's confirmation and the list's entry, as the focus comes back).
+    const QStringList texts{QStringLiteral("первое"), QStringLiteral("второе"),
+                            QStringLiteral("третье")};
+    for (const QString& text : texts)
+        photometer::ui::announce(*window_, text);
+    QStringList held;
+    for (const QWidget* notice : window_->findChildren<QWidget*>(QStringLiteral("announcement")))
+        held << notice->accessibleName();
+    for (const QString& text : texts)
+        QVERIFY2(held.contains(text), qPrintable(held.join(QLatin1Char('|'))));
+    // The latest is found first.
+    QCOMPARE(held.constFirst(), texts.constLast());
+}
+
+void AccessibilityTest::confirmationWaitsUntilTheDialogHasGone()
+{
+    const auto latest = [this] {
+        const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+        return notice ? notice->accessibleName() : QString();
+    };
+    photometer::ui::announce(*window_, QStringLiteral("before"));
+    {
+        QDialog dialog(window_);
+        dialog.setModal(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // Said now, over the dialog, it would be lost as the dialog closes.
+        photometer::ui::announceWhenBack(*window_, QStringLiteral("Сохранено"));
+        QCOMPARE(latest(), QStringLiteral("before"));
+    }
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QTRY_COMPARE(latest(), QStringLiteral("Сохранено"));
+    // Once only.
+    photometer::ui::announce(*window_, QStringLiteral("after"));
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window_);
+    QTest::qWait(0);
+    QCOMPARE(latest(), QStringLiteral("after"));
+
+    // With the window in front and nothing over it, at once.
+    photometer::ui::announceWhenBack(*window_, QStringLiteral("Скопировано"));
+    QCOMPARE(latest(), QStringLiteral("Скопировано"));
+}
+
+void AccessibilityTest::symbolsHaveWords()
+{
+    // A Russian voice reads "D" and "М" as letters, in English for "D": the
+    // screen keeps them, a screen reader hears words.
+    const auto nameOf = [this](const char* label) {
+        return interfaceOf(window_->findChild<QLabel*>(QString::fromUtf8(label)))
+            ->text(QAccessible::Name);
+    };
+    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Метка5"))->text(), QStringLiteral("D ="));
+    QCOMPARE(nameOf("Метка5"), QStringLiteral("Показание"));
+    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Метка2"))->text(), QStringLiteral("М"));
+    QCOMPARE(nameOf("Метка2"), QStringLiteral("моль на литр"));
+    QCOMPARE(nameOf("Метка4"), QStringLiteral("условных единиц"));
+    // An entry is heard in words, though it shows as "No1   C=0,5  D=0".
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    const QString entry = interfaceOf(window_->journalList())->child(0)->text(QAccessible::Name);
+    for (const QString& symbol : {QStringLiteral("No"), QStringLiteral("C="), QStringLiteral("D=")})
+        QVERIFY2(!entry.contains(symbol), qPrintable(entry));
 }
 
 void AccessibilityTest::tabIntoTheBoxIsReadOnce()
@@ -591,7 +728,7 @@ void AccessibilityTest::readerHearsOfEachChange()
     window_->diaphragmSlider()->setFocus();
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
-    announcedOnce(QStringLiteral("Поле сравнения: яркость 255 из 255"));
+    announcedOnce(QStringLiteral("яркость 255, светлее"));
 
     // A reader that caches states hears of each command becoming available and
     // unavailable again, once it has looked into the menu.
@@ -622,6 +759,14 @@ void AccessibilityTest::shortLabelsAreReadWithTheirNeighbours()
         const QString sentence =
             interfaceOf(task.findChild<QLabel*>(QStringLiteral("Метка2")))->text(QAccessible::Name);
         QVERIFY2(sentence.endsWith(QStringLiteral("равен: ") + value), qPrintable(sentence));
+        // The value is heard first, before the forty words of the task.
+        const QString first =
+            interfaceOf(task.findChild<QLabel*>(QStringLiteral("Метка1")))->text(QAccessible::Name);
+        QVERIFY2(first.startsWith(QStringLiteral("Показание задания: %1. 1. Постройте").arg(value)),
+                 qPrintable(first));
+        QVERIFY(task.findChild<QLabel*>(QStringLiteral("Метка1"))
+                    ->text()
+                    .startsWith(QStringLiteral("1. Постройте")));
     }));
     QVERIFY(fixture_->whileOpen<AboutWindow>(window_->aboutCommand(), [&](AboutWindow& about) {
         const auto name = [&](const char* label) {
@@ -637,10 +782,12 @@ void AccessibilityTest::journalListSaysTheEntryItTakesTheFocusOn()
 {
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
-    auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
-    QVERIFY(notice);
+    const auto latest = [this] {
+        return window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
+    };
+    QCOMPARE(latest(), QStringLiteral("Записано: опыт 3, концентрация 0,5, показание 0"));
     window_->journalList()->setFocus(Qt::BacktabFocusReason);
-    QTRY_COMPARE(notice->accessibleName(), QStringLiteral("опыт 1, концентрация 0,5, показание 0"));
+    QTRY_COMPARE(latest(), QStringLiteral("опыт 1, концентрация 0,5, показание 0"));
 }
 
 void AccessibilityTest::journalListSaysWhenItIsEmpty()

@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "graphwindow.h"
 #include "journalexport.h"
 #include "uihelpers.h"
@@ -32,6 +33,7 @@
 #define HAVE_FILE_SIZE_LIMIT 1
 #endif
 
+using photometer::ui::announce;
 using photometer::ui::JournalView;
 
 #ifdef HAVE_FILE_SIZE_LIMIT
@@ -115,10 +117,16 @@ private slots:
     void shortcutsStayOutOfTheModalWindows_data();
     void shortcutsStayOutOfTheModalWindows();
     void accessKeysPressTheJournalButtons();
+    void graphKeyOnAnEmptyJournalSaysWhy();
 
 private:
     void clickAdd() { QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton); }
     void clickClear() { QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton); }
+    QString lastAnnouncement() const
+    {
+        const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+        return notice ? notice->accessibleName() : QStringLiteral("(none)");
+    }
     QStringList entries() const
     {
         QStringList lines;
@@ -322,7 +330,19 @@ void JournalTest::contextMenuOpens()
     }
     QMenu* menu = window_->journalMenu();
     QVERIFY(menu->isVisible());
-    menu->close();
+    // From the keyboard the first command is current, as a screen reader says:
+    // Enter runs it. A click leaves none current, for the pointer to choose.
+    if (how == QLatin1String("mouse")) {
+        QCOMPARE(menu->activeAction(), nullptr);
+        menu->close();
+    } else {
+        QCOMPARE(menu->activeAction(), window_->copyCommand());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("№\tC, моль/л\tD, усл. ед.\n1\t0,5\t0\n"));
+    }
     if (how == QLatin1String("mouse"))
         QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(10, 5));
     QCOMPARE(window_->journal().rowCount(), 1);
@@ -365,6 +385,8 @@ void JournalTest::copyPutsTheWholeJournalOnTheClipboard()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), table);
+    // Nothing shows it on screen: a screen reader is told.
+    QCOMPARE(lastAnnouncement(), QStringLiteral("В буфер обмена скопировано записей: 2"));
 
     clipboard->setText(QStringLiteral("before"));
     window_->copyCommand()->trigger();
@@ -420,7 +442,7 @@ void JournalTest::saveWritesTheTableOverAnEarlierFile()
     QVERIFY(services_->events.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     // A screen reader hears what was saved and where.
-    QCOMPARE(window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName(),
+    QCOMPARE(lastAnnouncement(),
              QStringLiteral("Сохранено в файл «Результаты опытов.csv», папка %1")
                  .arg(QDir::toNativeSeparators(folder.path())));
 }
@@ -630,6 +652,8 @@ void JournalTest::printingMakesTheProtocol()
     QCOMPARE(services_->printDialogs, 1);
     QVERIFY(readFile(pdf).startsWith("%PDF"));
     QVERIFY(services_->events.isEmpty());
+    QCOMPARE(lastAnnouncement(), QStringLiteral("Протокол сохранён в файл «protocol.pdf», папка %1")
+                                     .arg(QDir::toNativeSeparators(folder.path())));
     // What the page shows, read back from the PDF: the title, the date, the table.
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -658,9 +682,11 @@ void JournalTest::printingMakesTheProtocol()
 
     services_->onPrint = [](QPrinter&) { return false; }; // cancelled
     const QByteArray printed = readFile(pdf);
+    announce(*window_, QStringLiteral("before"));
     window_->printCommand()->trigger();
     QCOMPARE(services_->printDialogs, 3);
     QCOMPARE(readFile(pdf), printed);
+    QCOMPARE(lastAnnouncement(), QStringLiteral("before")); // nothing was printed
 }
 
 void JournalTest::shortcutsStayOutOfTheModalWindows_data()
@@ -705,4 +731,27 @@ void JournalTest::accessKeysPressTheJournalButtons()
 }
 
 QTEST_MAIN(JournalTest)
+void JournalTest::graphKeyOnAnEmptyJournalSaysWhy()
+{
+    window_->journalList()->setFocus();
+    QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(services_->modalWindowsShown, 0);
+    QCOMPARE(lastAnnouncement(),
+             QStringLiteral("График не открыт: в результатах опытов нет записей"));
+
+    // With an entry the key opens the graph, and says nothing else.
+    clickAdd();
+    announce(*window_, QStringLiteral("before"));
+    QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(services_->modalWindowsShown, 1);
+    QCOMPARE(lastAnnouncement(), QStringLiteral("before"));
+
+    // Cleared, the journal is empty again.
+    clickClear();
+    QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(services_->modalWindowsShown, 1);
+    QCOMPARE(lastAnnouncement(),
+             QStringLiteral("График не открыт: в результатах опытов нет записей"));
+}
+
 #include "journal_test.moc"

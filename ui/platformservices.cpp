@@ -1,5 +1,6 @@
 #include "platformservices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -42,6 +43,14 @@ void nameListBoxesByTheirChoice(QWidget& dialog)
         };
         name();
         QObject::connect(box, &QComboBox::currentTextChanged, label, name);
+    }
+}
+
+void nameWordlessButtons(QWidget& dialog)
+{
+    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == QLatin1String("...") && button->accessibleName().isEmpty())
+            button->setAccessibleName(QStringLiteral("Выбрать файл"));
     }
 }
 
@@ -142,6 +151,7 @@ bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Печать результатов"));
     nameListBoxesByTheirChoice(dialog);
+    nameWordlessButtons(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -57,6 +57,9 @@ public:
 // given the choice too, kept up to date. For Qt's print dialog (the file
 // dialog's list boxes have no labels, and are named by their choice).
 void nameListBoxesByTheirChoice(QWidget& dialog);
+// The print dialog's "...", which chooses the file to print into, would be read
+// as "точка точка точка": it is named by what it does.
+void nameWordlessButtons(QWidget& dialog);
 
 // The real desktop.
 class DesktopServices final : public PlatformServices {
