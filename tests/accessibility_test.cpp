@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ private slots:
     void announcementsDoNotOverwriteOneAnother();
     void confirmationWaitsUntilTheDialogHasGone();
     void symbolsHaveWords();
+    void everyFocusStopIsSeen_data();
+    void everyFocusStopIsSeen();
     void readerHearsOfEachChange();
     void tabIntoTheBoxIsReadOnce();
     void shortLabelsAreReadWithTheirNeighbours();
@@ -679,6 +682,52 @@ void AccessibilityTest::symbolsHaveWords()
     const QString entry = interfaceOf(window_->journalList())->child(0)->text(QAccessible::Name);
     for (const QString& symbol : {QStringLiteral("No"), QStringLiteral("C="), QStringLiteral("D=")})
         QVERIFY2(!entry.contains(symbol), qPrintable(entry));
+}
+
+void AccessibilityTest::everyFocusStopIsSeen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QPalette>("palette");
+    for (const char* window : {"main", "task", "save", "print"}) {
+        for (const auto& [name, palette] : uitest::focusPalettes())
+            QTest::addRow("%s, %s", window, name.constData())
+                << QString::fromLatin1(window) << palette;
+    }
+}
+
+void AccessibilityTest::everyFocusStopIsSeen()
+{
+    QFETCH(QString, window);
+    QFETCH(QPalette, palette);
+    const uitest::ApplicationPalette applied(palette);
+    QStringList unseen{QStringLiteral("(not opened)")};
+    const auto check = [&](QWidget& top) { unseen = uitest::stopsWithoutAVisibleFocus(top); };
+    if (window == QLatin1String("main")) {
+        check(*window_);
+    } else if (window == QLatin1String("task")) {
+        QVERIFY(fixture_->whileOpen<QDialog>(window_->taskCommand(), check));
+    } else {
+        // Qt's own dialogs, as the desktop shows them.
+        QTimer student;
+        connect(&student, &QTimer::timeout, this, [&] {
+            auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!open || !open->isVisible())
+                return;
+            student.stop();
+            check(*open);
+            open->reject();
+        });
+        student.start(10);
+        photometer::ui::DesktopServices desktop;
+        if (window == QLatin1String("save")) {
+            desktop.chooseSaveFile(window_, QDir::home().filePath(QStringLiteral("x.csv")),
+                                   photometer::ui::PlatformServices::SaveKind::Table);
+        } else {
+            QPrinter printer;
+            desktop.choosePrinter(window_, printer);
+        }
+    }
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
 }
 
 void AccessibilityTest::tabIntoTheBoxIsReadOnce()

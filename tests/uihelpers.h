@@ -3,12 +3,15 @@
 #include "focusstyle.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStyle>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace uitest {
 
@@ -37,9 +40,8 @@ inline void pressAltLetter(QWidget* widget, QChar letter)
 
 // The palettes a focus must be seen under: the style's own, a dark one whose
 // highlight hardly stands out from its grey, and two of high contrast.
-inline void addPaletteRows()
+inline QList<QPair<QByteArray, QPalette>> focusPalettes()
 {
-    QTest::addColumn<QPalette>("palette");
     const auto palette = [](QColor window, QColor text, QColor base, QColor highlight) {
         QPalette p(window);
         p.setColor(QPalette::WindowText, text);
@@ -51,13 +53,21 @@ inline void addPaletteRows()
         p.setColor(QPalette::HighlightedText, base);
         return p;
     };
-    QTest::newRow("style's own") << QApplication::style()->standardPalette();
-    QTest::newRow("dark") << palette(QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x2d, 0x2d, 0x2d),
-                                     QColor(0x15, 0x53, 0x9e));
-    QTest::newRow("high contrast, dark")
-        << palette(Qt::black, Qt::white, Qt::black, QColor(0x1a, 0xeb, 0xff));
-    QTest::newRow("high contrast, light")
-        << palette(Qt::white, Qt::black, Qt::white, QColor(0x00, 0x00, 0x80));
+    return {
+        {"style's own", QApplication::style()->standardPalette()},
+        {"dark", palette(QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x2d, 0x2d, 0x2d),
+                         QColor(0x15, 0x53, 0x9e))},
+        {"high contrast, dark", palette(Qt::black, Qt::white, Qt::black, QColor(0x1a, 0xeb, 0xff))},
+        {"high contrast, light",
+         palette(Qt::white, Qt::black, Qt::white, QColor(0x00, 0x00, 0x80))},
+    };
+}
+
+inline void addPaletteRows()
+{
+    QTest::addColumn<QPalette>("palette");
+    for (const auto& [name, palette] : focusPalettes())
+        QTest::newRow(name.constData()) << palette;
 }
 
 // The application's palette for its lifetime.
@@ -76,27 +86,89 @@ private:
     QPalette before_;
 };
 
-// Each control, given the focus, shows a mark on its left edge that it did not
-// show without, standing out from its ground by 3:1 at least.
+// The pixels of widget that differ between its two looks by 3:1 at least.
+inline int pixelsChangedByThreeToOne(const QImage& unfocused, const QImage& focused)
+{
+    int changed = 0;
+    const int width = std::min(unfocused.width(), focused.width());
+    const int height = std::min(unfocused.height(), focused.height());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            changed += photometer::ui::contrastRatio(unfocused.pixelColor(x, y),
+                                                     focused.pixelColor(x, y)) >= 3.0;
+    return changed;
+}
+
+// Each control, given the focus, differs from its unfocused self by 3:1 at
+// least over an area as large as a one-pixel line round it, and shows a mark
+// near its left edge that stands out from its ground by 3:1 at least.
 inline void checkFocusRings(QWidget& window,
                             const QList<QPair<QWidget*, QPalette::ColorRole>>& stops)
 {
-    const auto edge = [](QWidget* widget) {
-        return widget->grab().toImage().pixelColor(1, widget->height() / 2);
-    };
     for (const auto& [widget, ground] : stops) {
         const QString what = widget->objectName();
         window.setFocus();
         QTRY_VERIFY(!widget->hasFocus());
-        const QColor without = edge(widget);
+        const QImage without = widget->grab().toImage();
         widget->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(widget->hasFocus());
-        const QColor with = edge(widget);
-        QVERIFY2(with != without, qPrintable(what));
-        const double contrast =
-            photometer::ui::contrastRatio(with, widget->palette().color(ground));
-        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(what).arg(contrast)));
+        const QImage with = widget->grab().toImage();
+        const int changed = pixelsChangedByThreeToOne(without, with);
+        const int needed = 2 * (widget->width() + widget->height());
+        QVERIFY2(changed >= needed,
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(what).arg(changed).arg(needed)));
+        const QColor groundColour = widget->palette().color(ground);
+        double best = 0;
+        for (int x = 0; x < 4; ++x) {
+            const int y = with.height() / 2;
+            if (photometer::ui::contrastRatio(with.pixelColor(x, y), without.pixelColor(x, y)) >=
+                3.0)
+                best = std::max(best,
+                                photometer::ui::contrastRatio(with.pixelColor(x, y), groundColour));
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(what).arg(best)));
     }
+}
+
+// Every focus stop of window, as Tab reaches it, differs from its unfocused
+// self by 3:1 at least over an area as large as a one-pixel line round it (a
+// ring of two pixels gives twice that), as WCAG 2.2 asks of a focus indicator.
+// Returns the stops that do not, with what they show, for the message.
+inline QStringList stopsWithoutAVisibleFocus(QWidget& window)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget = window.nextInFocusChain(); widget != &window;
+         widget = widget->nextInFocusChain()) {
+        if (widget->isVisible() && widget->isEnabled() && !widget->isWindow() &&
+            (widget->focusPolicy() & Qt::TabFocus) && !stops.contains(widget) &&
+            !widget->focusProxy())
+            stops << widget;
+    }
+    QStringList unseen;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QWidget* stop = stops[i];
+        // On the next stop; a window of one stop has the focus nowhere.
+        if (stops.size() > 1)
+            stops[(i + 1) % stops.size()]->setFocus(Qt::TabFocusReason);
+        else
+            stop->clearFocus();
+        QCoreApplication::processEvents();
+        const QImage unfocused = stop->grab().toImage();
+        stop->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (!stop->hasFocus())
+            continue;
+        const QImage focused = stop->grab().toImage();
+        const int changed = pixelsChangedByThreeToOne(unfocused, focused);
+        const int needed = 2 * (stop->width() + stop->height());
+        if (changed < needed)
+            unseen << QStringLiteral("%1 %2 (%3 of %4)")
+                          .arg(QString::fromLatin1(stop->metaObject()->className()),
+                               stop->objectName())
+                          .arg(changed)
+                          .arg(needed);
+    }
+    return unseen;
 }
 
 } // namespace uitest
