@@ -1,7 +1,6 @@
 #include "journalview.h"
 
 #include "accessibility.h"
-#include "focusstyle.h"
 #include "windowtoolkit.h"
 
 #include <QAction>
@@ -63,23 +62,14 @@ protected:
     {
         if (event->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
-        else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            update();
         return false;
     }
     void paintEvent(QPaintEvent*) override
     {
         // The colour of the style's own frame round a list.
         QPainter painter(this);
+        // The focus ring inside it is the focus style's, as on any list.
         drawPixelBorder(painter, rect(), palette().color(QPalette::Window).darker(140));
-        // The style marks the focus on the current line only: an empty list, or
-        // one without a current line, would show none. A band in the colour of
-        // the focus ring marks it.
-        if (parentWidget()->hasFocus()) {
-            const QColor focus = focusColour(palette(), QPalette::Base);
-            drawPixelBorder(painter, rect().adjusted(1, 1, -1, -1), focus);
-            drawPixelBorder(painter, rect().adjusted(2, 2, -2, -2), focus);
-        }
     }
 };
 
