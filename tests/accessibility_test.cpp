@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <memory>
@@ -58,6 +59,10 @@ private slots:
     void announcementsDoNotOverwriteOneAnother();
     void confirmationWaitsUntilTheDialogHasGone();
     void symbolsHaveWords();
+    void gtkHighContrastThemesAreKnown_data();
+    void gtkHighContrastThemesAreKnown();
+    void highContrastPaletteStandsOut_data();
+    void highContrastPaletteStandsOut();
     void everyFocusStopIsSeen_data();
     void everyFocusStopIsSeen();
     void readerHearsOfEachChange();
@@ -682,6 +687,78 @@ void AccessibilityTest::symbolsHaveWords()
     const QString entry = interfaceOf(window_->journalList())->child(0)->text(QAccessible::Name);
     for (const QString& symbol : {QStringLiteral("No"), QStringLiteral("C="), QStringLiteral("D=")})
         QVERIFY2(!entry.contains(symbol), qPrintable(entry));
+}
+
+void AccessibilityTest::gtkHighContrastThemesAreKnown_data()
+{
+    using photometer::ui::HighContrast;
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("HighContrast") << "HighContrast" << int(HighContrast::Light);
+    QTest::newRow("HighContrastInverse") << "HighContrastInverse" << int(HighContrast::Dark);
+    QTest::newRow("HighContrast, dark variant") << "HighContrast:dark" << int(HighContrast::Dark);
+    QTest::newRow("lower case") << "highcontrast" << int(HighContrast::Light);
+    QTest::newRow("Adwaita") << "Adwaita" << int(HighContrast::None);
+    QTest::newRow("Adwaita, dark") << "Adwaita:dark" << int(HighContrast::None);
+    QTest::newRow("none") << "" << int(HighContrast::None);
+}
+
+void AccessibilityTest::gtkHighContrastThemesAreKnown()
+{
+    QFETCH(QString, theme);
+    QFETCH(int, kind);
+    QCOMPARE(int(photometer::ui::highContrastOfGtkTheme(theme)), kind);
+    // As GTK_THEME names it, which wins over the desktop's setting.
+    const QByteArray before = qgetenv("GTK_THEME");
+    const auto restore = qScopeGuard([&] { qputenv("GTK_THEME", before); });
+    qputenv("GTK_THEME", theme.toLocal8Bit());
+    if (!theme.isEmpty())
+        QCOMPARE(photometer::ui::desktopGtkTheme(), theme);
+}
+
+void AccessibilityTest::highContrastPaletteStandsOut_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("dark on light") << int(photometer::ui::HighContrast::Light);
+    QTest::newRow("light on dark") << int(photometer::ui::HighContrast::Dark);
+}
+
+void AccessibilityTest::highContrastPaletteStandsOut()
+{
+    QFETCH(int, kind);
+    using photometer::ui::contrastRatio;
+    const QPalette palette =
+        photometer::ui::highContrastPalette(photometer::ui::HighContrast(kind));
+    const QList<QPair<QPalette::ColorRole, QPalette::ColorRole>> pairs{
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::Highlight, QPalette::Window},
+        {QPalette::Highlight, QPalette::Base},
+        {QPalette::ToolTipText, QPalette::ToolTipBase}};
+    for (const auto& [front, ground] : pairs) {
+        const double contrast = contrastRatio(palette.color(front), palette.color(ground));
+        QVERIFY2(
+            contrast >= 7.0,
+            qPrintable(
+                QStringLiteral("%1 on %2: %3").arg(int(front)).arg(int(ground)).arg(contrast)));
+    }
+    const double unavailable =
+        contrastRatio(palette.color(QPalette::Disabled, QPalette::ButtonText),
+                      palette.color(QPalette::Disabled, QPalette::Button));
+    QVERIFY2(unavailable >= 4.5, qPrintable(QString::number(unavailable)));
+    // Under it, the eyepiece keeps its greys; the window takes the palette's ground.
+    const uitest::ApplicationPalette applied(palette);
+    photometer::ui::MainWindow window(*services_);
+    QCOMPARE(window.sampleHalf()->fillColor(), uitest::grey(255));
+    uitest::typeInto(window.concentrationBox(), QStringLiteral("0,4"));
+    QTest::keyClick(window.concentrationBox(), Qt::Key_Return);
+    QCOMPARE(window.sampleHalf()->fillColor(), uitest::grey(188));
+    window.diaphragmSlider()->setValue(188);
+    QCOMPARE(window.referenceHalf()->fillColor(), uitest::grey(188));
+    QCOMPARE(window.centralWidget()->palette().color(QPalette::Window),
+             palette.color(QPalette::Button));
 }
 
 void AccessibilityTest::everyFocusStopIsSeen_data()

@@ -1,9 +1,11 @@
 #include "controls.h"
 #include "taskvalue.h"
 #include "taskwindow.h"
+#include "uihelpers.h"
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +24,8 @@ private slots:
     void okHasTheFocusAndEnterCloses();
     void escapeDoesNotClose();
     void closeButtonCloses();
+    void headingStandsOutUnderEveryPalette_data();
+    void headingStandsOutUnderEveryPalette();
 
 private:
     // Opens the task window from the menu and runs check while it is open.
@@ -100,6 +104,37 @@ void TaskWindowTest::closeButtonCloses()
         // What the title bar's close button sends.
         QVERIFY(task.close());
         QVERIFY(!task.isVisible());
+    });
+}
+
+void TaskWindowTest::headingStandsOutUnderEveryPalette_data()
+{
+    uitest::addPaletteRows();
+}
+
+void TaskWindowTest::headingStandsOutUnderEveryPalette()
+{
+    QFETCH(QPalette, palette);
+    const uitest::ApplicationPalette applied(palette);
+    const QColor letters(51, 102, 153);
+    openTask([&](TaskWindow& task) {
+        auto* banner = task.findChild<QWidget*>(QStringLiteral("Изображение1"));
+        QVERIFY(banner);
+        const QImage shot = banner->grab().toImage();
+        // The corner shows no letter: it is the ground the letters stand on.
+        const QColor ground = shot.pixelColor(0, 0);
+        const double contrast = photometer::ui::contrastRatio(letters, ground);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        int inLetterColour = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                inLetterColour += shot.pixelColor(x, y) == letters;
+        QVERIFY(inLetterColour > 50);
+        // Where the window's own ground serves, the window's ground shows round
+        // the letters, as the picture is drawn.
+        const QColor window = task.palette().color(QPalette::Window);
+        if (photometer::ui::contrastRatio(letters, window) >= 4.5)
+            QCOMPARE(ground, window);
     });
 }
 

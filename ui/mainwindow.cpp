@@ -115,6 +115,8 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     , taskValues_([&services] { return services.timeOfDaySeed(); })
 {
     installAccessibleControls();
+    // Before any control takes its system colours.
+    useDesktopHighContrast();
     installFocusStyle();
     setObjectName(QStringLiteral("Форма1"));
     setWindowTitle(QStringLiteral("Измерение концентрации  растворов фотометром"));

@@ -1,6 +1,7 @@
 #include "taskwindow.h"
 
 #include "controls.h"
+#include "focusstyle.h"
 #include "numbertext.h"
 #include "taskvalue.h"
 #include "windowtoolkit.h"
@@ -25,6 +26,9 @@ constexpr TwipsRect taskValue{2160, 2160, 855, 255}; //   ko
 constexpr TwipsRect okButton{1920, 2640, 1215, 375}; //   Комманда1
 } // namespace layout
 
+// The colour of the banner's letters, as art/task-banner.svg draws them.
+constexpr QColor bannerLetters(51, 102, 153);
+
 } // namespace
 
 TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
@@ -37,9 +41,14 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
     auto* frame = place(new FrameBox(this), layout::frame, "Рамка1");
     // Left unnamed: a screen reader would read the whole task again as the
     // frame's when the focus comes to OK.
-    place(new PictureWidget(frame, QStringLiteral(":/art/task-banner.svg")), layout::banner,
-          "Изображение1")
-        ->setAccessibleName(QStringLiteral("Задание:"));
+    auto* banner = place(new PictureWidget(frame, QStringLiteral(":/art/task-banner.svg")),
+                         layout::banner, "Изображение1");
+    banner->setAccessibleName(QStringLiteral("Задание:"));
+    // The letters' colour is the picture's own, and around them the window's
+    // ground shows, a system colour; where that ground leaves the letters under
+    // 4.5:1 (a dark palette), the picture stands on a light ground of its own.
+    if (contrastRatio(bannerLetters, buttonFaceColor()) < 4.5)
+        setBackground(*banner, Qt::white);
 
     QLabel* buildGraph =
         placeLabel(frame,

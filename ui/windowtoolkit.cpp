@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <initializer_list>
 
 #include "art/icon16.xpm"
@@ -104,6 +105,93 @@ QFont toolkitFont(Typeface typeface, double points, bool bold)
 QFont standardFont()
 {
     return toolkitFont(Typeface::SansSerif, 8.25);
+}
+
+HighContrast highContrastOfGtkTheme(const QString& themeName)
+{
+    // "HighContrast:dark" names a variant; "HighContrastInverse" is the dark one.
+    const QString name = themeName.section(QLatin1Char(':'), 0, 0).trimmed();
+    const bool darkVariant =
+        themeName.section(QLatin1Char(':'), 1).trimmed() == QLatin1String("dark");
+    if (name.compare(QLatin1String("HighContrastInverse"), Qt::CaseInsensitive) == 0)
+        return HighContrast::Dark;
+    if (name.compare(QLatin1String("HighContrast"), Qt::CaseInsensitive) == 0)
+        return darkVariant ? HighContrast::Dark : HighContrast::Light;
+    return HighContrast::None;
+}
+
+namespace {
+
+// A symbol of a library the process has loaded already, or null: the program
+// does not load GTK itself.
+template <typename Function>
+Function* loadedSymbol(const char* library, const char* name)
+{
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return nullptr;
+    void* symbol = dlsym(handle, name);
+    dlclose(handle); // still loaded by whoever loaded it
+    return reinterpret_cast<Function*>(symbol);
+}
+
+} // namespace
+
+QString desktopGtkTheme()
+{
+    if (const QByteArray forced = qgetenv("GTK_THEME"); !forced.isEmpty())
+        return QString::fromLocal8Bit(forced);
+    using SettingsDefault = void*();
+    using ObjectGet = void(void*, const char*, ...);
+    using Free = void(void*);
+    auto* settingsDefault =
+        loadedSymbol<SettingsDefault>("libgtk-3.so.0", "gtk_settings_get_default");
+    auto* objectGet = loadedSymbol<ObjectGet>("libgobject-2.0.so.0", "g_object_get");
+    auto* free = loadedSymbol<Free>("libglib-2.0.so.0", "g_free");
+    void* settings = settingsDefault && objectGet && free ? settingsDefault() : nullptr;
+    if (!settings)
+        return {};
+    char* name = nullptr;
+    objectGet(settings, "gtk-theme-name", &name, nullptr);
+    const QString theme = QString::fromUtf8(name);
+    free(name);
+    return theme;
+}
+
+QPalette highContrastPalette(HighContrast kind)
+{
+    const bool dark = kind == HighContrast::Dark;
+    const QColor ground = dark ? Qt::black : Qt::white;
+    const QColor text = dark ? Qt::white : Qt::black;
+    // Navy on white, cyan on black: 15:1 and 14:1 from the ground.
+    const QColor selection = dark ? QColor(0x1a, 0xeb, 0xff) : QColor(0x00, 0x00, 0x80);
+    // Frames and bevels in the text colour, so that each stands out as the text does.
+    QPalette palette(text, ground, ground, text, text, text, ground, ground, ground);
+    palette.setColor(QPalette::Shadow, text);
+    palette.setColor(QPalette::Midlight, ground);
+    palette.setColor(QPalette::Highlight, selection);
+    palette.setColor(QPalette::HighlightedText, dark ? Qt::black : Qt::white);
+    palette.setColor(QPalette::Link, selection);
+    palette.setColor(QPalette::ToolTipBase, ground);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, text);
+    // Unavailable commands in grey that still stands out by 4.5:1.
+    const QColor unavailable = dark ? QColor(0xa0, 0xa0, 0xa0) : QColor(0x6e, 0x6e, 0x6e);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
+        palette.setColor(QPalette::Disabled, role, unavailable);
+    return palette;
+}
+
+void useDesktopHighContrast()
+{
+    static const bool applied = [] {
+        const HighContrast kind = highContrastOfGtkTheme(desktopGtkTheme());
+        if (kind != HighContrast::None)
+            QApplication::setPalette(highContrastPalette(kind));
+        return true;
+    }();
+    (void)applied;
 }
 
 QColor buttonFaceColor()

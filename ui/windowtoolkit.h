@@ -75,6 +75,25 @@ void installRussianTranslation(QCoreApplication& application);
 // The eyepiece icon every window and the program file carry.
 QIcon programIcon();
 
+// The desktop's high-contrast themes, HighContrast (dark on light) and
+// HighContrastInverse (light on dark), by the name GTK knows them: Qt 6.4 turns
+// a GTK theme into its light or its dark palette only, and loses them.
+enum class HighContrast {
+    None,
+    Light,
+    Dark,
+};
+HighContrast highContrastOfGtkTheme(const QString& themeName);
+// The theme GTK applies here (GTK_THEME, or GTK's own setting once Qt's GTK
+// platform theme has loaded it); empty where there is none.
+QString desktopGtkTheme();
+// The system colours of such a theme: black and white, the selection in a
+// colour that stands out from both grounds.
+QPalette highContrastPalette(HighContrast kind);
+// Makes the desktop's high-contrast theme the application's palette, if it has
+// one; cheap after the first call.
+void useDesktopHighContrast();
+
 QColor buttonFaceColor();
 QColor highlightTextColor();
 
