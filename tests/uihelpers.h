@@ -86,7 +86,8 @@ private:
     QPalette before_;
 };
 
-// The pixels of widget that differ between its two looks by 3:1 at least.
+// The pixels of widget that differ between its two looks by 3:1 at least, in
+// device pixels.
 inline int pixelsChangedByThreeToOne(const QImage& unfocused, const QImage& focused)
 {
     int changed = 0;
@@ -114,12 +115,16 @@ inline void checkFocusRings(QWidget& window,
         QTRY_VERIFY(widget->hasFocus());
         const QImage with = widget->grab().toImage();
         const int changed = pixelsChangedByThreeToOne(without, with);
-        const int needed = 2 * (widget->width() + widget->height());
+        const qreal scale = with.devicePixelRatio();
+        const auto needed =
+            static_cast<int>(2 * (widget->width() + widget->height()) * scale * scale);
         QVERIFY2(changed >= needed,
                  qPrintable(QStringLiteral("%1: %2 of %3").arg(what).arg(changed).arg(needed)));
         const QColor groundColour = widget->palette().color(ground);
         double best = 0;
-        for (int x = 0; x < 4; ++x) {
+        // The first four pixels, at any scale.
+        const auto edge = static_cast<int>(4 * with.devicePixelRatio());
+        for (int x = 0; x < edge; ++x) {
             const int y = with.height() / 2;
             if (photometer::ui::contrastRatio(with.pixelColor(x, y), without.pixelColor(x, y)) >=
                 3.0)
@@ -160,7 +165,8 @@ inline QStringList stopsWithoutAVisibleFocus(QWidget& window)
             continue;
         const QImage focused = stop->grab().toImage();
         const int changed = pixelsChangedByThreeToOne(unfocused, focused);
-        const int needed = 2 * (stop->width() + stop->height());
+        const qreal scale = focused.devicePixelRatio();
+        const auto needed = static_cast<int>(2 * (stop->width() + stop->height()) * scale * scale);
         if (changed < needed)
             unseen << QStringLiteral("%1 %2 (%3 of %4)")
                           .arg(QString::fromLatin1(stop->metaObject()->className()),
