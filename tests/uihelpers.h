@@ -149,6 +149,8 @@ inline QStringList stopsWithoutAVisibleFocus(QWidget& window)
             !widget->focusProxy())
             stops << widget;
     }
+    if (stops.isEmpty())
+        return {QStringLiteral("(no focus stop)")};
     QStringList unseen;
     for (qsizetype i = 0; i < stops.size(); ++i) {
         QWidget* stop = stops[i];
@@ -161,8 +163,10 @@ inline QStringList stopsWithoutAVisibleFocus(QWidget& window)
         const QImage unfocused = stop->grab().toImage();
         stop->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        if (!stop->hasFocus())
+        if (!stop->hasFocus()) {
+            unseen << stop->objectName() + QStringLiteral(" (takes no focus)");
             continue;
+        }
         const QImage focused = stop->grab().toImage();
         const int changed = pixelsChangedByThreeToOne(unfocused, focused);
         const qreal scale = focused.devicePixelRatio();

@@ -97,7 +97,7 @@ void drawRing(QPainter* painter, const QRect& rect, int inset, const QColor& col
 }
 
 // Named as Qt names the parts of its scroll areas, which are not controls.
-const QString focusRingName = QStringLiteral("qt_focus_ring");
+constexpr auto focusRingName = "qt_focus_ring";
 
 // Marks the focus on a list or a tree (Qt's file dialog has both) all round it:
 // the style marks only the current line, and none while there is none. Above
@@ -107,7 +107,7 @@ public:
     explicit ViewFocusRing(QAbstractScrollArea& view)
         : QWidget(&view)
     {
-        setObjectName(focusRingName);
+        setObjectName(QLatin1String(focusRingName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -124,7 +124,7 @@ protected:
             setGeometry(parentWidget()->rect());
             break;
         case QEvent::ChildAdded:
-            // Above anything the view adds later (the program's list adds its border).
+            // Above anything the view adds later, a header or a border of its own.
             QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
             break;
         case QEvent::FocusIn:
@@ -154,7 +154,7 @@ public:
         QProxyStyle::polish(widget);
         auto* view = qobject_cast<QAbstractItemView*>(widget);
         if (view && view->focusPolicy() != Qt::NoFocus &&
-            !view->findChild<QWidget*>(focusRingName, Qt::FindDirectChildrenOnly))
+            !view->findChild<QWidget*>(QLatin1String(focusRingName), Qt::FindDirectChildrenOnly))
             new ViewFocusRing(*view);
     }
     using QProxyStyle::polish;
