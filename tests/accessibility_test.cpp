@@ -709,8 +709,14 @@ void AccessibilityTest::gtkHighContrastThemesAreKnown()
     QFETCH(int, kind);
     QCOMPARE(int(photometer::ui::highContrastOfGtkTheme(theme)), kind);
     // As GTK_THEME names it, which wins over the desktop's setting.
+    const bool wasSet = qEnvironmentVariableIsSet("GTK_THEME");
     const QByteArray before = qgetenv("GTK_THEME");
-    const auto restore = qScopeGuard([&] { qputenv("GTK_THEME", before); });
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("GTK_THEME", before);
+        else
+            qunsetenv("GTK_THEME");
+    });
     qputenv("GTK_THEME", theme.toLocal8Bit());
     if (!theme.isEmpty())
         QCOMPARE(photometer::ui::desktopGtkTheme(), theme);
@@ -788,7 +794,8 @@ void AccessibilityTest::everyFocusStopIsSeen()
         QTimer student;
         connect(&student, &QTimer::timeout, this, [&] {
             auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!open || !open->isVisible())
+            // Active too: under a window manager the focus comes with activation.
+            if (!open || !open->isVisible() || !open->isActiveWindow())
                 return;
             student.stop();
             check(*open);

@@ -159,11 +159,13 @@ inline QStringList stopsWithoutAVisibleFocus(QWidget& window)
             stops[(i + 1) % stops.size()]->setFocus(Qt::TabFocusReason);
         else
             stop->clearFocus();
-        QCoreApplication::processEvents();
+        if (!QTest::qWaitFor([stop] { return !stop->hasFocus(); }, 2000)) {
+            unseen << stop->objectName() + QStringLiteral(" (keeps the focus)");
+            continue;
+        }
         const QImage unfocused = stop->grab().toImage();
         stop->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        if (!stop->hasFocus()) {
+        if (!QTest::qWaitFor([stop] { return stop->hasFocus(); }, 2000)) {
             unseen << stop->objectName() + QStringLiteral(" (takes no focus)");
             continue;
         }
