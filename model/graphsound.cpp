@@ -183,6 +183,16 @@ Score residualScore(double residual)
     return score;
 }
 
+Score joined(Score first, const Score& second)
+{
+    for (SoundEvent event : second.events) {
+        event.start += first.duration;
+        first.events.push_back(event);
+    }
+    first.duration += second.duration;
+    return first;
+}
+
 SoundClip render(const Score& score, int sampleRate)
 {
     SoundClip clip;

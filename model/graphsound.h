@@ -84,6 +84,9 @@ Score pointScore(const CalibrationPoint& point);
 // The line's reference tone, then the residual's tone above or below it.
 Score residualScore(double residual);
 
+// second after first.
+Score joined(Score first, const Score& second);
+
 // The samples, with short fades at each sound's ends so that none clicks
 // (but a click).
 SoundClip render(const Score& score, int sampleRate = SAMPLE_RATE);

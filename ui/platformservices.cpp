@@ -1,17 +1,24 @@
 #include "platformservices.h"
 
+#include "graphsound.h"
+#include "soundmodule.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPluginLoader>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QStringList>
 
 #include <chrono>
 #include <initializer_list>
@@ -26,6 +33,16 @@ std::int64_t steadyNanoseconds()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Beside the program in the build tree, in its own folder under the
+// libraries once installed.
+QStringList soundModulePaths()
+{
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral(PHOTOMETER_SOUND_MODULE);
+    return {programFolder.filePath(name),
+            programFolder.filePath(QStringLiteral(PHOTOMETER_SOUND_MODULE_DIR "/") + name)};
 }
 
 } // namespace
@@ -55,6 +72,8 @@ DesktopServices::DesktopServices()
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
+
+DesktopServices::~DesktopServices() = default;
 
 void DesktopServices::showCriticalMessage(QWidget* parent, const QString& title,
                                           const QString& text)
@@ -143,6 +162,35 @@ bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
     dialog.setWindowTitle(QStringLiteral("Печать результатов"));
     nameListBoxesByTheirChoice(dialog);
     return dialog.exec() == QDialog::Accepted;
+}
+
+PlatformServices::SoundOutcome DesktopServices::playSound(const SoundClip& clip)
+{
+    if (!soundModuleTried_) {
+        soundModuleTried_ = true;
+        for (const QString& path : soundModulePaths()) {
+            if (!QFileInfo::exists(path))
+                continue;
+            // The loader keeps the module's one instance, and the module stays
+            // loaded to the end: the output made by it runs its code.
+            QPluginLoader loader(path);
+            if (auto* module = qobject_cast<SoundModule*>(loader.instance())) {
+                sound_ = module->createOutput();
+                break;
+            }
+        }
+    }
+    if (!sound_)
+        return SoundOutcome::NoModule;
+    return sound_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate)
+               ? SoundOutcome::Playing
+               : SoundOutcome::NoDevice;
+}
+
+void DesktopServices::stopSound()
+{
+    if (sound_)
+        sound_->stop();
 }
 
 } // namespace photometer::ui

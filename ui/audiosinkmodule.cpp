@@ -1,0 +1,82 @@
+// The sound module: samples out through Qt Multimedia's QAudioSink.
+
+#include "soundmodule.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QByteArray>
+#include <QMediaDevices>
+#include <QObject>
+
+namespace photometer::ui {
+
+namespace {
+
+class AudioSinkOutput final : public SoundOutput {
+public:
+    ~AudioSinkOutput() override { stop(); }
+
+    bool play(const std::int16_t* samples, std::size_t count, int sampleRate) override
+    {
+        stop();
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull())
+            return false;
+        QAudioFormat format;
+        format.setSampleRate(sampleRate);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(format))
+            return false;
+        bytes_ = QByteArray(reinterpret_cast<const char*>(samples),
+                            static_cast<qsizetype>(count * sizeof(std::int16_t)));
+        buffer_.setBuffer(&bytes_);
+        buffer_.open(QIODevice::ReadOnly);
+        sink_ = std::make_unique<QAudioSink>(device, format);
+        QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(),
+                         [this](QAudio::State state) {
+                             // Played to the end: the device is let go at once.
+                             if (state == QAudio::IdleState && sink_)
+                                 sink_->stop();
+                         });
+        sink_->start(&buffer_);
+        if (sink_->error() != QAudio::NoError) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    void stop() override
+    {
+        if (sink_) {
+            sink_->stop();
+            sink_.reset();
+        }
+        buffer_.close();
+    }
+
+private:
+    QByteArray bytes_;
+    QBuffer buffer_;
+    std::unique_ptr<QAudioSink> sink_;
+};
+
+} // namespace
+
+class AudioSinkModule final : public QObject, public SoundModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID PHOTOMETER_SOUND_MODULE_IID)
+    Q_INTERFACES(photometer::ui::SoundModule)
+public:
+    std::unique_ptr<SoundOutput> createOutput() override
+    {
+        return std::make_unique<AudioSinkOutput>();
+    }
+};
+
+} // namespace photometer::ui
+
+#include "audiosinkmodule.moc"
