@@ -35,12 +35,9 @@ public:
         buffer_.setBuffer(&bytes_);
         buffer_.open(QIODevice::ReadOnly);
         sink_ = std::make_unique<QAudioSink>(device, format);
-        QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(),
-                         [this](QAudio::State state) {
-                             // Played to the end: the device is let go at once.
-                             if (state == QAudio::IdleState && sink_)
-                                 sink_->stop();
-                         });
+        // Kept to the next sound or stop(): stopped when it runs idle, the
+        // sink drops what the sound server has not yet played, the last tenth
+        // of a second.
         sink_->start(&buffer_);
         if (sink_->error() != QAudio::NoError) {
             stop();
