@@ -14,6 +14,17 @@ namespace photometer::ui {
 
 namespace {
 
+// Seconds.
+constexpr double leadIn = 0.15;
+constexpr double runOut = 2.0;
+
+QByteArray silence(int sampleRate, double seconds)
+{
+    return QByteArray(static_cast<qsizetype>(sampleRate * seconds) *
+                          static_cast<qsizetype>(sizeof(std::int16_t)),
+                      '\0');
+}
+
 class AudioSinkOutput final : public SoundOutput {
 public:
     ~AudioSinkOutput() override { stop(); }
@@ -30,14 +41,19 @@ public:
         format.setSampleFormat(QAudioFormat::Int16);
         if (!device.isFormatSupported(format))
             return false;
-        bytes_ = QByteArray(reinterpret_cast<const char*>(samples),
-                            static_cast<qsizetype>(count * sizeof(std::int16_t)));
+        // The sound server may cut the start of a new stream as it sets up, and
+        // holds back the end of one that runs dry until more comes
+        // (PulseAudio's prebuffering): silence before and after the sound
+        // takes those losses.
+        bytes_ = silence(sampleRate, leadIn) +
+                 QByteArray(reinterpret_cast<const char*>(samples),
+                            static_cast<qsizetype>(count * sizeof(std::int16_t))) +
+                 silence(sampleRate, runOut);
         buffer_.setBuffer(&bytes_);
         buffer_.open(QIODevice::ReadOnly);
         sink_ = std::make_unique<QAudioSink>(device, format);
         // Kept to the next sound or stop(): stopped when it runs idle, the
-        // sink drops what the sound server has not yet played, the last tenth
-        // of a second.
+        // sink would drop what the sound server has not yet played.
         sink_->start(&buffer_);
         if (sink_->error() != QAudio::NoError) {
             stop();
