@@ -188,10 +188,17 @@ void GraphListenerTest::pointAndResidualForTheTable()
         QVERIFY(graph.fit().residuals[4] > 0.0);
         QVERIFY(sameSound(services_->sounds.back(),
                           GraphSound::render(GraphSound::residualScore(graph.fit().residuals[4]))));
+        // A table's own row: its point and its residual.
+        QVERIFY(listener.playPointTone({7, 0.45, 80}));
+        QVERIFY(sameSound(services_->sounds.back(),
+                          GraphSound::render(GraphSound::pointScore({7, 0.45, 80}))));
+        QVERIFY(listener.playResidualTone(-3.0));
+        QVERIFY(sameSound(services_->sounds.back(),
+                          GraphSound::render(GraphSound::residualScore(-3.0))));
         // No such point: nothing plays, nothing is said.
         QVERIFY(!listener.playPoint(5));
         QVERIFY(!listener.playResidual(5));
-        QCOMPARE(services_->sounds.size(), std::size_t{2});
+        QCOMPARE(services_->sounds.size(), std::size_t{4});
         QCOMPARE(services_->events, QStringList());
     });
 }

@@ -31,13 +31,18 @@ GraphListener::GraphListener(const CalibrationData& data, const CalibrationFit& 
     , fit_(fit)
     , services_(services)
     , window_(window)
-    , byConcentration_(data.points.size())
 {
-    std::iota(byConcentration_.begin(), byConcentration_.end(), std::size_t{0});
-    std::stable_sort(byConcentration_.begin(), byConcentration_.end(),
-                     [&points = data.points](std::size_t a, std::size_t b) {
+}
+
+std::vector<std::size_t> GraphListener::byConcentration() const
+{
+    std::vector<std::size_t> order(data_.points.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&points = data_.points](std::size_t a, std::size_t b) {
                          return points[a].concentration < points[b].concentration;
                      });
+    return order;
 }
 
 GraphListener::~GraphListener()
@@ -52,16 +57,22 @@ bool GraphListener::playGraph()
 
 bool GraphListener::playPoint(std::size_t index)
 {
-    if (index >= data_.points.size())
-        return false;
-    return play(GraphSound::pointScore(data_.points[index]));
+    return index < data_.points.size() && playPointTone(data_.points[index]);
+}
+
+bool GraphListener::playPointTone(const CalibrationPoint& point)
+{
+    return play(GraphSound::pointScore(point));
 }
 
 bool GraphListener::playResidual(std::size_t index)
 {
-    if (index >= fit_.residuals.size())
-        return false;
-    return play(GraphSound::residualScore(fit_.residuals[index]));
+    return index < fit_.residuals.size() && playResidualTone(fit_.residuals[index]);
+}
+
+bool GraphListener::playResidualTone(double residual)
+{
+    return play(GraphSound::residualScore(residual));
 }
 
 void GraphListener::stop()
@@ -98,9 +109,10 @@ void GraphListener::stepPointsWithArrows(QWidget& control)
 
 std::optional<std::size_t> GraphListener::steppedPoint() const
 {
-    if (!stepped_)
+    const std::vector<std::size_t> order = byConcentration();
+    if (!stepped_ || *stepped_ >= order.size())
         return std::nullopt;
-    return byConcentration_[*stepped_];
+    return order[*stepped_];
 }
 
 bool GraphListener::eventFilter(QObject* watched, QEvent* event)
@@ -118,22 +130,23 @@ bool GraphListener::eventFilter(QObject* watched, QEvent* event)
 
 void GraphListener::step(int direction)
 {
-    if (byConcentration_.empty())
+    const std::vector<std::size_t> order = byConcentration();
+    if (order.empty())
         return;
-    const auto last = byConcentration_.size() - 1;
-    if (!stepped_)
+    const auto last = order.size() - 1;
+    if (!stepped_ || *stepped_ > last)
         stepped_ = direction > 0 ? 0 : last;
     else if (direction > 0)
         stepped_ = std::min(*stepped_ + 1, last);
     else if (*stepped_ > 0)
         stepped_ = *stepped_ - 1;
-    const std::size_t index = byConcentration_[*stepped_];
+    const std::size_t index = order[*stepped_];
     const CalibrationPoint& point = data_.points[index];
     const char separator = services_.decimalSeparator();
     QString text =
         QStringLiteral("Точка %1 из %2: концентрация %3, показание %4")
             .arg(*stepped_ + 1)
-            .arg(byConcentration_.size())
+            .arg(order.size())
             .arg(QString::fromStdString(NumberText::formatDecimal(point.concentration, separator)))
             .arg(QString::fromStdString(NumberText::formatDecimal(point.reading, separator)));
     GraphSound::Score score = GraphSound::pointScore(point);

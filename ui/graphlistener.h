@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -37,6 +38,10 @@ public:
     // The line's reference tone, then data.points[index]'s residual above or
     // below it; false without a line.
     bool playResidual(std::size_t index);
+    // The same for a point and a residual given, for a table whose rows are
+    // not data.points one for one.
+    bool playPointTone(const CalibrationPoint& point);
+    bool playResidualTone(double residual);
     void stop();
 
     // Right and Left on control step through the points in order of C: each
@@ -51,14 +56,14 @@ protected:
 private:
     bool play(const GraphSound::Score& score);
     void step(int direction);
+    // Indices of data.points in order of C, as the points stand now.
+    std::vector<std::size_t> byConcentration() const;
 
     const CalibrationData& data_;
     const CalibrationFit& fit_;
     PlatformServices& services_;
     QWidget& window_;
-    // Indices of data.points in order of C.
-    std::vector<std::size_t> byConcentration_;
-    std::optional<std::size_t> stepped_; // into byConcentration_
+    std::optional<std::size_t> stepped_; // a place in byConcentration()
 };
 
 } // namespace photometer::ui
