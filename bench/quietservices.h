@@ -1,7 +1,7 @@
 #pragma once
 
 // A desktop that makes no noise and shows nothing of its own, for benchmarks:
-// beeps, message boxes and file dialogs do nothing, the clock stands still.
+// beeps, message boxes, file dialogs and sounds do nothing, the clock stands still.
 
 #include "platformservices.h"
 
@@ -19,6 +19,8 @@ public:
     QDateTime currentDateTime() override { return {}; }
     QString chooseSaveFile(QWidget*, const QString&, SaveKind) override { return {}; }
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    SoundOutcome playSound(const photometer::SoundClip&) override { return SoundOutcome::NoDevice; }
+    void stopSound() override {}
 
 private:
     std::uint64_t seed_ = 0;

@@ -1,7 +1,8 @@
 # Debian packages, sourced by the scripts beside this file.
 # qt6-translations-l10n: Qt's own texts in Russian, built into the program.
+# qt6-multimedia-dev: the graph's sound, in a module loaded only when it plays.
 BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    fonts-liberation)
+    fonts-liberation qt6-multimedia-dev)
 # dpkg-dev (dpkg-shlibdeps) and lintian make and check the Debian package.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev lintian)
 # The screen reader check runs Orca with its speech server on a private X

@@ -1,8 +1,10 @@
 #pragma once
 
 // Stands in for the desktop: records beeps and message boxes in the order they
-// happen, answers modal windows through a handler, and keeps its own clock.
+// happen, answers modal windows through a handler, keeps its own clock, and
+// keeps what would have been played.
 
+#include "graphsound.h"
 #include "platformservices.h"
 
 #include <QDateTime>
@@ -83,4 +85,16 @@ public:
         ++printDialogs;
         return onPrint && onPrint(printer);
     }
+
+    // Each clip played, in order; what the sound output answers.
+    std::vector<photometer::SoundClip> sounds;
+    SoundOutcome soundOutcome = SoundOutcome::Playing;
+    int soundStops = 0;
+    SoundOutcome playSound(const photometer::SoundClip& clip) override
+    {
+        if (soundOutcome == SoundOutcome::Playing)
+            sounds.push_back(clip);
+        return soundOutcome;
+    }
+    void stopSound() override { ++soundStops; }
 };

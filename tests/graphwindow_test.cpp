@@ -296,8 +296,9 @@ void GraphWindowTest::keyboardWalksTheWindow()
     measure(QStringLiteral("abc"), 40);
     openGraph([&](GraphWindow& graph) {
         QTRY_COMPARE(QApplication::focusWidget(), graph.readingBox());
-        const QList<QWidget*> stops{graph.findButton(), graph.figuresLabel(), graph.leftOutLabel(),
-                                    graph.saveButton(), graph.closeButton(),  graph.readingBox()};
+        const QList<QWidget*> stops{
+            graph.findButton(), graph.figuresLabel(), graph.leftOutLabel(), graph.listenButton(),
+            graph.saveButton(), graph.closeButton(),  graph.readingBox()};
         for (QWidget* stop : stops) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE(QApplication::focusWidget(), stop);

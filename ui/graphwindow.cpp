@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyleOptionFocusRect>
 #include <QSvgGenerator>
 
@@ -33,7 +34,8 @@ constexpr TwipsRect leftOut{6720, 2835, 3510, 1035};
 constexpr TwipsRect readingCaption{6720, 4005, 495, 255};
 constexpr TwipsRect readingBox{7215, 3930, 855, 375};
 constexpr TwipsRect findButton{8175, 3930, 1215, 375};
-constexpr TwipsRect answer{6720, 4410, 3510, 1095};
+constexpr TwipsRect answer{6720, 4410, 3510, 795};
+constexpr TwipsRect listenButton{6720, 5265, 1935, 375};
 constexpr TwipsRect saveButton{6720, 5730, 1935, 375};
 constexpr TwipsRect closeButton{9015, 5730, 1215, 375};
 } // namespace layout
@@ -206,6 +208,17 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     setTabOrder(findButton_, figuresLabel_);
     setTabOrder(figuresLabel_, leftOutLabel_);
     setTabOrder(leftOutLabel_, saveButton_);
+
+    listenButton_ = place(new QPushButton(QStringLiteral("&Прослушать"), this),
+                          layout::listenButton, "listenButton");
+    listenButton_->setAutoDefault(false);
+    listenButton_->setEnabled(!data_.points.empty());
+    connect(listenButton_, &QPushButton::clicked, &listener_, &GraphListener::playGraph);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated,
+            listenButton_, &QPushButton::click);
+    listener_.stepPointsWithArrows(*listenButton_);
+    setTabOrder(leftOutLabel_, listenButton_);
+    setTabOrder(listenButton_, saveButton_);
     setTabOrder(saveButton_, closeButton_);
     (line ? static_cast<QWidget*>(readingBox_) : figuresLabel_)->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "calibration.h"
 #include "calibrationgraph.h"
 #include "fixeddialog.h"
+#include "graphlistener.h"
 
 #include <span>
 
@@ -35,6 +36,9 @@ public:
     QLabel* answerLabel() const { return answerLabel_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* closeButton() const { return closeButton_; }
+    // "Прослушать" (Ctrl+L) plays the graph; Right and Left on it, its points.
+    QPushButton* listenButton() const { return listenButton_; }
+    GraphListener& listener() { return listener_; }
 
     // "Найти C": reads D from the box and shows the concentration it gives.
     void findConcentration();
@@ -63,6 +67,9 @@ private:
     QLabel* answerLabel_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+
+    GraphListener listener_{data_, fit_, services_, *this};
+    QPushButton* listenButton_ = nullptr;
 };
 
 // The graph as a picture file's bytes: SVG, or PNG at twice the screen's scale.

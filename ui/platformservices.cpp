@@ -1,18 +1,25 @@
 #include "platformservices.h"
 
+#include "graphsound.h"
+#include "soundmodule.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPluginLoader>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QStringList>
 
 #include <chrono>
 #include <initializer_list>
@@ -27,6 +34,16 @@ std::int64_t steadyNanoseconds()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Beside the program in the build tree, in its own folder under the
+// libraries once installed.
+QStringList soundModulePaths()
+{
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral(PHOTOMETER_SOUND_MODULE);
+    return {programFolder.filePath(name),
+            programFolder.filePath(QStringLiteral(PHOTOMETER_SOUND_MODULE_DIR "/") + name)};
 }
 
 } // namespace
@@ -64,6 +81,8 @@ DesktopServices::DesktopServices()
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
+
+DesktopServices::~DesktopServices() = default;
 
 void DesktopServices::showCriticalMessage(QWidget* parent, const QString& title,
                                           const QString& text)
@@ -153,6 +172,35 @@ bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
     nameListBoxesByTheirChoice(dialog);
     nameWordlessButtons(dialog);
     return dialog.exec() == QDialog::Accepted;
+}
+
+PlatformServices::SoundOutcome DesktopServices::playSound(const SoundClip& clip)
+{
+    if (!soundModuleTried_) {
+        soundModuleTried_ = true;
+        for (const QString& path : soundModulePaths()) {
+            if (!QFileInfo::exists(path))
+                continue;
+            // The loader keeps the module's one instance, and the module stays
+            // loaded to the end: the output made by it runs its code.
+            QPluginLoader loader(path);
+            if (auto* module = qobject_cast<SoundModule*>(loader.instance())) {
+                sound_ = module->createOutput();
+                break;
+            }
+        }
+    }
+    if (!sound_)
+        return SoundOutcome::NoModule;
+    return sound_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate)
+               ? SoundOutcome::Playing
+               : SoundOutcome::NoDevice;
+}
+
+void DesktopServices::stopSound()
+{
+    if (sound_)
+        sound_->stop();
 }
 
 } // namespace photometer::ui

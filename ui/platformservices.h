@@ -2,19 +2,26 @@
 
 // The services of the desktop that a test cannot watch on screen: beep,
 // message box, modal loop, clock, seed, regional decimal separator, date,
-// save and print dialogs. The windows take them through PlatformServices, so
+// save and print dialogs, sound output. The windows take them through PlatformServices, so
 // that a test can stand in for the desktop (tests/fakeservices.h).
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QDateTime;
 class QDialog;
 class QPrinter;
 class QWidget;
 
+namespace photometer {
+struct SoundClip;
+}
+
 namespace photometer::ui {
+
+class SoundOutput;
 
 // The title of every message box of the program.
 inline QString errorTitle()
@@ -50,6 +57,14 @@ public:
     virtual QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) = 0;
     // The print dialog; false if the student cancels.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    enum class SoundOutcome {
+        Playing,
+        NoDevice, // the machine has no sound output
+        NoModule, // the program's sound module is missing or broken
+    };
+    // Starts clip in place of anything still playing, and returns at once.
+    virtual SoundOutcome playSound(const SoundClip& clip) = 0;
+    virtual void stopSound() = 0;
 };
 
 // A screen reader names a focused list box by its label and says nothing of
@@ -65,6 +80,7 @@ void nameWordlessButtons(QWidget& dialog);
 class DesktopServices final : public PlatformServices {
 public:
     DesktopServices();
+    ~DesktopServices() override;
     void showCriticalMessage(QWidget* parent, const QString& title, const QString& text) override;
     void beep() override;
     char decimalSeparator() const override;
@@ -75,9 +91,14 @@ public:
     QDateTime currentDateTime() override;
     QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    SoundOutcome playSound(const SoundClip& clip) override;
+    void stopSound() override;
 
 private:
     std::int64_t startNanoseconds_;
+    // Made by the sound module at the first sound.
+    std::unique_ptr<SoundOutput> sound_;
+    bool soundModuleTried_ = false;
 };
 
 } // namespace photometer::ui

@@ -1,0 +1,247 @@
+#include "graphlistener.h"
+#include "graphsound.h"
+#include "graphwindow.h"
+#include "numbertext.h"
+#include "uihelpers.h"
+#include "windowfixture.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+
+using photometer::CalibrationPoint;
+using photometer::ui::GraphWindow;
+using photometer::ui::PlatformServices;
+namespace GraphSound = photometer::GraphSound;
+
+// The graph window's sound, on a desktop that keeps what it would play.
+class GraphListenerTest : public WindowTest {
+    Q_OBJECT
+private slots:
+    void keysPlayTheGraph_data();
+    void keysPlayTheGraph();
+    void withoutSoundAMessageSaysSo_data();
+    void withoutSoundAMessageSaysSo();
+    void arrowsStepThroughThePointsInOrderOfC();
+    void pointAndResidualForTheTable();
+    void nothingToPlayWithoutPoints();
+    void closingStopsTheSound();
+
+private:
+    void measure(const QString& concentration, int reading)
+    {
+        uitest::typeInto(window_->concentrationBox(), concentration);
+        // An unreadable text is recorded as typed: Enter would refuse it.
+        if (concentration != QLatin1String("abc"))
+            QTest::mouseClick(window_->enterButton(), Qt::LeftButton);
+        window_->diaphragmSlider()->setValue(260 - reading);
+        QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    }
+    // A careful student's readings, D = 180·C, not in order of C.
+    void measureExactly()
+    {
+        const std::pair<const char*, int> readings[] = {
+            {"0,3", 54}, {"0,1", 18}, {"0,4", 72}, {"0,2", 36}};
+        for (const auto& [c, d] : readings)
+            measure(QString::fromLatin1(c), d);
+    }
+    void openGraph(const std::function<void(GraphWindow&)>& check)
+    {
+        QVERIFY(fixture_->whileOpen(window_->graphCommand(), check));
+    }
+    QString announced()
+    {
+        auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+        return notice ? QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)
+                      : QString();
+    }
+};
+
+namespace {
+
+bool sameSound(const photometer::SoundClip& a, const photometer::SoundClip& b)
+{
+    return a.sampleRate == b.sampleRate && a.samples == b.samples;
+}
+
+} // namespace
+
+void GraphListenerTest::keysPlayTheGraph_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("button") << QStringLiteral("button");
+    QTest::newRow("access key Alt+П") << QStringLiteral("alt");
+    QTest::newRow("Ctrl+L") << QStringLiteral("ctrl");
+    QTest::newRow("Space on the focused button") << QStringLiteral("space");
+}
+
+void GraphListenerTest::keysPlayTheGraph()
+{
+    QFETCH(QString, how);
+    measureExactly();
+    openGraph([&](GraphWindow& graph) {
+        QCOMPARE(graph.listenButton()->text(), QStringLiteral("&Прослушать"));
+        QVERIFY(graph.listenButton()->isEnabled());
+        if (how == QLatin1String("button")) {
+            QTest::mouseClick(graph.listenButton(), Qt::LeftButton);
+        } else if (how == QLatin1String("alt")) {
+            uitest::pressAltLetter(graph.readingBox(), QChar(0x043F)); // п
+        } else if (how == QLatin1String("ctrl")) {
+            QTest::sendKeyEvent(QTest::Click, graph.windowHandle(), Qt::Key_L, QStringLiteral("l"),
+                                Qt::ControlModifier);
+        } else {
+            graph.listenButton()->setFocus();
+            QTest::keyClick(graph.listenButton(), Qt::Key_Space);
+        }
+        QTRY_COMPARE(services_->sounds.size(), std::size_t{1});
+        QCOMPARE(services_->events, QStringList());
+        // The window's own points and line, as the model plays them.
+        QCOMPARE(graph.fit().slope, 180.0);
+        std::vector<CalibrationPoint> exact{{1, 0.3, 54}, {2, 0.1, 18}, {3, 0.4, 72}, {4, 0.2, 36}};
+        QVERIFY(sameSound(services_->sounds.front(),
+                          GraphSound::render(GraphSound::graphScore(exact, graph.fit()))));
+        QVERIFY(graph.isVisible());
+    });
+}
+
+void GraphListenerTest::withoutSoundAMessageSaysSo_data()
+{
+    QTest::addColumn<PlatformServices::SoundOutcome>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no sound device")
+        << PlatformServices::SoundOutcome::NoDevice
+        << QStringLiteral("message:Ошибка:График не прослушать: на компьютере нет вывода звука.");
+    QTest::newRow("no sound module")
+        << PlatformServices::SoundOutcome::NoModule
+        << QStringLiteral("message:Ошибка:График не прослушать: не найден модуль звука программы.");
+}
+
+void GraphListenerTest::withoutSoundAMessageSaysSo()
+{
+    QFETCH(PlatformServices::SoundOutcome, outcome);
+    QFETCH(QString, message);
+    measureExactly();
+    services_->soundOutcome = outcome;
+    openGraph([&](GraphWindow& graph) {
+        QTest::mouseClick(graph.listenButton(), Qt::LeftButton);
+        QTRY_COMPARE(services_->events, QStringList{message});
+        QVERIFY(!graph.listener().playPoint(0));
+        QCOMPARE(services_->events.size(), 2);
+        QVERIFY(graph.isVisible());
+    });
+}
+
+void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
+{
+    measureExactly();
+    measure(QStringLiteral("0,25"), 50); // 4 above the line through all five
+    openGraph([&](GraphWindow& graph) {
+        const auto& data = graph.graph().data->points;
+        QCOMPARE(data.size(), std::size_t{5});
+        QPushButton* button = graph.listenButton();
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        const double expectedC[] = {0.1, 0.2, 0.25, 0.3, 0.4};
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(button, Qt::Key_Right);
+            QCOMPARE(QApplication::focusWidget(), button);
+            QVERIFY(graph.listener().steppedPoint());
+            const std::size_t index = *graph.listener().steppedPoint();
+            QCOMPARE(data[index].concentration, expectedC[i]);
+            QCOMPARE(services_->sounds.size(), std::size_t(i + 1));
+            const double residual = graph.fit().residuals[index];
+            QVERIFY(sameSound(services_->sounds.back(), GraphSound::render(GraphSound::joined(
+                                                            GraphSound::pointScore(data[index]),
+                                                            GraphSound::residualScore(residual)))));
+            QVERIFY2(
+                announced().startsWith(QStringLiteral("Точка %1 из 5: концентрация ").arg(i + 1)),
+                qPrintable(announced()));
+        }
+        const std::size_t off = *graph.listener().steppedPoint();
+        QCOMPARE(announced(), QStringLiteral("Точка 5 из 5: концентрация 0,4, показание 72, "
+                                             "отклонение от прямой %1")
+                                  .arg(QString::fromStdString(photometer::NumberText::formatDecimal(
+                                      std::round(graph.fit().residuals[off] * 10) / 10, ','))));
+        // Past the last point the arrows stay on it; Left goes back.
+        QTest::keyClick(button, Qt::Key_Right);
+        QCOMPARE(*graph.listener().steppedPoint(), off);
+        QTest::keyClick(button, Qt::Key_Left);
+        QTest::keyClick(button, Qt::Key_Left);
+        QCOMPARE(data[*graph.listener().steppedPoint()].concentration, 0.25);
+        QVERIFY(announced().endsWith(QStringLiteral("показание 50, отклонение от прямой 4")));
+    });
+}
+
+void GraphListenerTest::pointAndResidualForTheTable()
+{
+    measureExactly();
+    measure(QStringLiteral("0,5"), 95);
+    openGraph([&](GraphWindow& graph) {
+        photometer::ui::GraphListener& listener = graph.listener();
+        const auto& data = graph.graph().data->points;
+        QVERIFY(listener.playPoint(4));
+        QVERIFY(sameSound(services_->sounds.back(),
+                          GraphSound::render(GraphSound::pointScore(data[4]))));
+        QVERIFY(listener.playResidual(4));
+        QVERIFY(graph.fit().residuals[4] > 0.0);
+        QVERIFY(sameSound(services_->sounds.back(),
+                          GraphSound::render(GraphSound::residualScore(graph.fit().residuals[4]))));
+        // A table's own row: its point and its residual.
+        QVERIFY(listener.playPointTone({7, 0.45, 80}));
+        QVERIFY(sameSound(services_->sounds.back(),
+                          GraphSound::render(GraphSound::pointScore({7, 0.45, 80}))));
+        QVERIFY(listener.playResidualTone(-3.0));
+        QVERIFY(sameSound(services_->sounds.back(),
+                          GraphSound::render(GraphSound::residualScore(-3.0))));
+        // No such point: nothing plays, nothing is said.
+        QVERIFY(!listener.playPoint(5));
+        QVERIFY(!listener.playResidual(5));
+        QCOMPARE(services_->sounds.size(), std::size_t{4});
+        QCOMPARE(services_->events, QStringList());
+    });
+}
+
+void GraphListenerTest::nothingToPlayWithoutPoints()
+{
+    // One concentration: points, but no line and so no residual.
+    measure(QStringLiteral("0,2"), 36);
+    measure(QStringLiteral("0,2"), 37);
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(graph.listenButton()->isEnabled());
+        QVERIFY(graph.listener().playPoint(1));
+        QVERIFY(!graph.listener().playResidual(1));
+        QVERIFY(graph.listener().playGraph());
+        QCOMPARE(services_->sounds.size(), std::size_t{2});
+    });
+    QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
+    measure(QStringLiteral("abc"), 40);
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(!graph.listenButton()->isEnabled());
+        QVERIFY(!graph.listener().playGraph());
+        graph.listenButton()->setFocus();
+        QTest::keyClick(graph.listenButton(), Qt::Key_Right);
+        QVERIFY(!graph.listener().steppedPoint());
+    });
+    QCOMPARE(services_->sounds.size(), std::size_t{2});
+    QCOMPARE(services_->events, QStringList());
+}
+
+void GraphListenerTest::closingStopsTheSound()
+{
+    measureExactly();
+    int stopsWhileOpen = -1;
+    openGraph([&](GraphWindow& graph) {
+        QTest::mouseClick(graph.listenButton(), Qt::LeftButton);
+        QTRY_COMPARE(services_->sounds.size(), std::size_t{1});
+        stopsWhileOpen = services_->soundStops;
+        QTest::keyClick(&graph, Qt::Key_Escape);
+        QTRY_VERIFY(!graph.isVisible());
+    });
+    QCOMPARE(stopsWhileOpen, 0);
+    QCOMPARE(services_->soundStops, 1);
+}
+
+QTEST_MAIN(GraphListenerTest)
+#include "graphlistener_test.moc"

@@ -1,0 +1,164 @@
+#include "graphlistener.h"
+
+#include "accessibility.h"
+#include "graphsound.h"
+#include "numbertext.h"
+#include "platformservices.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace photometer::ui {
+
+namespace {
+
+// One decimal, and "0" rather than "0,0" or "-0" for a point on the line.
+std::string residualText(double residual, char separator)
+{
+    return NumberText::formatDecimal(std::round(residual * 10.0) / 10.0 + 0.0, separator);
+}
+
+} // namespace
+
+GraphListener::GraphListener(const CalibrationData& data, const CalibrationFit& fit,
+                             PlatformServices& services, QWidget& window)
+    : data_(data)
+    , fit_(fit)
+    , services_(services)
+    , window_(window)
+{
+}
+
+std::vector<std::size_t> GraphListener::byConcentration() const
+{
+    std::vector<std::size_t> order(data_.points.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&points = data_.points](std::size_t a, std::size_t b) {
+                         return points[a].concentration < points[b].concentration;
+                     });
+    return order;
+}
+
+GraphListener::~GraphListener()
+{
+    stop();
+}
+
+bool GraphListener::playGraph()
+{
+    return play(GraphSound::graphScore(data_.points, fit_));
+}
+
+bool GraphListener::playPoint(std::size_t index)
+{
+    return index < data_.points.size() && playPointTone(data_.points[index]);
+}
+
+bool GraphListener::playPointTone(const CalibrationPoint& point)
+{
+    return play(GraphSound::pointScore(point));
+}
+
+bool GraphListener::playResidual(std::size_t index)
+{
+    return index < fit_.residuals.size() && playResidualTone(fit_.residuals[index]);
+}
+
+bool GraphListener::playResidualTone(double residual)
+{
+    return play(GraphSound::residualScore(residual));
+}
+
+void GraphListener::stop()
+{
+    services_.stopSound();
+}
+
+bool GraphListener::play(const GraphSound::Score& score)
+{
+    if (score.events.empty())
+        return false;
+    const PlatformServices::SoundOutcome outcome = services_.playSound(GraphSound::render(score));
+    switch (outcome) {
+    case PlatformServices::SoundOutcome::Playing:
+        return true;
+    case PlatformServices::SoundOutcome::NoDevice:
+        services_.showCriticalMessage(
+            &window_, errorTitle(),
+            QStringLiteral("График не прослушать: на компьютере нет вывода звука."));
+        break;
+    case PlatformServices::SoundOutcome::NoModule:
+        services_.showCriticalMessage(
+            &window_, errorTitle(),
+            QStringLiteral("График не прослушать: не найден модуль звука программы."));
+        break;
+    }
+    return false;
+}
+
+void GraphListener::stepPointsWithArrows(QWidget& control)
+{
+    control.installEventFilter(this);
+}
+
+std::optional<std::size_t> GraphListener::steppedPoint() const
+{
+    const std::vector<std::size_t> order = byConcentration();
+    if (!stepped_ || *stepped_ >= order.size())
+        return std::nullopt;
+    return order[*stepped_];
+}
+
+bool GraphListener::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
+            step(key->key() == Qt::Key_Right ? 1 : -1);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GraphListener::step(int direction)
+{
+    const std::vector<std::size_t> order = byConcentration();
+    if (order.empty())
+        return;
+    const auto last = order.size() - 1;
+    if (!stepped_ || *stepped_ > last)
+        stepped_ = direction > 0 ? 0 : last;
+    else if (direction > 0)
+        stepped_ = std::min(*stepped_ + 1, last);
+    else if (*stepped_ > 0)
+        stepped_ = *stepped_ - 1;
+    const std::size_t index = order[*stepped_];
+    const CalibrationPoint& point = data_.points[index];
+    const char separator = services_.decimalSeparator();
+    QString text =
+        QStringLiteral("Точка %1 из %2: концентрация %3, показание %4")
+            .arg(*stepped_ + 1)
+            .arg(order.size())
+            .arg(QString::fromStdString(NumberText::formatDecimal(point.concentration, separator)))
+            .arg(QString::fromStdString(NumberText::formatDecimal(point.reading, separator)));
+    GraphSound::Score score = GraphSound::pointScore(point);
+    if (index < fit_.residuals.size()) {
+        text += QStringLiteral(", отклонение от прямой %1")
+                    .arg(QString::fromStdString(residualText(fit_.residuals[index], separator)));
+        score = GraphSound::joined(score, GraphSound::residualScore(fit_.residuals[index]));
+    }
+    // Through the owner, as the window's own answers: a dialog's announcement
+    // comes after its title and all its labels.
+    announce(window_.parentWidget() ? *window_.parentWidget() : window_, text);
+    play(score);
+}
+
+} // namespace photometer::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+// The calibration graph by ear (graphsound.h), played through the desktop's
+// sound output; where the machine has none, a message box says so.
+
+#include "calibration.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace photometer::GraphSound {
+struct Score;
+}
+
+namespace photometer::ui {
+
+class PlatformServices;
+
+class GraphListener final : public QObject {
+    Q_OBJECT
+public:
+    // data and fit are the window's, and outlive this; so does window.
+    GraphListener(const CalibrationData& data, const CalibrationFit& fit,
+                  PlatformServices& services, QWidget& window);
+    // Stops what is still playing: the sound goes with the window.
+    ~GraphListener() override;
+
+    // The axis's reference tone, the points in order of C, the fitted line
+    // with a click at each point. False if nothing plays.
+    bool playGraph();
+    // The tone of data.points[index].
+    bool playPoint(std::size_t index);
+    // The line's reference tone, then data.points[index]'s residual above or
+    // below it; false without a line.
+    bool playResidual(std::size_t index);
+    // The same for a point and a residual given, for a table whose rows are
+    // not data.points one for one.
+    bool playPointTone(const CalibrationPoint& point);
+    bool playResidualTone(double residual);
+    void stop();
+
+    // Right and Left on control step through the points in order of C: each
+    // point's tone, then its residual, and a screen reader hears its figures.
+    void stepPointsWithArrows(QWidget& control);
+    // The point the arrows last reached, as an index of data.points.
+    std::optional<std::size_t> steppedPoint() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool play(const GraphSound::Score& score);
+    void step(int direction);
+    // Indices of data.points in order of C, as the points stand now.
+    std::vector<std::size_t> byConcentration() const;
+
+    const CalibrationData& data_;
+    const CalibrationFit& fit_;
+    PlatformServices& services_;
+    QWidget& window_;
+    std::optional<std::size_t> stepped_; // a place in byConcentration()
+};
+
+} // namespace photometer::ui
