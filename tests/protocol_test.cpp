@@ -139,8 +139,8 @@ void ProtocolTest::pagesHoldEveryEntryOnce()
 void ProtocolTest::graphFollowsTheTable()
 {
     PdfPage pdf;
-    // A journal of a usual length keeps its graph on the first page, made smaller.
-    for (const int entries : {6, 12}) {
+    // A short journal keeps its graph on the first page, made smaller.
+    for (const int entries : {3, 4}) {
         const ProtocolPages few({measuredJournal(entries), printedAt, ','}, pdf.writer);
         QCOMPARE(few.pageCount(), 1);
         QVERIFY(!few.graphHasOwnPage());
@@ -175,8 +175,9 @@ void ProtocolTest::printedPageReadsBack()
                              .simplified();
     for (const QString& expected :
          {QStringLiteral("Результаты опытов Студент: Группа: Напечатано 14.03.2026 09:05"),
-          QStringLiteral("№ C, моль/л D, усл. ед. 1 0,1 19 2 0,2 36"), QStringLiteral("6 abc 0"),
-          QStringLiteral("Градуировочный график"), QStringLiteral("D = 179,0·C + 0,7"),
+          QStringLiteral("№ C, моль/л D, усл. ед. Не учтена 1 0,1 19 2 0,2 36"),
+          QStringLiteral("6 abc 0 не число"), QStringLiteral("Градуировочный график"),
+          QStringLiteral("D = 179,0·C + 0,7"),
           QStringLiteral("Наклон b = 179,0 ± 3,2 усл. ед. на моль/л"),
           QStringLiteral("r² = 0,9990"), QStringLiteral("C, моль/л"),
           QStringLiteral("Не учтены: № 6, «abc»: не число")})
@@ -241,19 +242,19 @@ void ProtocolTest::tableIsRuled()
     };
     // Down the C column, away from its text, from there: one rule above the
     // header, one under it, one between rows, one under the last row.
-    const int x = page.width() * (20 + 0.18 * 175 + 0.04 * 175) / 210;
+    const int x = page.width() * (20 + 0.12 * 175 + 0.04 * 175) / 210;
     QCOMPARE(darkRuns([&](int y) { return page.pixel(x, ruleY - 2 + y); }, page.height() - ruleY),
              5 + 2);
     // Across the header: the table's two sides and the rules between its columns.
     int rules = 0;
-    for (const double mm : {20.0, 20 + 0.18 * 175, 20 + 0.65 * 175, 195.0}) {
+    for (const double mm : {20.0, 20 + 0.12 * 175, 20 + 0.38 * 175, 20 + 0.58 * 175, 195.0}) {
         bool found = false;
         for (int dx = -3; dx <= 3; ++dx)
             found =
                 found || qGray(page.pixel(qRound(page.width() * mm / 210) + dx, ruleY + 3)) < 128;
         rules += found;
     }
-    QCOMPARE(rules, 4);
+    QCOMPARE(rules, 5);
     // The table spreads over the width between the margins.
     int left = 0;
     while (left < page.width() && qGray(page.pixel(left, ruleY)) >= 128)
