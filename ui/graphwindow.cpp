@@ -393,7 +393,12 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     plot_->setAccessibleName(QStringLiteral("График: показание от концентрации"));
     left->addWidget(plot_, 1);
     left->addLayout(buildReadingRow());
-    left->addWidget(answerLabel_);
+    // The check beside its outcome, which the row above leaves no room for on a small screen.
+    auto* outcome = new QHBoxLayout;
+    outcome->setSpacing(twipsToPixels(layout::spacing));
+    outcome->addWidget(checkButton_, 0, Qt::AlignTop);
+    outcome->addWidget(answerLabel_, 1);
+    left->addLayout(outcome);
     columns->addLayout(buildSideColumn());
 
     connect(readingBox_, &QLineEdit::returnPressed, this, &GraphWindow::acceptReading);
@@ -466,10 +471,9 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     auto* unit = new QLabel(QStringLiteral("моль/л"), this);
     unit->setAccessibleName(QStringLiteral("моль на литр"));
     row->addWidget(unit);
+    row->addStretch(1);
     checkButton_ = new QPushButton(QStringLiteral("&Проверить"), this);
     checkButton_->setObjectName(QStringLiteral("checkButton"));
-    row->addWidget(checkButton_);
-    row->addStretch(1);
 
     answerLabel_ = new QLabel(this);
     answerLabel_->setObjectName(QStringLiteral("answer"));
