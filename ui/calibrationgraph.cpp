@@ -21,7 +21,7 @@ const QColor readingColour(170, 0, 0);
 const QColor gridColour(215, 215, 215);
 
 // An axis from low to high in steps of 1, 2 or 5 times a power of ten, about
-// five of them, with the decimals its labels need.
+// `intervals` of them, with the decimals its labels need.
 struct Axis {
     double low = 0.0;
     double high = 1.0;
@@ -29,11 +29,11 @@ struct Axis {
     int decimals = 1;
 };
 
-Axis niceAxis(double low, double high)
+Axis niceAxis(double low, double high, double intervals = 5.0)
 {
     if (!(high > low))
         high = low + 1.0;
-    const double raw = (high - low) / 5.0;
+    const double raw = (high - low) / intervals;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     Axis axis;
     axis.step = 10.0 * magnitude;
@@ -331,7 +331,8 @@ void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphF
         widest = std::max(widest, std::abs(residualOf(point)));
     const double line = graphFrame.line;
     Frame frame = graphFrame;
-    frame.d = niceAxis(-widest * 1.1, widest * 1.1);
+    // A strip a few lines high: ticks at the zero and either side of it.
+    frame.d = niceAxis(-widest * 1.1, widest * 1.1, 2.0);
     frame.plot = QRectF(graphFrame.plot.left(), area.top() + line * 1.3, graphFrame.plot.width(),
                         area.height() - line * 1.6);
     if (frame.plot.height() < line)
@@ -368,7 +369,7 @@ void drawCalibrationGraph(QPainter& painter, const QRectF& area, const Calibrati
     painter.fillRect(area, Qt::white);
     const QFontMetricsF metrics(font, painter.device());
     // The residual plot under the graph, once there is a line to differ from.
-    const bool residuals = fit.hasLine() && area.height() > metrics.height() * 16;
+    const bool residuals = fit.hasLine() && area.height() > metrics.height() * 12;
     QRectF graphArea = area;
     if (residuals)
         graphArea.setBottom(area.bottom() - area.height() * residualShare);

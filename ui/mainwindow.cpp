@@ -361,9 +361,9 @@ void MainWindow::printJournal()
     prepareProtocolPrinter(printer);
     if (!services_.choosePrinter(this, printer))
         return;
-    const QString failure = printProtocol(
-        {journal_->entries(), services_.currentDateTime(), services_.decimalSeparator(), &graphWork_},
-        printer, this);
+    const QString failure = printProtocol({journal_->entries(), services_.currentDateTime(),
+                                           services_.decimalSeparator(), &graphWork_},
+                                          printer, this);
     if (!failure.isEmpty())
         services_.showCriticalMessage(this, errorTitle(), failure);
 }

@@ -99,7 +99,7 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
         // its full height; with less room it takes a page of its own.
         const double full = area_.width() * 0.6;
         const double room = pageHeight - used - text;
-        graphOwnPage_ = room < full * 0.45;
+        graphOwnPage_ = room < full * 0.55;
         graphAreaHeight_ = graphOwnPage_ ? full : std::min(full, room);
     }
     pageCount_ = tablePages_ + (graphOwnPage_ ? 1 : 0);
