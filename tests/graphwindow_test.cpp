@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -574,6 +575,9 @@ void GraphWindowTest::pointLeftOutAndTakenBack()
         QTableView* table = graph.pointsTable();
         const QAbstractItemModel* model = table->model();
         QCOMPARE(model->rowCount(), 5);
+        // The view shows them: a screen reader walks the view's rows, not the model's.
+        QCOMPARE(table->verticalHeader()->count(), 5);
+        QCOMPARE(QAccessible::queryAccessibleInterface(table)->tableInterface()->rowCount(), 5);
         QCOMPARE(model->index(4, 5).data().toString(), QStringLiteral("выброс?"));
         QVERIFY(
             graph.figuresLabel()->text().contains(QStringLiteral("Возможный выброс: точка № 5")));

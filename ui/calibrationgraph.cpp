@@ -334,7 +334,7 @@ void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphF
     // A strip a few lines high: ticks at the zero and either side of it.
     frame.d = niceAxis(-widest * 1.1, widest * 1.1, 2.0);
     frame.plot = QRectF(graphFrame.plot.left(), area.top() + line * 1.3, graphFrame.plot.width(),
-                        area.height() - line * 1.6);
+                        area.height() - line * 2.0);
     if (frame.plot.height() < line)
         return;
     painter.setPen(Qt::black);

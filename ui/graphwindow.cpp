@@ -165,10 +165,13 @@ public:
     // After each fit: the rows stay, their figures change.
     void refresh()
     {
-        if (rows_.empty()) {
+        if (!filled_) {
+            beginResetModel();
             rows_ = data_.points;
             rows_.insert(rows_.end(), data_.leftOutByHand.begin(), data_.leftOutByHand.end());
             std::ranges::sort(rows_, {}, &CalibrationPoint::number);
+            filled_ = true;
+            endResetModel();
         }
         fitted_.clear();
         for (std::size_t i = 0; i < data_.points.size(); ++i)
@@ -307,6 +310,7 @@ private:
     const CalibrationFit& fit_;
     char separator_;
     std::vector<CalibrationPoint> rows_;
+    bool filled_ = false;
     std::unordered_map<long long, std::size_t> fitted_; // entry number → index in the fit
 };
 
