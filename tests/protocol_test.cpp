@@ -182,9 +182,12 @@ void ProtocolTest::printedPageReadsBack()
           QStringLiteral("6 abc 0 не число"), QStringLiteral("Градуировочный график"),
           QStringLiteral("D = 179,0·C + 0,7"),
           QStringLiteral("Наклон b = 179,0 ± 3,2 усл. ед. на моль/л"),
-          QStringLiteral("r² = 0,9990"), QStringLiteral("C, моль/л"),
-          QStringLiteral("Не учтены: № 6, «abc»: не число")})
+          QStringLiteral("r² = 0,9990"), QStringLiteral("C, моль/л")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
+    // The entries left out stand in a column of their own beside the figures.
+    QVERIFY(popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                .simplified()
+                .contains(QStringLiteral("Не учтены: № 6, «abc»: не число")));
     QVERIFY(!text.contains(QStringLiteral("Страница")));
 
     // Every word at least 15 mm from the edges of the page, and the table's

@@ -515,7 +515,7 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     figuresArea->setFixedWidth(width);
     figuresArea->setMinimumHeight(twipsToPixels(layout::figuresMinimum));
     figuresArea->setFocusPolicy(Qt::NoFocus);
-    side->addWidget(figuresArea, 3);
+    side->addWidget(figuresArea, 4);
 
     points_ = new PointsModel(this, data_, fit_, graph_.decimalSeparator);
     auto* table = new PointsTable(this);
@@ -536,7 +536,7 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     pointsTable_ = table;
     points_->onToggle = [this](int row) { togglePoint(row); };
     table->onSpace = [this](int row) { togglePoint(row); };
-    side->addWidget(table, 4);
+    side->addWidget(table, 3);
 
     leftOutCaption_ = new QLabel(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING), this);
     leftOutList_ = new QListWidget(this);

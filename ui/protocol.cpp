@@ -39,6 +39,23 @@ const QString conclusion = QStringLiteral("Вывод:");
 // The lines for the conclusion written by hand.
 constexpr int conclusionLines = 3;
 
+// The figures under the graph stand in two columns, their lines wrapped.
+constexpr int figureFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+double figureHeight(const QFontMetricsF& metrics, const QString& line, double width)
+{
+    return metrics.boundingRect(QRectF(0, 0, width, 1e6), figureFlags, line).height() +
+           metrics.lineSpacing() * 0.2;
+}
+
+double columnHeight(const QFontMetricsF& metrics, const QStringList& lines, double width)
+{
+    double height = 0.0;
+    for (const QString& line : lines)
+        height += figureHeight(metrics, line, width);
+    return height;
+}
+
 QString pageOf(int page, int pageCount)
 {
     return QStringLiteral("Страница %1 из %2").arg(page).arg(pageCount);
@@ -92,9 +109,12 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
     if (fit_.hasLine()) {
         // A gap and the heading above the graph, its figures below it, the
         // conclusion's ruled lines under them.
-        const auto lines = static_cast<double>(graphLines().size());
-        const double text = body.lineSpacing() * (2.5 + 1.6 * (conclusionLines + 1)) +
-                            QFontMetricsF(graphFont_, &device).lineSpacing() * 1.2 * (lines + 1);
+        const QFontMetricsF small(graphFont_, &device);
+        const double width = columnWidth(small);
+        const auto [left, right] = figureColumns();
+        const double text =
+            body.lineSpacing() * (3.0 + 1.6 * (conclusionLines + 1)) +
+            std::max(columnHeight(small, left, width), columnHeight(small, right, width));
         // The graph takes the room the table leaves, down to a little over half
         // its full height; with less room it takes a page of its own.
         const double full = area_.width() * 0.6;
@@ -228,12 +248,20 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
     painter.setFont(graphFont_);
     painter.setPen(Qt::black);
     const QFontMetricsF small(graphFont_, painter.device());
-    for (const QString& text : graphLines()) {
-        painter.drawText(QRectF(area_.left(), top, area_.width(), small.lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         small.elidedText(text, Qt::ElideRight, area_.width()));
-        top += small.lineSpacing() * 1.2;
+    const double width = columnWidth(small);
+    double bottom = top;
+    const auto columns = figureColumns();
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const double left = column == 0 ? area_.left() : area_.right() - width;
+        double y = top;
+        for (const QString& text : columns[column]) {
+            const double height = figureHeight(small, text, width);
+            painter.drawText(QRectF(left, y, width, height), figureFlags, text);
+            y += height;
+        }
+        bottom = std::max(bottom, y);
     }
+    top = bottom;
 
     // The conclusion, written by hand on ruled lines.
     top += body.lineSpacing() * 0.6;
@@ -259,7 +287,12 @@ QString ProtocolPages::remarkFor(const JournalEntry& entry) const
                : QString::fromStdString(CalibrationText::leftOutReason(found->second));
 }
 
-QStringList ProtocolPages::graphLines() const
+double ProtocolPages::columnWidth(const QFontMetricsF& metrics) const
+{
+    return (area_.width() - metrics.averageCharWidth() * 3) / 2;
+}
+
+std::array<QStringList, 2> ProtocolPages::figureColumns() const
 {
     const char separator = content_.decimalSeparator;
     const auto add = [](QStringList& lines, const std::vector<std::string>& texts,
@@ -267,9 +300,10 @@ QStringList ProtocolPages::graphLines() const
         for (const std::string& text : texts)
             lines << indent + QString::fromStdString(text);
     };
+    QStringList figures;
+    add(figures, CalibrationText::summary(fit_, separator));
+    add(figures, CalibrationText::warnings(fit_, data_.points, separator));
     QStringList lines;
-    add(lines, CalibrationText::summary(fit_, separator));
-    add(lines, CalibrationText::warnings(fit_, data_.points, separator));
     if (!data_.leftOut.empty()) {
         if (data_.leftOut.size() <= leftOutListed) {
             lines << QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING);
@@ -281,7 +315,7 @@ QStringList ProtocolPages::graphLines() const
     }
     const GraphWork* work = content_.work;
     if (!work || !fit_.hasLine())
-        return lines;
+        return {figures, lines};
     const CalibrationLine line = work->line;
     if (work->check) {
         const GraphWork::Check& check = *work->check;
@@ -300,7 +334,7 @@ QStringList ProtocolPages::graphLines() const
         lines << QStringLiteral("Задание: D = %1 усл. ед.; ответ в программе не проверялся.")
                      .arg(*work->taskReading);
     }
-    return lines;
+    return {figures, lines};
 }
 
 void ProtocolPages::paintPage(QPainter& painter, int page) const

@@ -16,10 +16,12 @@
 #include <QPageLayout>
 #include <QRectF>
 
+#include <array>
 #include <functional>
 #include <span>
 #include <unordered_map>
 
+class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -53,8 +55,9 @@ private:
     double paintHeading(QPainter& painter) const;
     double paintTable(QPainter& painter, double top, std::size_t first, std::size_t count) const;
     void paintGraph(QPainter& painter, double top) const;
-    // The figures, warnings, entries left out and the task under the graph.
-    QStringList graphLines() const;
+    // Under the graph: the figures and warnings; the entries left out and the task.
+    std::array<QStringList, 2> figureColumns() const;
+    double columnWidth(const QFontMetricsF& metrics) const;
     // The reason a row is left out, or empty.
     QString remarkFor(const JournalEntry& entry) const;
 
