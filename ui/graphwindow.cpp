@@ -375,8 +375,6 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     , services_(services)
     , saveFolder_(saveFolder)
     , work_(work)
-    , data_(calibrationData(entries, services.decimalSeparator(), work.leftOutByHand))
-    , fit_(fitCalibration(data_.points))
 {
     setObjectName(QStringLiteral("graph"));
     setBackground(*this, buttonFaceColor());
@@ -529,6 +527,9 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns as wide as the rows in view need: measuring every row cost a
+    // journal of 1000 entries 50 ms at each opening.
+    table->horizontalHeader()->setResizeContentsPrecision(0);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setFixedWidth(width);
     table->setMinimumHeight(twipsToPixels(layout::tableMinimum));
