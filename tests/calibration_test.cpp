@@ -602,6 +602,8 @@ void CalibrationTest::spokenTextsHaveNoSymbols()
              std::string("показание равно 179,0 умножить на концентрацию минус 0,7"));
     QCOMPARE(CalibrationText::spoken("Наклон b = 180,0 ± 1,3 усл. ед. на моль/л"),
              std::string("Наклон 180,0 плюс-минус 1,3 условных единиц на моль на литр"));
+    QCOMPARE(CalibrationText::spoken("Внимание: разброс s больше 3 усл. ед., проверьте отсчёты."),
+             std::string("Внимание: разброс больше 3 условных единиц, проверьте отсчёты."));
     QCOMPARE(CalibrationText::spokenPoint(3, "0,3", "54", "0"),
              std::string("точка 3: концентрация 0,3, показание 54, отклонение от прямой 0"));
     // Every figure, warning, reading and verdict in words only.

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -512,6 +512,7 @@ void GraphWindowTest::answerFirstByKeyboard()
                                                 "Расчёт: концентрация равно 0,3167 плюс-минус")),
                  qPrintable(said));
         QVERIFY(said.contains(QStringLiteral("Неверно")));
+        QVERIFY2(!said.contains(QStringLiteral("..")), qPrintable(said));
 
         uitest::typeInto(graph.answerBox(), QStringLiteral("0,317"));
         QTest::keyClick(graph.answerBox(), Qt::Key_Return);

@@ -78,7 +78,12 @@ QString spoken(const QString& text)
 // Said as sentences: a line break is no pause to a speech synthesiser.
 QString spokenLines(const QString& text)
 {
-    return spoken(QString(text).replace(QLatin1Char('\n'), QLatin1String(". ")));
+    QStringList sentences = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& sentence : sentences) {
+        if (!sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1Char(':')))
+            sentence += QLatin1Char('.');
+    }
+    return spoken(sentences.join(QLatin1Char(' ')));
 }
 
 // A label that the focus reaches, so that a screen reader reads it, and that
