@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,6 +55,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void windowFitsTheScreen();
+    void correctedEntryKeepsTheConcentrationAxis();
 
 private:
     // The student measures: types C, presses Enter, moves the slider to D, adds.
@@ -313,7 +315,12 @@ void GraphWindowTest::savesThePicture()
     QTemporaryDir folder;
     services_->saveAnswer = name.isEmpty() ? QString() : folder.filePath(name);
 
-    openGraph([&](GraphWindow& graph) { QTest::mouseClick(graph.saveButton(), Qt::LeftButton); });
+    QString saidSaved; // in the window, where it stays
+    openGraph([&](GraphWindow& graph) {
+        QTest::mouseClick(graph.saveButton(), Qt::LeftButton);
+        if (graph.savedLabel()->isVisible())
+            saidSaved = graph.savedLabel()->text();
+    });
     QCOMPARE(services_->saveKinds, QList{PlatformServices::SaveKind::Picture});
     QVERIFY(services_->saveOffers.first().endsWith(QStringLiteral("/Градуировочный график.svg")));
     QFile file(services_->saveAnswer);
@@ -329,6 +336,10 @@ void GraphWindowTest::savesThePicture()
     QCOMPARE(services_->events.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QVERIFY(services_->events.first().startsWith(message));
+    QCOMPARE(saidSaved.isEmpty(), starts.isEmpty());
+    if (!starts.isEmpty())
+        QCOMPARE(saidSaved, QStringLiteral("График сохранён в файл «%1», папка %2")
+                                .arg(name, QDir::toNativeSeparators(folder.path())));
 
     // The next save, of the table or the graph, starts in the same folder.
     if (!name.isEmpty()) {
@@ -707,6 +718,25 @@ void GraphWindowTest::windowFitsTheScreen()
         QCOMPARE(graph.leftOutList()->item(1)->text(),
                  QStringLiteral("№ 7, «-0,1»: меньше 0: прибор такие не измеряет"));
     });
+}
+
+void GraphWindowTest::correctedEntryKeepsTheConcentrationAxis()
+{
+    // 0,99 (a corrected entry) with room beyond it: the axis ends at 1, the
+    // photometer's limit, not at 1,5.
+    const std::vector<photometer::CalibrationPoint> points{
+        {1, 0.1, 18}, {2, 0.5, 90}, {3, 0.99, 178}};
+    const photometer::CalibrationData data{points, {}, {}};
+    const photometer::CalibrationFit fit = photometer::fitCalibration(points);
+    const QString svg =
+        QString::fromUtf8(photometer::ui::graphPicture({&data, &fit, std::nullopt, ','}, false));
+    const QRegularExpression tick(QStringLiteral(">\\s*(\\d,\\d)\\s*<"));
+    QStringList ticks;
+    for (const QRegularExpressionMatch& match : tick.globalMatch(svg))
+        ticks << match.captured(1);
+    QVERIFY2(ticks.contains(QStringLiteral("1,0")), qPrintable(ticks.join(' ')));
+    QVERIFY2(!ticks.contains(QStringLiteral("1,2")) && !ticks.contains(QStringLiteral("1,5")),
+             qPrintable(ticks.join(' ')));
 }
 
 QTEST_MAIN(GraphWindowTest)
