@@ -54,6 +54,9 @@ constexpr int figuresMinimum = 1500; // a few lines, the rest by scrolling
 // What a window manager's frame is foreseen to take where the owner's is not known.
 constexpr int frameWidth = 150;
 constexpr int frameHeight = 600;
+// A saved picture.
+constexpr int pictureWidth = 6480;
+constexpr int pictureHeight = 5985;
 } // namespace layout
 
 // The type of the graph's figures on screen: a size up from the controls'.
@@ -130,7 +133,7 @@ private:
 // The picture's size in pixels at scale 1.
 QSize pictureSize()
 {
-    return toPixels(6480, 5985);
+    return toPixels(layout::pictureWidth, layout::pictureHeight);
 }
 
 // The window's size: its own where the screen has room, the screen's where not.
