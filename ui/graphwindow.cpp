@@ -83,10 +83,12 @@ QString spokenLines(const QString& text)
 {
     QStringList sentences = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& sentence : sentences) {
+        // In words first: "усл. ед." ends a line with a stop that its words lose.
+        sentence = spoken(sentence);
         if (!sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1Char(':')))
             sentence += QLatin1Char('.');
     }
-    return spoken(sentences.join(QLatin1Char(' ')));
+    return sentences.join(QLatin1Char(' '));
 }
 
 // A label that the focus reaches, so that a screen reader reads it, and that
@@ -605,6 +607,9 @@ void GraphWindow::refit()
     data_ = calibrationData(entries_, graph_.decimalSeparator, work_.leftOutByHand);
     fit_ = fitCalibration(data_.points);
     points_->refresh();
+    // Tab into the table reads a row, as the arrows do.
+    if (!pointsTable_->currentIndex().isValid() && points_->rowCount() > 0)
+        pointsTable_->setCurrentIndex(points_->index(0, 0));
     showFigures();
     showLeftOut();
     const bool line = fit_.hasLine();
@@ -638,6 +643,9 @@ void GraphWindow::showLeftOut()
         item->setData(Qt::AccessibleTextRole, spoken(item->text()));
     }
     const bool any = leftOutList_->count() > 0;
+    // Tab into the list reads its first entry, not only how many there are.
+    if (any)
+        leftOutList_->setCurrentRow(0);
     leftOutList_->setVisible(any);
     leftOutCaption_->setVisible(any);
     leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
@@ -656,11 +664,14 @@ void GraphWindow::togglePoint(int row)
     refit();
     if (work_.check)
         showCheck(false);
+    // The new line, or why there is none.
+    const std::vector<std::string> figures =
+        CalibrationText::summary(fit_, graph_.decimalSeparator);
     say(QStringLiteral("Точка %1 %2. %3")
             .arg(number)
             .arg(leaving ? QStringLiteral("исключена") : QStringLiteral("снова учтена"),
-                 spokenLines(QString::fromStdString(
-                     CalibrationText::equation(fit_, graph_.decimalSeparator)))));
+                 figures.empty() ? QString()
+                                 : spokenLines(QString::fromStdString(figures.front()))));
 }
 
 void GraphWindow::say(const QString& text)
