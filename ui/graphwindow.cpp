@@ -333,6 +333,14 @@ public:
     std::function<void(int)> onSpace;
 
 protected:
+    // Tab into the table reads a row, as the arrows do. Set only then: a
+    // current row from the opening on cost 100 000 entries a second.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QTableView::focusInEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
@@ -555,7 +563,9 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     leftOutList_->setFixedWidth(width);
     leftOutList_->setMinimumHeight(twipsToPixels(layout::leftOutHeight));
     leftOutList_->setMaximumHeight(twipsToPixels(layout::leftOutHeight) * 2);
-    leftOutList_->setWordWrap(true);
+    // One line an entry, the list scrolling both ways: wrapped rows of
+    // different heights cost a journal of 100 000 entries over a second to lay out.
+    leftOutList_->setUniformItemSizes(true);
     leftOutList_->setAccessibleName(leftOutCaption_->text());
     leftOutCaption_->setBuddy(leftOutList_);
     side->addWidget(leftOutCaption_);
@@ -607,9 +617,6 @@ void GraphWindow::refit()
     data_ = calibrationData(entries_, graph_.decimalSeparator, work_.leftOutByHand);
     fit_ = fitCalibration(data_.points);
     points_->refresh();
-    // Tab into the table reads a row, as the arrows do.
-    if (!pointsTable_->currentIndex().isValid() && points_->rowCount() > 0)
-        pointsTable_->setCurrentIndex(points_->index(0, 0));
     showFigures();
     showLeftOut();
     const bool line = fit_.hasLine();
