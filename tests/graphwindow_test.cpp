@@ -56,6 +56,7 @@ private slots:
     void enterPressesTheFocusedButton();
     void windowFitsTheScreen();
     void correctedEntryKeepsTheConcentrationAxis();
+    void leavingOutTheLineKeepsTheFocus();
 
 private:
     // The student measures: types C, presses Enter, moves the slider to D, adds.
@@ -615,16 +616,18 @@ void GraphWindowTest::pointLeftOutAndTakenBack()
         QCOMPARE(graph.leftOutList()->count(), 1);
         QCOMPARE(graph.leftOutList()->item(0)->text(),
                  QStringLiteral("№ 5, «0,5»: исключена вручную"));
-        QVERIFY(graph.leftOutList()->isVisible());
+        QVERIFY(graph.leftOutList()->isEnabled());
         QVERIFY(graph.figuresLabel()->text().startsWith(QStringLiteral("D = 180,0·C\n")));
         QVERIFY(announced(&graph).startsWith(QStringLiteral("Точка 5 исключена")));
-        QVERIFY(lineBluePixels() != before); // the line drawn anew
+        QCOMPARE(QApplication::focusWidget(), table); // the student stays on the row
+        QVERIFY(lineBluePixels() != before);          // the line drawn anew
         QCOMPARE(graph.graph().data->leftOutByHand.size(), std::size_t{1});
 
         // And back, by the row's check this time.
         QVERIFY(table->model()->setData(model->index(4, 0), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(graph.fit().pointCount, std::size_t{5});
-        QVERIFY(!graph.leftOutList()->isVisible());
+        QCOMPARE(graph.leftOutList()->count(), 0);
+        QVERIFY(!graph.leftOutList()->isEnabled());
         QVERIFY(announced(&graph).startsWith(QStringLiteral("Точка 5 снова учтена")));
         QTest::keyClick(table, Qt::Key_Space);
     });
@@ -737,6 +740,28 @@ void GraphWindowTest::correctedEntryKeepsTheConcentrationAxis()
     QVERIFY2(ticks.contains(QStringLiteral("1,0")), qPrintable(ticks.join(' ')));
     QVERIFY2(!ticks.contains(QStringLiteral("1,2")) && !ticks.contains(QStringLiteral("1,5")),
              qPrintable(ticks.join(' ')));
+}
+
+void GraphWindowTest::leavingOutTheLineKeepsTheFocus()
+{
+    // Two points: leaving one out takes the line, and the reading row, away.
+    measureExact(2);
+    openGraph([&](GraphWindow& graph) {
+        answer(graph, QStringLiteral("50"), QStringLiteral("0,28"));
+        QTableView* table = graph.pointsTable();
+        table->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        table->setCurrentIndex(table->model()->index(1, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(!graph.fit().hasLine());
+        QVERIFY(!graph.answerBox()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(graph.fit().hasLine());
+        QCOMPARE(QApplication::focusWidget(), table);
+        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Верно")));
+    });
 }
 
 QTEST_MAIN(GraphWindowTest)

@@ -653,8 +653,11 @@ void GraphWindow::showLeftOut()
     // Tab into the list reads its first entry, not only how many there are.
     if (any)
         leftOutList_->setCurrentRow(0);
-    leftOutList_->setVisible(any);
-    leftOutCaption_->setVisible(any);
+    // Shown throughout: a list that appeared and went as points were left out
+    // had a screen reader read the whole window again.
+    leftOutList_->setEnabled(any);
+    leftOutCaption_->setText(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) +
+                             (any ? QString() : QStringLiteral(" нет")));
     leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
 }
 
