@@ -134,15 +134,21 @@ std::pair<Axis, Axis> graphAxes(const CalibrationGraph& graph, const Calibration
 
 // The frame leaves room for the D labels at the left, the C labels and title
 // below, the D title above.
-Frame layOutFrame(const QRectF& area, const Axis& c, const Axis& d, const QFontMetricsF& metrics,
-                  char separator)
+// `residual`, if any, is the residual plot's axis: both plots share the left edge.
+Frame layOutFrame(const QRectF& area, const Axis& c, const Axis& d, const Axis* residual,
+                  const QFontMetricsF& metrics, char separator)
 {
     Frame frame{{}, c, d, metrics.height(), metrics.height() / 14.0};
     const double line = frame.line;
     double labelWidth = 0.0;
-    forEachTick(d, [&](double value) {
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tickText(value, d, separator)));
-    });
+    for (const Axis* axis : {&d, residual}) {
+        if (!axis)
+            continue;
+        forEachTick(*axis, [&](double value) {
+            labelWidth =
+                std::max(labelWidth, metrics.horizontalAdvance(tickText(value, *axis, separator)));
+        });
+    }
     frame.plot = area.adjusted(
         labelWidth + line * 0.8, line * 1.6,
         -std::max(metrics.horizontalAdvance(tickText(c.high, c, separator)) / 2.0 + line * 0.3,
@@ -318,21 +324,29 @@ void drawEquation(QPainter& painter, const Frame& frame, const CalibrationFit& f
 
 // Each point's difference from the line against C, round a zero line, on the
 // graph's C axis.
-void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphFrame,
-                      const CalibrationData& data, const CalibrationFit& fit, char separator)
+double residualOf(const CalibrationFit& fit, const CalibrationPoint& point)
 {
-    const auto residualOf = [&](const CalibrationPoint& point) {
-        return point.reading - (fit.intercept + fit.slope * point.concentration);
-    };
+    return point.reading - (fit.intercept + fit.slope * point.concentration);
+}
+
+// A strip a few lines high: ticks at the zero and either side of it.
+Axis residualAxis(const CalibrationData& data, const CalibrationFit& fit)
+{
     double widest = fit.uncertaintyDeviation.value_or(READING_RESOLUTION_DEVIATION);
     for (const double residual : fit.residuals)
         widest = std::max(widest, std::abs(residual));
     for (const CalibrationPoint& point : data.leftOutByHand)
-        widest = std::max(widest, std::abs(residualOf(point)));
+        widest = std::max(widest, std::abs(residualOf(fit, point)));
+    return niceAxis(-widest * 1.1, widest * 1.1, 2.0);
+}
+
+void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphFrame,
+                      const Axis& axis, const CalibrationData& data, const CalibrationFit& fit,
+                      char separator)
+{
     const double line = graphFrame.line;
     Frame frame = graphFrame;
-    // A strip a few lines high: ticks at the zero and either side of it.
-    frame.d = niceAxis(-widest * 1.1, widest * 1.1, 2.0);
+    frame.d = axis;
     frame.plot = QRectF(graphFrame.plot.left(), area.top() + line * 1.3, graphFrame.plot.width(),
                         area.height() - line * 2.0);
     if (frame.plot.height() < line)
@@ -348,7 +362,7 @@ void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphF
     drawDots(painter, frame, data, fit, frame.unit * 3,
              [&](const CalibrationPoint& point, std::size_t index) {
                  return frame.y(index < fit.residuals.size() ? fit.residuals[index]
-                                                             : residualOf(point));
+                                                             : residualOf(fit, point));
              });
 }
 
@@ -374,7 +388,9 @@ void drawCalibrationGraph(QPainter& painter, const QRectF& area, const Calibrati
     if (residuals)
         graphArea.setBottom(area.bottom() - area.height() * residualShare);
     const auto [cAxis, dAxis] = graphAxes(graph, data, fit);
-    const Frame frame = layOutFrame(graphArea, cAxis, dAxis, metrics, separator);
+    const Axis rAxis = residuals ? residualAxis(data, fit) : Axis{};
+    const Frame frame =
+        layOutFrame(graphArea, cAxis, dAxis, residuals ? &rAxis : nullptr, metrics, separator);
     if (frame.plot.width() < frame.line || frame.plot.height() < frame.line) {
         painter.restore();
         return;
@@ -392,7 +408,7 @@ void drawCalibrationGraph(QPainter& painter, const QRectF& area, const Calibrati
         drawResidualPlot(painter,
                          QRectF(area.left(), graphArea.bottom(), area.width(),
                                 area.bottom() - graphArea.bottom()),
-                         frame, data, fit, separator);
+                         frame, rAxis, data, fit, separator);
     painter.restore();
 }
 
