@@ -650,9 +650,6 @@ void GraphWindow::showLeftOut()
         item->setData(Qt::AccessibleTextRole, spoken(item->text()));
     }
     const bool any = leftOutList_->count() > 0;
-    // Tab into the list reads its first entry, not only how many there are.
-    if (any)
-        leftOutList_->setCurrentRow(0);
     // Shown throughout: a list that appeared and went as points were left out
     // had a screen reader read the whole window again.
     leftOutList_->setEnabled(any);
