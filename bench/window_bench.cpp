@@ -136,8 +136,9 @@ void graphWindowAtSize(benchmark::State& state)
     const std::vector<photometer::JournalEntry> journal =
         measuredJournal(state.range(0), state.range(1) != 0);
     QString folder;
+    photometer::ui::GraphWork work;
     for (auto _ : state) {
-        photometer::ui::GraphWindow graph(journal, services, folder, nullptr);
+        photometer::ui::GraphWindow graph(journal, services, folder, work, nullptr);
         graph.show();
         graph.plot()->repaint();
         QApplication::processEvents();

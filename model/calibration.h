@@ -8,15 +8,26 @@
 // say the same.
 
 #include "journaltable.h"
+#include "photometer.h"
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace photometer {
+
+// A reading is a whole number: its rounding alone leaves a standard
+// uncertainty of 1/sqrt(12) units (a rectangular distribution of half-width
+// 0,5). The residual deviation is never taken below it.
+inline constexpr double READING_RESOLUTION_DEVIATION = 0.28867513459481287;
+// A point is a possible outlier only this far from the line, however close the others lie.
+inline constexpr double OUTLIER_LEAST_DISTANCE = 2.0;
+// The photometer's scale: D from 0 to 180.
+inline constexpr double HIGHEST_READING = BASE_LEVEL - MIN_DIAPHRAGM_POSITION;
 
 struct CalibrationPoint {
     long long number = 0; // the entry's
@@ -25,9 +36,11 @@ struct CalibrationPoint {
 };
 
 enum class LeftOutReason {
-    NotANumber,   // the concentration text does not read as a number
-    OutsideRange, // below 0, or 1 mol/L and over: no solution the photometer measures
-    NoReading,    // the reading is not a number
+    NotANumber, // the concentration text does not read as a number
+    Negative,   // below 0
+    TooHigh,    // LIMIT_CONCENTRATION and over: no solution the photometer measures
+    NoReading,  // the reading is not a number
+    ByHand,     // readable, but left out by the student
 };
 
 struct LeftOutEntry {
@@ -37,13 +50,16 @@ struct LeftOutEntry {
 };
 
 struct CalibrationData {
-    std::vector<CalibrationPoint> points;
-    std::vector<LeftOutEntry> leftOut;
+    std::vector<CalibrationPoint> points;        // the ones the line is fitted to
+    std::vector<CalibrationPoint> leftOutByHand; // readable, left out by the student
+    std::vector<LeftOutEntry> leftOut;           // every entry not fitted, in the journal's order
 };
 
 // Reads the entries as the program reads the concentration box: comma or
 // point, blanks around. A corrected entry holds 0,99 and counts as such.
-CalibrationData calibrationData(std::span<const JournalEntry> entries, char decimalSeparator);
+// The entries numbered in byHand are left out as the student chose.
+CalibrationData calibrationData(std::span<const JournalEntry> entries, char decimalSeparator,
+                                const std::set<long long>& byHand = {});
 
 enum class FitStatus {
     NoPoints,
@@ -63,17 +79,26 @@ struct CalibrationFit {
     std::optional<double> slopeError;
     std::optional<double> interceptError;
     std::optional<double> residualDeviation; // s, on n − 2 degrees of freedom
+    // s, or the reading's resolution where s is smaller: what the
+    // uncertainties are computed from.
+    std::optional<double> uncertaintyDeviation;
+    bool deviationAtResolution = false; // the points lie on the line closer than 1 unit
     // Also needs some spread of D.
     std::optional<double> rSquared;
     // The line through the origin, the instrument's own model.
     std::optional<double> proportionalSlope;
     std::optional<double> proportionalSlopeError; // s0 / sqrt(ΣC²), s0 on n − 1
+    std::optional<double> proportionalDeviation;  // s0, at least the resolution
     // D − (intercept + slope·C), point by point.
     std::vector<double> residuals;
+    // Point by point: farther than 3 s (and OUTLIER_LEAST_DISTANCE) from the
+    // line fitted without it; with four points or more.
+    std::vector<bool> possibleOutliers;
 
     double meanConcentration = 0.0;
     double meanReading = 0.0;
-    double concentrationSpread = 0.0; // Sxx = Σ(C − C̄)²
+    double concentrationSpread = 0.0;  // Sxx = Σ(C − C̄)²
+    double concentrationSquares = 0.0; // ΣC²
     double lowestConcentration = 0.0;
     double highestConcentration = 0.0;
     double lowestReading = 0.0;
@@ -84,15 +109,49 @@ struct CalibrationFit {
 
 CalibrationFit fitCalibration(std::span<const CalibrationPoint> points);
 
+// The line a reading is made from.
+enum class CalibrationLine {
+    Fitted,        // D = a + b·C
+    ThroughOrigin, // D = b0·C
+};
+
 struct ConcentrationReading {
     double concentration = 0.0;
-    // s_C0 = s/|b|·sqrt(1 + 1/n + (D0 − D̄)²/(b²·Sxx)); with three points or more.
+    // s_C0 = s/|b|·sqrt(1 + 1/n + (D0 − D̄)²/(b²·Sxx)), or through the origin
+    // s0/|b0|·sqrt(1 + C0²/ΣC²); with three points or more.
     std::optional<double> uncertainty;
     bool outsideMeasuredRange = false; // D0 beyond the lowest or highest D measured
 };
 
-// C0 = (D0 − a)/b; none without a line, or for a level line.
-std::optional<ConcentrationReading> readConcentration(const CalibrationFit& fit, double reading);
+// C0 = (D0 − a)/b, or D0/b0; none without a line, or for a level line.
+std::optional<ConcentrationReading>
+readConcentration(const CalibrationFit& fit, double reading,
+                  CalibrationLine line = CalibrationLine::Fitted);
+
+// What a student's answer read off the paper graph most likely went wrong by.
+enum class AnswerHint {
+    None,
+    ReadingItself, // D written as the answer
+    Multiplied,    // D multiplied by the slope instead of divided
+    PowerOfTen,    // the decimal comma or the unit off
+    PointInstead,  // a measured point's C, not the line's
+    OtherLine,     // read from the other line
+};
+
+struct AnswerCheck {
+    ConcentrationReading expected;
+    double tolerance = 0.0;  // twice the uncertainty (the resolution's without one)
+    double difference = 0.0; // the answer less the expected C
+    bool right = false;
+    AnswerHint hint = AnswerHint::None;
+    long long pointNumber = 0; // for PointInstead
+    CalibrationLine line = CalibrationLine::Fitted;
+};
+
+// The student's answer C for the task's D, against the line's.
+std::optional<AnswerCheck> checkAnswer(const CalibrationFit& fit,
+                                       std::span<const CalibrationPoint> points, double reading,
+                                       double answer, CalibrationLine line);
 
 // The figures as they are shown and spoken, in the regional number form.
 namespace CalibrationText {
@@ -106,13 +165,32 @@ std::string rSquared(const CalibrationFit& fit, char decimalSeparator);
 // The coefficients with their uncertainties, r², s, n and the line through the
 // origin, one line each; or why there is no line.
 std::vector<std::string> figures(const CalibrationFit& fit, char decimalSeparator);
+// Warnings in words: a loose fit, a large spread, possible outliers.
+std::vector<std::string> warnings(const CalibrationFit& fit,
+                                  std::span<const CalibrationPoint> points, char decimalSeparator);
 // What heads the lines of the entries left out.
 inline constexpr std::string_view LEFT_OUT_HEADING = "Не учтены:";
-// "№ 3, «abc»: не число", one line an entry left out, the first `limit` of
-// them and a count of the others.
-std::vector<std::string> leftOut(std::span<const LeftOutEntry> entries, std::size_t limit);
-// "C = 0,3056 ± 0,0030 моль/л", and a line more when D0 is outside the measured range.
-std::vector<std::string> reading(const CalibrationFit& fit, double reading, char decimalSeparator);
+// Why an entry is left out: "не число".
+std::string leftOutReason(LeftOutReason reason);
+// "№ 3, «abc»: не число", one line an entry left out, every one.
+std::vector<std::string> leftOut(std::span<const LeftOutEntry> entries);
+// "C = 0,3056 ± 0,0030 моль/л", a line more when the reading is made from the
+// line through the origin, and one when D0 is outside the measured range.
+std::vector<std::string> reading(const CalibrationFit& fit, double reading, char decimalSeparator,
+                                 CalibrationLine line = CalibrationLine::Fitted);
+// "Верно: …" or "Неверно: …", and a hint when one fits.
+std::vector<std::string> verdict(const AnswerCheck& check, char decimalSeparator);
+// A point of the table in words: "точка 3: концентрация 0,3, показание 54,
+// отклонение от прямой 0".
+std::string spokenPoint(long long number, const std::string& concentration,
+                        const std::string& reading, const std::string& residual);
+// A figure's text for a screen reader: the symbols that a Russian voice reads
+// as English letters (D, C, b, r², ±…) in words.
+std::string spoken(std::string_view text);
+// A difference from the line as shown: as many decimals as s allows.
+std::string residual(const CalibrationFit& fit, double value, char decimalSeparator);
+// The line's D at C, as shown.
+std::string lineReading(const CalibrationFit& fit, double concentration, char decimalSeparator);
 
 } // namespace CalibrationText
 

@@ -1,5 +1,6 @@
 #include "calibration.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <array>
@@ -20,7 +21,19 @@ private slots:
     void levelLineHasNoInverse();
     void texts_data();
     void texts();
-    void leftOutListIsCut();
+    void leftOutListIsWhole();
+    void exactReadings_data();
+    void exactReadings();
+    void resolutionFloor_data();
+    void resolutionFloor();
+    void largeUncertaintiesKeepTwoFigures();
+    void outliersAreMarked_data();
+    void outliersAreMarked();
+    void leftOutByHand();
+    void throughOriginReading();
+    void answersAreChecked_data();
+    void answersAreChecked();
+    void spokenTextsHaveNoSymbols();
 };
 
 namespace {
@@ -141,11 +154,11 @@ void CalibrationTest::entriesBecomePoints_data()
     QTest::newRow("empty") << ""
                            << "72" << ',' << out << int(LeftOutReason::NotANumber);
     QTest::newRow("one and over") << "1,2"
-                                  << "72" << ',' << out << int(LeftOutReason::OutsideRange);
+                                  << "72" << ',' << out << int(LeftOutReason::TooHigh);
     QTest::newRow("exactly one") << "1"
-                                 << "72" << ',' << out << int(LeftOutReason::OutsideRange);
+                                 << "72" << ',' << out << int(LeftOutReason::TooHigh);
     QTest::newRow("negative") << "-0,1"
-                              << "72" << ',' << out << int(LeftOutReason::OutsideRange);
+                              << "72" << ',' << out << int(LeftOutReason::Negative);
     QTest::newRow("reading not a number") << "0,4"
                                           << "" << ',' << out << int(LeftOutReason::NoReading);
 }
@@ -243,9 +256,9 @@ void CalibrationTest::levelLineHasNoInverse()
         fitCalibration(points({{0.1, 40}, {0.2, 40 + 1e-12}, {0.3, 40 + 2e-12}}));
     QVERIFY(nearlyLevel.slope != 0.0);
     QVERIFY(!readConcentration(nearlyLevel, 1e300));
-    QCOMPARE(CalibrationText::reading(nearlyLevel, 1e300, ','),
-             std::vector<std::string>{
-                 "Для такого D концентрацию не рассчитать: число слишком велико."});
+    QCOMPARE(
+        CalibrationText::reading(nearlyLevel, 1e300, ','),
+        std::vector<std::string>{"Для такого D концентрацию не рассчитать: число слишком велико."});
 }
 
 void CalibrationTest::texts_data()
@@ -264,7 +277,7 @@ void CalibrationTest::texts_data()
                        "s = 1,2 усл. ед. (разброс точек около прямой)",
                        "Точек: 3",
                        "Через начало координат, D = b₀·C:",
-                       "b₀ = 183,6 ± 3,4",
+                       "b₀ = 183,6 ± 3,4 усл. ед. на моль/л",
                        "C = 0,2743 ± 0,0089 моль/л"};
     QTest::newRow("point, beyond the points")
         << handCase << '.' << 60.0
@@ -275,7 +288,7 @@ void CalibrationTest::texts_data()
                        "s = 1.2 усл. ед. (разброс точек около прямой)",
                        "Точек: 3",
                        "Через начало координат, D = b₀·C:",
-                       "b₀ = 183.6 ± 3.4",
+                       "b₀ = 183.6 ± 3.4 усл. ед. на моль/л",
                        "C = 0.331 ± 0.010 моль/л",
                        "D вне измеренного диапазона (от 20 до 55): прямая продолжена за точки, "
                        "ответ ненадёжен."};
@@ -287,7 +300,7 @@ void CalibrationTest::texts_data()
                        "Точек: 2",
                        "Погрешности не оцениваются: для них нужно не меньше трёх точек.",
                        "Через начало координат, D = b₀·C:",
-                       "b₀ = 177,7",
+                       "b₀ = 177,7 усл. ед. на моль/л",
                        "C = 0,300 моль/л"};
 }
 
@@ -307,28 +320,308 @@ void CalibrationTest::texts()
     QCOMPARE(actual, expected);
 }
 
-void CalibrationTest::leftOutListIsCut()
+void CalibrationTest::leftOutListIsWhole()
 {
     std::vector<LeftOutEntry> entries;
     for (long long number = 1; number <= 25; ++number)
         entries.push_back({number, "x", LeftOutReason::NotANumber});
-    entries[1] = {2, "1,5", LeftOutReason::OutsideRange};
-    const std::vector<std::string> lines = CalibrationText::leftOut(entries, 20);
-    QCOMPARE(lines.size(), std::size_t{21});
+    entries[1] = {2, "1,5", LeftOutReason::TooHigh};
+    entries[2] = {3, "-0,1", LeftOutReason::Negative};
+    entries[3] = {4, "0,3", LeftOutReason::ByHand};
+    const std::vector<std::string> lines = CalibrationText::leftOut(entries);
+    QCOMPARE(lines.size(), std::size_t{25});
     QCOMPARE(lines[0], std::string("№ 1, «x»: не число"));
-    QCOMPARE(lines[1], std::string("№ 2, «1,5»: вне диапазона от 0 до 1 моль/л"));
-    QCOMPARE(lines.back(), std::string("и ещё 5"));
-    QCOMPARE(CalibrationText::leftOut(std::span(entries).first(3), 20).size(), std::size_t{3});
+    QCOMPARE(lines[1], std::string("№ 2, «1,5»: 1 моль/л и больше: прибор такие не измеряет"));
+    QCOMPARE(lines[2], std::string("№ 3, «-0,1»: меньше 0: прибор такие не измеряет"));
+    QCOMPARE(lines[3], std::string("№ 4, «0,3»: исключена вручную"));
+    QCOMPARE(lines.back(), std::string("№ 25, «x»: не число"));
 
     // A long text is quoted in part, cut between characters.
     const std::vector<LeftOutEntry> long_{
         {7, std::string(30, 'x') + "ё", LeftOutReason::NotANumber},
         {8, std::string(23, 'x') + "ёё", LeftOutReason::NotANumber},
         {9, std::string(23, 'x') + "ё", LeftOutReason::NotANumber}};
-    const std::vector<std::string> quoted = CalibrationText::leftOut(long_, 20);
+    const std::vector<std::string> quoted = CalibrationText::leftOut(long_);
     QCOMPARE(quoted[0], "№ 7, «" + std::string(24, 'x') + "…»: не число");
     QCOMPARE(quoted[1], "№ 8, «" + std::string(23, 'x') + "ё…»: не число");
     QCOMPARE(quoted[2], "№ 9, «" + std::string(23, 'x') + "ё»: не число");
+}
+
+namespace {
+
+QStringList allTexts(const CalibrationFit& fit, double reading, char separator,
+                     CalibrationLine line = CalibrationLine::Fitted)
+{
+    QStringList actual;
+    for (const std::string& text : CalibrationText::summary(fit, separator))
+        actual << QString::fromStdString(text);
+    for (const std::string& text : CalibrationText::reading(fit, reading, separator, line))
+        actual << QString::fromStdString(text);
+    return actual;
+}
+
+} // namespace
+
+void CalibrationTest::exactReadings_data()
+{
+    QTest::addColumn<std::vector<CalibrationPoint>>("data");
+    QTest::addColumn<double>("reading");
+    QTest::addColumn<QStringList>("expected");
+
+    // A careful student matches the halves exactly: D = 180·C on the dot. The
+    // figures were worked out apart (s floored at 1/sqrt(12) = 0,2887):
+    // four points, Sxx = 0,05: u(b) = 0,2887/sqrt(0,05) = 1,29,
+    // u(a) = 0,2887·sqrt(1/4 + 0,0625/0,05) = 0,354, ΣC² = 0,3: u(b0) = 0,527;
+    // D0 = 11: C0 = 0,06111, u = 0,2887/180·sqrt(1 + 1/4 + 34²/(180²·0,05)) = 0,00225.
+    QTest::newRow("four points")
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}}) << 11.0
+        << QStringList{"D = 180,0·C",
+                       "Наклон b = 180,0 ± 1,3 усл. ед. на моль/л",
+                       "Отрезок a = 0 ± 0,35 усл. ед.",
+                       "r² = 1,0000",
+                       "s = 0 усл. ед. (разброс точек около прямой)",
+                       "Точки лежат на прямой точнее цены деления; погрешность оценена по цене "
+                       "деления 1 усл. ед.",
+                       "Точек: 4",
+                       "Через начало координат, D = b₀·C:",
+                       "b₀ = 180,00 ± 0,53 усл. ед. на моль/л",
+                       "C = 0,0611 ± 0,0022 моль/л",
+                       "D вне измеренного диапазона (от 18 до 72): прямая продолжена за точки, "
+                       "ответ ненадёжен."};
+    // Six points 0,1…0,6, Sxx = 0,175: u(b) = 0,690, u(a) = 0,269, ΣC² = 0,91:
+    // u(b0) = 0,303; D0 = 57: C0 = 0,31667, u = 0,2887/180·sqrt(1 + 1/6 + 6²/(180²·0,175)) =
+    // 0,00174.
+    QTest::newRow("six points")
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}, {0.5, 90}, {0.6, 108}}) << 57.0
+        << QStringList{"D = 180,00·C",
+                       "Наклон b = 180,00 ± 0,69 усл. ед. на моль/л",
+                       "Отрезок a = 0 ± 0,27 усл. ед.",
+                       "r² = 1,0000",
+                       "s = 0 усл. ед. (разброс точек около прямой)",
+                       "Точки лежат на прямой точнее цены деления; погрешность оценена по цене "
+                       "деления 1 усл. ед.",
+                       "Точек: 6",
+                       "Через начало координат, D = b₀·C:",
+                       "b₀ = 180,00 ± 0,30 усл. ед. на моль/л",
+                       "C = 0,3167 ± 0,0017 моль/л"};
+}
+
+void CalibrationTest::exactReadings()
+{
+    QFETCH(std::vector<CalibrationPoint>, data);
+    QFETCH(double, reading);
+    QFETCH(QStringList, expected);
+    const CalibrationFit fit = fitCalibration(data);
+    QVERIFY(fit.deviationAtResolution);
+    QCOMPARE(*fit.uncertaintyDeviation, READING_RESOLUTION_DEVIATION);
+    QVERIFY(*fit.residualDeviation < 1e-9);
+    QCOMPARE(allTexts(fit, reading, ','), expected);
+    // No point is an outlier, and nothing warns.
+    QVERIFY(std::ranges::none_of(fit.possibleOutliers, [](bool b) { return b; }));
+    QVERIFY(CalibrationText::warnings(fit, data, ',').empty());
+}
+
+void CalibrationTest::resolutionFloor_data()
+{
+    QTest::addColumn<std::vector<CalibrationPoint>>("data");
+    QTest::addColumn<bool>("floored");
+    // Residuals ±0,1: s = 0,1·sqrt(4/2)... below a division.
+    QTest::newRow("closer than a division")
+        << points({{0.1, 18.1}, {0.2, 35.9}, {0.3, 54.1}, {0.4, 71.9}}) << true;
+    QTest::newRow("the hand-worked scatter") << handCase << false;
+}
+
+void CalibrationTest::resolutionFloor()
+{
+    QFETCH(std::vector<CalibrationPoint>, data);
+    QFETCH(bool, floored);
+    const CalibrationFit fit = fitCalibration(data);
+    QCOMPARE(fit.deviationAtResolution, floored);
+    const double s = *fit.residualDeviation;
+    const double used = floored ? READING_RESOLUTION_DEVIATION : s;
+    QCOMPARE(*fit.uncertaintyDeviation, used);
+    compareDigits(*fit.slopeError, used / std::sqrt(fit.concentrationSpread), 12);
+    const auto found = readConcentration(fit, 40.0);
+    const double offset = 40.0 - fit.meanReading;
+    compareDigits(
+        *found->uncertainty,
+        used / std::abs(fit.slope) *
+            std::sqrt(1.0 + 1.0 / static_cast<double>(data.size()) +
+                      offset * offset / (fit.slope * fit.slope * fit.concentrationSpread)),
+        12);
+    bool said = false;
+    for (const std::string& line : CalibrationText::figures(fit, ','))
+        said = said || line.starts_with("Точки лежат на прямой точнее цены деления");
+    QCOMPARE(said, floored);
+}
+
+void CalibrationTest::largeUncertaintiesKeepTwoFigures()
+{
+    // b = 25, u(b) = 55,11·... = 389,7: two figures, 390; a = 30 ± 84,2.
+    const CalibrationFit fit = fitCalibration(points({{0.1, 10}, {0.2, 80}, {0.3, 15}}));
+    const std::vector<std::string> lines = CalibrationText::figures(fit, ',');
+    QCOMPARE(lines[0], std::string("Наклон b = 25 ± 390 усл. ед. на моль/л"));
+    QCOMPARE(lines[1], std::string("Отрезок a = 30 ± 84 усл. ед."));
+    // A loose fit is warned of in words.
+    const std::vector<std::string> warned =
+        CalibrationText::warnings(fit, points({{0.1, 10}, {0.2, 80}, {0.3, 15}}), ',');
+    QCOMPARE(warned.size(), std::size_t{2});
+    QVERIFY(warned[0].starts_with("Внимание: r² меньше 0,99"));
+    QVERIFY(warned[1].starts_with("Внимание: разброс s больше 3 усл. ед."));
+}
+
+void CalibrationTest::outliersAreMarked_data()
+{
+    QTest::addColumn<std::vector<CalibrationPoint>>("data");
+    QTest::addColumn<int>("outlier"); // 1-based; 0: none
+    // Worked apart: without point 5 the rest lie exactly on 180·C, 110 is 20 off.
+    QTest::newRow("a reading far off")
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}, {0.5, 110}}) << 5;
+    QTest::newRow("ten units off the middle")
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 64}, {0.4, 72}, {0.5, 90}}) << 3;
+    // One division off among exact readings: a slip, not an outlier.
+    QTest::newRow("one unit off") << points({{0.1, 18}, {0.2, 36}, {0.3, 55}, {0.4, 72}, {0.5, 90}})
+                                  << 0;
+    QTest::newRow("scatter") << points({{0.1, 19}, {0.2, 36}, {0.3, 55}, {0.4, 71}, {0.5, 91}})
+                             << 0;
+    QTest::newRow("three points: nothing to judge by")
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 90}}) << 0;
+}
+
+void CalibrationTest::outliersAreMarked()
+{
+    QFETCH(std::vector<CalibrationPoint>, data);
+    QFETCH(int, outlier);
+    const CalibrationFit fit = fitCalibration(data);
+    QCOMPARE(fit.possibleOutliers.size(), data.size());
+    for (std::size_t i = 0; i < data.size(); ++i)
+        QCOMPARE(bool(fit.possibleOutliers[i]), int(i) + 1 == outlier);
+    bool named = false;
+    for (const std::string& line : CalibrationText::warnings(fit, data, ','))
+        named = named || line == "Возможный выброс: точка № " + std::to_string(outlier) +
+                                     " (дальше 3 s от прямой, проведённой без неё).";
+    QCOMPARE(named, outlier != 0);
+}
+
+void CalibrationTest::leftOutByHand()
+{
+    const std::vector<JournalEntry> entries{
+        {1, "0,1", "18"}, {2, "0,2", "36"}, {3, "0,3", "64"}, {4, "0,4", "72"}, {5, "x", "1"}};
+    const CalibrationData data = calibrationData(entries, ',', {3});
+    QCOMPARE(data.points.size(), std::size_t{3});
+    QCOMPARE(data.leftOutByHand.size(), std::size_t{1});
+    QCOMPARE(data.leftOutByHand.front().number, 3);
+    QCOMPARE(data.leftOutByHand.front().reading, 64.0);
+    QCOMPARE(data.leftOut.size(), std::size_t{2});
+    QCOMPARE(data.leftOut[0].reason, LeftOutReason::ByHand);
+    QCOMPARE(data.leftOut[1].reason, LeftOutReason::NotANumber);
+    const CalibrationFit fit = fitCalibration(data.points);
+    compareDigits(fit.slope, 180.0, 12);
+    // Taken back: the point counts again.
+    QCOMPARE(calibrationData(entries, ',', {}).points.size(), std::size_t{4});
+}
+
+void CalibrationTest::throughOriginReading()
+{
+    // The hand-worked case: b0 = 25,7/0,14, s0 = sqrt(45/14/2), ΣC² = 0,14.
+    const CalibrationFit fit = fitCalibration(handCase);
+    const double b0 = 25.7 / 0.14;
+    const double s0 = std::sqrt(45.0 / 14.0 / 2.0);
+    const auto found = readConcentration(fit, 50.0, CalibrationLine::ThroughOrigin);
+    QVERIFY(found && found->uncertainty);
+    compareDigits(found->concentration, 50.0 / b0, 13);
+    const double c0 = 50.0 / b0;
+    compareDigits(*found->uncertainty, s0 / b0 * std::sqrt(1.0 + c0 * c0 / 0.14), 12);
+    QCOMPARE(
+        allTexts(fit, 50.0, ',', CalibrationLine::ThroughOrigin).mid(8),
+        (QStringList{"C = 0,2724 ± 0,0085 моль/л", "Отсчёт по прямой через начало координат."}));
+}
+
+void CalibrationTest::answersAreChecked_data()
+{
+    QTest::addColumn<double>("answer");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<QString>("last");
+
+    // Points 0,1…0,4 on 180·C; D0 = 57: C0 = 57/180 = 0,3167, on the fitted
+    // line u = 0,2887/180·sqrt(1 + 1/4 + 12²/(180²·0,05)) = 0,00186, 2u = 0,0037.
+    QTest::newRow("right") << 0.317 << 0 << true << int(AnswerHint::None)
+                           << "Верно: ответ отличается от расчёта меньше чем на 2u = ";
+    QTest::newRow("rounded to a hundredth") << 0.32 << 0 << true << int(AnswerHint::None) << "";
+    QTest::newRow("the reading itself") << 57.0 << 0 << false << int(AnswerHint::ReadingItself)
+                                        << "Похоже, записано само показание D, а не концентрация.";
+    QTest::newRow("multiplied") << 57.0 * 180 << 0 << false << int(AnswerHint::Multiplied)
+                                << "Похоже, D умножено на наклон";
+    QTest::newRow("comma off") << 3.17 << 0 << false << int(AnswerHint::PowerOfTen)
+                               << "Похоже, запятая не на месте";
+    QTest::newRow("a point") << 0.4 << 0 << false << int(AnswerHint::PointInstead)
+                             << "Похоже, взята концентрация точки № 4, а ответ читается по прямой.";
+    QTest::newRow("far off") << 0.25 << 0 << false << int(AnswerHint::None)
+                             << "От D на оси показаний проведите горизонталь";
+}
+
+void CalibrationTest::answersAreChecked()
+{
+    QFETCH(double, answer);
+    QFETCH(int, line);
+    QFETCH(bool, right);
+    QFETCH(int, hint);
+    QFETCH(QString, last);
+    const std::vector<CalibrationPoint> data = points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}});
+    const CalibrationFit fit = fitCalibration(data);
+    const auto check = checkAnswer(fit, data, 57.0, answer, CalibrationLine(line));
+    QVERIFY(check);
+    compareDigits(check->expected.concentration, 57.0 / 180.0, 12);
+    QCOMPARE(check->right, right);
+    QCOMPARE(int(check->hint), hint);
+    compareDigits(check->tolerance, 2 * *check->expected.uncertainty, 14);
+    const std::vector<std::string> said = CalibrationText::verdict(*check, ',');
+    QVERIFY(QString::fromStdString(said.back()).startsWith(last));
+    if (!right)
+        QVERIFY2(
+            said.front().starts_with("Неверно: ответ дальше от расчёта, чем 2u = 0,0037 моль/л"),
+            said.front().c_str());
+
+    // The other line: a fit off the origin, the answer read from D = b0·C.
+    const std::vector<CalibrationPoint> offset =
+        points({{0.1, 28}, {0.2, 46}, {0.3, 64}, {0.4, 82}});
+    const CalibrationFit shifted = fitCalibration(offset);
+    const double fromOrigin =
+        readConcentration(shifted, 57.0, CalibrationLine::ThroughOrigin)->concentration;
+    const auto other = checkAnswer(shifted, offset, 57.0, fromOrigin, CalibrationLine::Fitted);
+    QVERIFY(other && !other->right);
+    QCOMPARE(other->hint, AnswerHint::OtherLine);
+    QVERIFY(checkAnswer(shifted, offset, 57.0, fromOrigin, CalibrationLine::ThroughOrigin)->right);
+}
+
+void CalibrationTest::spokenTextsHaveNoSymbols()
+{
+    QCOMPARE(CalibrationText::spoken("D = 179,0·C − 0,7"),
+             std::string("показание равно 179,0 умножить на концентрацию минус 0,7"));
+    QCOMPARE(CalibrationText::spoken("Наклон b = 180,0 ± 1,3 усл. ед. на моль/л"),
+             std::string("Наклон 180,0 плюс-минус 1,3 условных единиц на моль на литр"));
+    QCOMPARE(CalibrationText::spoken("Внимание: разброс s больше 3 усл. ед., проверьте отсчёты."),
+             std::string("Внимание: разброс больше 3 условных единиц, проверьте отсчёты."));
+    QCOMPARE(CalibrationText::spokenPoint(3, "0,3", "54", "0"),
+             std::string("точка 3: концентрация 0,3, показание 54, отклонение от прямой 0"));
+    // Every figure, warning, reading and verdict in words only.
+    const std::vector<CalibrationPoint> data =
+        points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}, {0.5, 110}});
+    const CalibrationFit fit = fitCalibration(data);
+    std::vector<std::string> lines = CalibrationText::summary(fit, ',');
+    for (const auto& more :
+         {CalibrationText::warnings(fit, data, ','),
+          CalibrationText::reading(fit, 57, ',', CalibrationLine::ThroughOrigin),
+          CalibrationText::verdict(*checkAnswer(fit, data, 57, 0.4, CalibrationLine::Fitted), ',')})
+        lines.insert(lines.end(), more.begin(), more.end());
+    QVERIFY(lines.size() > 12);
+    for (const std::string& line : lines) {
+        const QString said = QString::fromStdString(CalibrationText::spoken(line));
+        QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[A-Za-z±·²₀−]"))),
+                 qPrintable(said));
+    }
 }
 
 QTEST_APPLESS_MAIN(CalibrationTest)

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 
 #include <cmath>
 
@@ -72,7 +73,7 @@ void GraphListenerTest::keysPlayTheGraph_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("button") << QStringLiteral("button");
-    QTest::newRow("access key Alt+П") << QStringLiteral("alt");
+    QTest::newRow("access key Alt+Л") << QStringLiteral("alt");
     QTest::newRow("Ctrl+L") << QStringLiteral("ctrl");
     QTest::newRow("Space on the focused button") << QStringLiteral("space");
 }
@@ -82,12 +83,12 @@ void GraphListenerTest::keysPlayTheGraph()
     QFETCH(QString, how);
     measureExactly();
     openGraph([&](GraphWindow& graph) {
-        QCOMPARE(graph.listenButton()->text(), QStringLiteral("&Прослушать"));
+        QCOMPARE(graph.listenButton()->text(), QStringLiteral("Прос&лушать"));
         QVERIFY(graph.listenButton()->isEnabled());
         if (how == QLatin1String("button")) {
             QTest::mouseClick(graph.listenButton(), Qt::LeftButton);
         } else if (how == QLatin1String("alt")) {
-            uitest::pressAltLetter(graph.readingBox(), QChar(0x043F)); // п
+            uitest::pressAltLetter(graph.readingBox(), QChar(0x043B)); // л
         } else if (how == QLatin1String("ctrl")) {
             QTest::sendKeyEvent(QTest::Click, graph.windowHandle(), Qt::Key_L, QStringLiteral("l"),
                                 Qt::ControlModifier);
@@ -188,7 +189,18 @@ void GraphListenerTest::pointAndResidualForTheTable()
         QVERIFY(graph.fit().residuals[4] > 0.0);
         QVERIFY(sameSound(services_->sounds.back(),
                           GraphSound::render(GraphSound::residualScore(graph.fit().residuals[4]))));
-        // A table's own row: its point and its residual.
+        // Enter on a row of the table of points: its tone, then its residual's.
+        graph.pointsTable()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), graph.pointsTable());
+        const int row = 4; // entry 5, numbered as measured
+        graph.pointsTable()->setCurrentIndex(graph.pointsTable()->model()->index(row, 0));
+        QTest::keyClick(graph.pointsTable(), Qt::Key_Return);
+        QVERIFY(sameSound(services_->sounds.back(),
+                          GraphSound::render(GraphSound::joined(
+                              GraphSound::pointScore(data[4]),
+                              GraphSound::residualScore(graph.fit().residuals[4])))));
+        QVERIFY(graph.isVisible());
+        // A point given by the caller: its tone, and a residual alone.
         QVERIFY(listener.playPointTone({7, 0.45, 80}));
         QVERIFY(sameSound(services_->sounds.back(),
                           GraphSound::render(GraphSound::pointScore({7, 0.45, 80}))));
@@ -198,7 +210,7 @@ void GraphListenerTest::pointAndResidualForTheTable()
         // No such point: nothing plays, nothing is said.
         QVERIFY(!listener.playPoint(5));
         QVERIFY(!listener.playResidual(5));
-        QCOMPARE(services_->sounds.size(), std::size_t{4});
+        QCOMPARE(services_->sounds.size(), std::size_t{5});
         QCOMPARE(services_->events, QStringList());
     });
 }

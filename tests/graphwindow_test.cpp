@@ -1,17 +1,26 @@
 #include "graphwindow.h"
+#include "taskwindow.h"
 #include "uihelpers.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +46,17 @@ private slots:
     void readingsOffThePlotDrawNothingStray();
     void focusIsSeenUnderEveryPalette_data();
     void focusIsSeenUnderEveryPalette();
+    void exactReadingsShowNoJunkDigits();
+    void answerFirstByKeyboard();
+    void readingOffTheScaleIsRefused_data();
+    void readingOffTheScaleIsRefused();
+    void pointLeftOutAndTakenBack();
+    void readingFromTheLineThroughTheOrigin();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void windowFitsTheScreen();
+    void correctedEntryKeepsTheConcentrationAxis();
+    void leavingOutTheLineKeepsTheFocus();
 
 private:
     // The student measures: types C, presses Enter, moves the slider to D, adds.
@@ -56,9 +76,32 @@ private:
         for (const auto& [c, d] : readings)
             measure(QString::fromLatin1(c), d);
     }
+    void measureExact(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            measure(QStringLiteral("0,%1").arg(i), 18 * i);
+    }
     void openGraph(const std::function<void(GraphWindow&)>& check)
     {
         QVERIFY(fixture_->whileOpen(window_->graphCommand(), check));
+    }
+    // What the main window last had a screen reader say; the graph window
+    // itself says nothing of its own, which Orca would bury under its labels.
+    QString announced(QWidget* graph)
+    {
+        if (graph->findChild<QWidget*>(QStringLiteral("announcement")))
+            return QStringLiteral("(said through the graph window)");
+        // The latest stands first among the main window's notifications.
+        const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+        return notice ? notice->accessibleName() : QString();
+    }
+    // The task D and an answer, each with Enter.
+    void answer(GraphWindow& graph, const QString& reading, const QString& answer)
+    {
+        uitest::typeInto(graph.readingBox(), reading);
+        QTest::keyClick(graph.readingBox(), Qt::Key_Return);
+        uitest::typeInto(graph.answerBox(), answer);
+        QTest::keyClick(graph.answerBox(), Qt::Key_Return);
     }
 };
 
@@ -178,8 +221,9 @@ void GraphWindowTest::figuresMatchAnIndependentFit()
         QVERIFY2(figures.startsWith(equation + QLatin1Char('\n')),
                  qPrintable(equation + QLatin1String(" / ") + figures));
         QVERIFY2(figures.contains(QStringLiteral("Точек: 6")), qPrintable(figures));
-        QCOMPARE(graph.leftOutLabel()->text(), QStringLiteral("Не учтены:\n№ 6, «abc»: не число"));
-        QCOMPARE(graph.leftOutLabel()->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(graph.leftOutList()->count(), 1);
+        QCOMPARE(graph.leftOutList()->item(0)->text(), QStringLiteral("№ 6, «abc»: не число"));
+        QCOMPARE(graph.leftOutList()->focusPolicy(), Qt::StrongFocus);
     });
 }
 
@@ -205,12 +249,12 @@ void GraphWindowTest::readingIsTurnedBack()
     const Independent fit = independentFit(fivePoints);
 
     openGraph([&](GraphWindow& graph) {
-        uitest::typeInto(graph.readingBox(), typed);
-        QTest::keyClick(graph.readingBox(), Qt::Key_Return); // the window's default button
+        answer(graph, typed, QStringLiteral("0,3"));
         const QStringList lines = graph.answerLabel()->text().split(QLatin1Char('\n'));
         QCOMPARE(graph.graph().reading.has_value(), drawn);
         if (!drawn) {
-            QCOMPARE(lines, QStringList{QStringLiteral("Введите D числом, например 57.")});
+            QCOMPARE(services_->events.size(), 2); // at Enter in the box, and at the check
+            QVERIFY(graph.answerLabel()->text().isEmpty());
             return;
         }
         const long double d = QString(typed).replace(',', '.').toDouble();
@@ -220,11 +264,16 @@ void GraphWindowTest::readingIsTurnedBack()
             std::sqrt(1 + 1.0L / 5 +
                       (d - fit.meanD) * (d - fit.meanD) / (fit.slope * fit.slope * fit.sxx));
         const int decimals = 1 - static_cast<int>(std::floor(std::log10(static_cast<double>(u))));
-        QCOMPARE(lines.first(),
-                 QStringLiteral("C = %1 ± %2 моль/л").arg(fixed(c, decimals), fixed(u, decimals)));
-        QCOMPARE(lines.size(), outside.isEmpty() ? 1 : 2);
+        QCOMPARE(lines[0], QStringLiteral("Ваш ответ: C = 0,3 моль/л"));
+        QCOMPARE(lines[1], QStringLiteral("Расчёт: C = %1 ± %2 моль/л")
+                               .arg(fixed(c, decimals), fixed(u, decimals)));
+        const int verdict = outside.isEmpty() ? 2 : 3;
         if (!outside.isEmpty())
-            QVERIFY(lines.last().startsWith(outside));
+            QVERIFY(lines[2].startsWith(outside));
+        const bool right = std::abs(c - 0.3L) <= 2 * u;
+        QVERIFY(
+            lines[verdict].startsWith(right ? QStringLiteral("Верно") : QStringLiteral("Неверно")));
+        QCOMPARE(lines.size(), verdict + (right ? 1 : 2)); // a wrong answer gets a hint
         QVERIFY(std::abs(graph.graph().reading->concentration - c) < 1e-9);
     });
 }
@@ -234,7 +283,8 @@ void GraphWindowTest::withoutALineTheBoxIsOff()
     measure(QStringLiteral("0,4"), 72);
     openGraph([&](GraphWindow& graph) {
         QVERIFY(!graph.readingBox()->isEnabled());
-        QVERIFY(!graph.findButton()->isEnabled());
+        QVERIFY(!graph.checkButton()->isEnabled());
+        QVERIFY(!graph.answerBox()->isEnabled());
         QVERIFY(graph.figuresLabel()->text().startsWith(QStringLiteral("Одна точка")));
         QTRY_COMPARE(QApplication::focusWidget(), graph.figuresLabel());
         QVERIFY(graph.saveButton()->isEnabled());
@@ -264,7 +314,12 @@ void GraphWindowTest::savesThePicture()
     QTemporaryDir folder;
     services_->saveAnswer = name.isEmpty() ? QString() : folder.filePath(name);
 
-    openGraph([&](GraphWindow& graph) { QTest::mouseClick(graph.saveButton(), Qt::LeftButton); });
+    QString saidSaved; // in the window, where it stays
+    openGraph([&](GraphWindow& graph) {
+        QTest::mouseClick(graph.saveButton(), Qt::LeftButton);
+        if (graph.savedLabel()->isVisible())
+            saidSaved = graph.savedLabel()->text();
+    });
     QCOMPARE(services_->saveKinds, QList{PlatformServices::SaveKind::Picture});
     QVERIFY(services_->saveOffers.first().endsWith(QStringLiteral("/Градуировочный график.svg")));
     QFile file(services_->saveAnswer);
@@ -280,6 +335,10 @@ void GraphWindowTest::savesThePicture()
     QCOMPARE(services_->events.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QVERIFY(services_->events.first().startsWith(message));
+    QCOMPARE(saidSaved.isEmpty(), starts.isEmpty());
+    if (!starts.isEmpty())
+        QCOMPARE(saidSaved, QStringLiteral("График сохранён в файл «%1», папка %2")
+                                .arg(name, QDir::toNativeSeparators(folder.path())));
 
     // The next save, of the table or the graph, starts in the same folder.
     if (!name.isEmpty()) {
@@ -296,9 +355,10 @@ void GraphWindowTest::keyboardWalksTheWindow()
     measure(QStringLiteral("abc"), 40);
     openGraph([&](GraphWindow& graph) {
         QTRY_COMPARE(QApplication::focusWidget(), graph.readingBox());
-        const QList<QWidget*> stops{
-            graph.findButton(), graph.figuresLabel(), graph.leftOutLabel(), graph.listenButton(),
-            graph.saveButton(), graph.closeButton(),  graph.readingBox()};
+        const QList<QWidget*> stops{graph.answerBox(),    graph.checkButton(),  graph.originBox(),
+                                    graph.figuresLabel(), graph.pointsTable(),  graph.leftOutList(),
+                                    graph.saveButton(),   graph.listenButton(), graph.closeButton(),
+                                    graph.readingBox()};
         for (QWidget* stop : stops) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE(QApplication::focusWidget(), stop);
@@ -328,10 +388,12 @@ void GraphWindowTest::drawsTheReading()
         QCOMPARE(redPixels(), 0);
         QVERIFY(bluePixels() > 200);
         uitest::typeInto(graph.readingBox(), QStringLiteral("57"));
-        QTest::mouseClick(graph.findButton(), Qt::LeftButton);
+        uitest::typeInto(graph.answerBox(), QStringLiteral("0,3"));
+        QTest::mouseClick(graph.checkButton(), Qt::LeftButton);
         QVERIFY(redPixels() > 100);
-        uitest::typeInto(graph.readingBox(), QStringLiteral("x"));
-        QTest::mouseClick(graph.findButton(), Qt::LeftButton);
+        // Leaving every point but one out takes the line away, and the reading with it.
+        for (int row = 0; row < 4; ++row)
+            graph.togglePoint(row);
         QCOMPARE(redPixels(), 0);
     });
 }
@@ -355,7 +417,7 @@ void GraphWindowTest::readingsOffThePlotDrawNothingStray()
         std::vector<photometer::CalibrationPoint> points;
         for (int i = 1; i <= 5; ++i)
             points.push_back({i, 0.1 * i, slope * 0.1 * i});
-        const photometer::CalibrationData data{points, {}};
+        const photometer::CalibrationData data{points, {}, {}};
         const photometer::CalibrationFit fit = photometer::fitCalibration(points);
         QCOMPARE(fit.status, photometer::FitStatus::Complete);
         const auto found = photometer::readConcentration(fit, reading);
@@ -388,11 +450,318 @@ void GraphWindowTest::focusIsSeenUnderEveryPalette()
     measure(QStringLiteral("abc"), 40);
     openGraph([&](GraphWindow& graph) {
         uitest::checkFocusRings(graph, {{graph.readingBox(), QPalette::Base},
-                                        {graph.findButton(), QPalette::Button},
+                                        {graph.answerBox(), QPalette::Base},
+                                        {graph.checkButton(), QPalette::Button},
                                         {graph.figuresLabel(), QPalette::Window},
-                                        {graph.leftOutLabel(), QPalette::Window},
                                         {graph.saveButton(), QPalette::Button},
                                         {graph.closeButton(), QPalette::Button}});
+    });
+}
+
+void GraphWindowTest::exactReadingsShowNoJunkDigits()
+{
+    measureExact(4);
+    QTemporaryDir folder;
+    services_->saveAnswer = folder.filePath(QStringLiteral("graph.svg"));
+    openGraph([&](GraphWindow& graph) {
+        const QString figures = graph.figuresLabel()->text();
+        QVERIFY2(figures.startsWith(QStringLiteral("D = 180,0·C\nНаклон b = 180,0 ± 1,3")),
+                 qPrintable(figures));
+        QVERIFY(figures.contains(QStringLiteral("Точки лежат на прямой точнее цены деления")));
+        // No run of zeros or nines anywhere: the arithmetic's last bits stay hidden.
+        const QRegularExpression junk(QStringLiteral("00000|99999"));
+        QVERIFY2(!figures.contains(junk), qPrintable(figures));
+        answer(graph, QStringLiteral("11"), QStringLiteral("0,061"));
+        QVERIFY2(graph.answerLabel()->text().contains(
+                     QStringLiteral("Расчёт: C = 0,0611 ± 0,0022 моль/л")),
+                 qPrintable(graph.answerLabel()->text()));
+        for (int row = 0; row < 4; ++row) {
+            const auto* model = graph.pointsTable()->model();
+            QCOMPARE(model->index(row, 4).data().toString(), QStringLiteral("0"));
+            QCOMPARE(model->index(row, 3).data().toString(),
+                     QStringLiteral("%1,00").arg(18 * (row + 1)));
+        }
+        QVERIFY(!announced(&graph).contains(junk));
+        QTest::mouseClick(graph.saveButton(), Qt::LeftButton);
+    });
+    QFile file(services_->saveAnswer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    QVERIFY(svg.contains(QStringLiteral("D = 180,0·C")));
+    QVERIFY(!svg.contains(QStringLiteral("180,000")));
+}
+
+void GraphWindowTest::answerFirstByKeyboard()
+{
+    measureExact(4);
+    // The task window drew a D: the graph window starts with it.
+    int task = -1;
+    QVERIFY(fixture_->whileOpen<photometer::ui::TaskWindow>(
+        window_->taskCommand(),
+        [&](photometer::ui::TaskWindow& window) { task = window.taskValue(); }));
+    QVERIFY(task >= 0);
+    openGraph([&](GraphWindow& graph) {
+        QCOMPARE(graph.readingBox()->text(), QString::number(task));
+        QTRY_COMPARE(QApplication::focusWidget(), graph.readingBox());
+        uitest::typeInto(graph.readingBox(), QStringLiteral("57"));
+        QTest::keyClick(graph.readingBox(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), graph.answerBox());
+        // The program's C only after an answer.
+        QVERIFY(graph.answerLabel()->text().isEmpty());
+        QVERIFY(!graph.graph().reading);
+
+        QTest::keyClicks(graph.answerBox(), QStringLiteral("0,4"));
+        QTest::keyClick(graph.answerBox(), Qt::Key_Return);
+        const QString wrong = graph.answerLabel()->text();
+        QVERIFY2(wrong.contains(QStringLiteral("Расчёт: C = 0,3167 ± 0,0019 моль/л")),
+                 qPrintable(wrong));
+        QVERIFY2(wrong.contains(QStringLiteral("Неверно")), qPrintable(wrong));
+        QVERIFY(wrong.contains(QStringLiteral("взята концентрация точки № 4")));
+        // Said in words, through the main window.
+        const QString said = announced(&graph);
+        QVERIFY2(said.startsWith(QStringLiteral("Ваш ответ: концентрация равно 0,4 моль на литр. "
+                                                "Расчёт: концентрация равно 0,3167 плюс-минус")),
+                 qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("Неверно")));
+        QVERIFY2(!said.contains(QStringLiteral("..")), qPrintable(said));
+
+        uitest::typeInto(graph.answerBox(), QStringLiteral("0,317"));
+        QTest::keyClick(graph.answerBox(), Qt::Key_Return);
+        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("\nВерно: ")));
+        QVERIFY(announced(&graph).contains(QStringLiteral("Верно")));
+        QVERIFY(services_->events.isEmpty());
+    });
+    // The protocol and the next opening keep the check.
+    openGraph([&](GraphWindow& graph) {
+        QCOMPARE(graph.answerBox()->text(), QStringLiteral("0,317"));
+        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Верно")));
+    });
+}
+
+void GraphWindowTest::readingOffTheScaleIsRefused_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("message");
+    const QString badD = QStringLiteral(
+        "message:Ошибка:Введите показание D задания числом от 0 до 180 (шкала прибора).");
+    QTest::newRow("above the scale") << "181"
+                                     << "0,5" << badD;
+    QTest::newRow("below the scale") << "-1"
+                                     << "0,5" << badD;
+    QTest::newRow("no number") << "abc"
+                               << "0,5" << badD;
+    QTest::newRow("answer no number")
+        << "57"
+        << "one third"
+        << "message:Ошибка:Введите ваш ответ C числом в моль/л, прочитав его по своему графику, "
+           "например 0,32.";
+}
+
+void GraphWindowTest::readingOffTheScaleIsRefused()
+{
+    QFETCH(QString, reading);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    measureExact(4);
+    openGraph([&](GraphWindow& graph) {
+        uitest::typeInto(graph.readingBox(), reading);
+        uitest::typeInto(graph.answerBox(), answer);
+        QTest::mouseClick(graph.checkButton(), Qt::LeftButton);
+        QCOMPARE(services_->events, QStringList{message});
+        QVERIFY(graph.answerLabel()->text().isEmpty());
+        QVERIFY(!graph.graph().reading);
+        // The box at fault has the focus, its text selected to be typed over.
+        QLineEdit* atFault =
+            message.contains(QStringLiteral("ответ")) ? graph.answerBox() : graph.readingBox();
+        QTRY_COMPARE(QApplication::focusWidget(), atFault);
+        QCOMPARE(atFault->selectedText(), atFault->text());
+    });
+}
+
+void GraphWindowTest::pointLeftOutAndTakenBack()
+{
+    measureExact(4);
+    measure(QStringLiteral("0,5"), 110); // 20 off the line of the others
+    openGraph([&](GraphWindow& graph) {
+        QTableView* table = graph.pointsTable();
+        const QAbstractItemModel* model = table->model();
+        QCOMPARE(model->rowCount(), 5);
+        // The view shows them: a screen reader walks the view's rows, not the model's.
+        QCOMPARE(table->verticalHeader()->count(), 5);
+        QCOMPARE(QAccessible::queryAccessibleInterface(table)->tableInterface()->rowCount(), 5);
+        QCOMPARE(model->index(4, 5).data().toString(), QStringLiteral("выброс?"));
+        QVERIFY(
+            graph.figuresLabel()->text().contains(QStringLiteral("Возможный выброс: точка № 5")));
+        QVERIFY(model->index(4, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .startsWith(QStringLiteral("точка 5: концентрация 0,5, показание 110, "
+                                               "отклонение от прямой")));
+        const auto lineBluePixels = [&] {
+            return pixelsWhere(graph.plot()->grab().toImage(), lineBlue);
+        };
+        const int before = lineBluePixels();
+
+        table->setFocus();
+        table->setCurrentIndex(model->index(4, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(graph.fit().pointCount, std::size_t{4});
+        QVERIFY(std::abs(graph.fit().slope - 180.0) < 1e-9);
+        QCOMPARE(model->index(4, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model->index(4, 5).data().toString(), QStringLiteral("исключена"));
+        // Its difference from the line of the others: 110 − 90.
+        QCOMPARE(model->index(4, 4).data().toString(), QStringLiteral("20,00"));
+        QCOMPARE(graph.leftOutList()->count(), 1);
+        QCOMPARE(graph.leftOutList()->item(0)->text(),
+                 QStringLiteral("№ 5, «0,5»: исключена вручную"));
+        QVERIFY(graph.leftOutList()->isEnabled());
+        QVERIFY(graph.figuresLabel()->text().startsWith(QStringLiteral("D = 180,0·C\n")));
+        QVERIFY(announced(&graph).startsWith(QStringLiteral("Точка 5 исключена")));
+        QCOMPARE(QApplication::focusWidget(), table); // the student stays on the row
+        QVERIFY(lineBluePixels() != before);          // the line drawn anew
+        QCOMPARE(graph.graph().data->leftOutByHand.size(), std::size_t{1});
+
+        // And back, by the row's check this time.
+        QVERIFY(table->model()->setData(model->index(4, 0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(graph.fit().pointCount, std::size_t{5});
+        QCOMPARE(graph.leftOutList()->count(), 0);
+        QVERIFY(!graph.leftOutList()->isEnabled());
+        QVERIFY(announced(&graph).startsWith(QStringLiteral("Точка 5 снова учтена")));
+        QTest::keyClick(table, Qt::Key_Space);
+    });
+    // The choice holds for the next opening, and for the protocol.
+    openGraph([&](GraphWindow& graph) {
+        QCOMPARE(graph.fit().pointCount, std::size_t{4});
+        QCOMPARE(graph.data().leftOutByHand.front().number, 5);
+    });
+}
+
+void GraphWindowTest::readingFromTheLineThroughTheOrigin()
+{
+    // Ten units above 180·C everywhere: the two lines part.
+    for (int i = 1; i <= 4; ++i)
+        measure(QStringLiteral("0,%1").arg(i), 18 * i + 10);
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(!graph.graph().originLine);
+        answer(graph, QStringLiteral("57"), QStringLiteral("0,26"));
+        QVERIFY(!graph.answerLabel()->text().contains(QStringLiteral("через начало")));
+        const double fitted = graph.graph().reading->concentration;
+        QVERIFY(std::abs(fitted - 47.0 / 180.0) < 1e-9);
+
+        graph.originBox()->setFocus();
+        QTest::keyClick(graph.originBox(), Qt::Key_Space);
+        QVERIFY(graph.graph().originLine);
+        const QString text = graph.answerLabel()->text();
+        QVERIFY2(text.contains(QStringLiteral("Отсчёт по прямой через начало координат.")),
+                 qPrintable(text));
+        // b0 = ΣCD/ΣC² = (54 + 10·1)/0,3 worked out apart: 0,3·180 + 10·(0,1+0,2+0,3+0,4) over 0,3.
+        const double b0 = (0.3 * 180 + 10 * 1.0) / 0.3;
+        QVERIFY(std::abs(graph.graph().reading->concentration - 57 / b0) < 1e-9);
+        QVERIFY(text.contains(QStringLiteral("\nВерно: ")) ||
+                text.contains(QStringLiteral("\nНеверно: ")));
+    });
+}
+
+void GraphWindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("save") << "saveButton";
+    QTest::newRow("close") << "closeButton";
+    QTest::newRow("listen") << "listenButton";
+    QTest::newRow("check") << "checkButton";
+}
+
+void GraphWindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    measureExact(4);
+    openGraph([&](GraphWindow& graph) {
+        uitest::typeInto(graph.readingBox(), QStringLiteral("57"));
+        uitest::typeInto(graph.answerBox(), QStringLiteral("0,3"));
+        auto* focused = graph.findChild<QPushButton*>(button);
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(services_->saveOffers.size(), button == QLatin1String("saveButton") ? 1 : 0);
+        QCOMPARE(graph.isVisible(), button != QLatin1String("closeButton"));
+        QCOMPARE(services_->sounds.size(), button == QLatin1String("listenButton") ? 1u : 0u);
+        QCOMPARE(graph.answerLabel()->text().isEmpty(), button != QLatin1String("checkButton"));
+    });
+}
+
+void GraphWindowTest::windowFitsTheScreen()
+{
+    // Run at 1, and by CTest at 2 on 1280×1024 and 1,5 on 1366×768.
+    measureFive();
+    measure(QStringLiteral("abc"), 40);
+    measure(QStringLiteral("-0,1"), 40);
+    openGraph([&](GraphWindow& graph) {
+        const QRect screen = graph.screen()->availableGeometry();
+        QVERIFY2(screen.contains(graph.frameGeometry()),
+                 qPrintable(QStringLiteral("%1×%2 at %3,%4 on %5×%6")
+                                .arg(graph.frameGeometry().width())
+                                .arg(graph.frameGeometry().height())
+                                .arg(graph.frameGeometry().x())
+                                .arg(graph.frameGeometry().y())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        // Nothing squeezed below its least size, nothing past the window's edge.
+        QVERIFY(graph.layout()->minimumSize().width() <= graph.width());
+        QVERIFY(graph.layout()->minimumSize().height() <= graph.height());
+        for (QWidget* child : graph.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible())
+                continue;
+            QVERIFY2(graph.rect().contains(child->geometry()), qPrintable(child->objectName()));
+            if (qobject_cast<QPushButton*>(child))
+                QVERIFY2(child->width() >= child->minimumSizeHint().width(),
+                         qPrintable(child->objectName()));
+        }
+        // Both entries left out are listed whole, the list scrolling if need be.
+        QCOMPARE(graph.leftOutList()->count(), 2);
+        QCOMPARE(graph.leftOutList()->item(1)->text(),
+                 QStringLiteral("№ 7, «-0,1»: меньше 0: прибор такие не измеряет"));
+    });
+}
+
+void GraphWindowTest::correctedEntryKeepsTheConcentrationAxis()
+{
+    // 0,99 (a corrected entry) with room beyond it: the axis ends at 1, the
+    // photometer's limit, not at 1,5.
+    const std::vector<photometer::CalibrationPoint> points{
+        {1, 0.1, 18}, {2, 0.5, 90}, {3, 0.99, 178}};
+    const photometer::CalibrationData data{points, {}, {}};
+    const photometer::CalibrationFit fit = photometer::fitCalibration(points);
+    const QString svg =
+        QString::fromUtf8(photometer::ui::graphPicture({&data, &fit, std::nullopt, ','}, false));
+    const QRegularExpression tick(QStringLiteral(">\\s*(\\d,\\d)\\s*<"));
+    QStringList ticks;
+    for (const QRegularExpressionMatch& match : tick.globalMatch(svg))
+        ticks << match.captured(1);
+    QVERIFY2(ticks.contains(QStringLiteral("1,0")), qPrintable(ticks.join(' ')));
+    QVERIFY2(!ticks.contains(QStringLiteral("1,2")) && !ticks.contains(QStringLiteral("1,5")),
+             qPrintable(ticks.join(' ')));
+}
+
+void GraphWindowTest::leavingOutTheLineKeepsTheFocus()
+{
+    // Two points: leaving one out takes the line, and the reading row, away.
+    measureExact(2);
+    openGraph([&](GraphWindow& graph) {
+        answer(graph, QStringLiteral("50"), QStringLiteral("0,28"));
+        QTableView* table = graph.pointsTable();
+        table->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        table->setCurrentIndex(table->model()->index(1, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(!graph.fit().hasLine());
+        QVERIFY(!graph.answerBox()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(graph.fit().hasLine());
+        QCOMPARE(QApplication::focusWidget(), table);
+        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Верно")));
     });
 }
 

@@ -668,7 +668,8 @@ void JournalTest::printingMakesTheProtocol()
     QVERIFY2(text.startsWith(
                  QStringLiteral("Результаты опытов Студент: Группа: Напечатано 14.03.2026 09:05")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("№ C, моль/л D, усл. ед. 1 0,5 0")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("№ C, моль/л D, усл. ед. Не учтена 1 0,5 0")),
+             qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("Страница")), qPrintable(text));
 
     // A protocol of several pages numbers them.

@@ -29,6 +29,9 @@ private slots:
     void tableIsRuled();
     void pageRangeIsKept();
     void stoppedPrintKeepsTheEarlierFile();
+    void checkAndPointsLeftOutReadBack();
+    void graphStaysBelowTheTable_data();
+    void graphStaysBelowTheTable();
 };
 
 namespace {
@@ -69,7 +72,7 @@ struct PdfPage {
 
 // Prints to a PDF file as the print dialog would have it; the failure text.
 QString printToFile(const std::vector<JournalEntry>& journal, const QString& path, int fromPage = 0,
-                    int toPage = 0)
+                    int toPage = 0, const ui::GraphWork* work = nullptr)
 {
     QPrinter printer(QPrinter::HighResolution);
     ui::prepareProtocolPrinter(printer);
@@ -77,7 +80,7 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
     printer.setOutputFileName(path);
     if (fromPage > 0)
         printer.setFromTo(fromPage, toPage);
-    return ui::printProtocol({journal, printedAt, ','}, printer, nullptr);
+    return ui::printProtocol({journal, printedAt, ',', work}, printer, nullptr);
 }
 
 // The output of a poppler tool, or a skip if it is missing.
@@ -139,8 +142,8 @@ void ProtocolTest::pagesHoldEveryEntryOnce()
 void ProtocolTest::graphFollowsTheTable()
 {
     PdfPage pdf;
-    // A journal of a usual length keeps its graph on the first page, made smaller.
-    for (const int entries : {6, 12}) {
+    // A short journal keeps its graph on the first page, made smaller.
+    for (const int entries : {3, 4}) {
         const ProtocolPages few({measuredJournal(entries), printedAt, ','}, pdf.writer);
         QCOMPARE(few.pageCount(), 1);
         QVERIFY(!few.graphHasOwnPage());
@@ -175,12 +178,16 @@ void ProtocolTest::printedPageReadsBack()
                              .simplified();
     for (const QString& expected :
          {QStringLiteral("Результаты опытов Студент: Группа: Напечатано 14.03.2026 09:05"),
-          QStringLiteral("№ C, моль/л D, усл. ед. 1 0,1 19 2 0,2 36"), QStringLiteral("6 abc 0"),
-          QStringLiteral("Градуировочный график"), QStringLiteral("D = 179,0·C + 0,7"),
+          QStringLiteral("№ C, моль/л D, усл. ед. Не учтена 1 0,1 19 2 0,2 36"),
+          QStringLiteral("6 abc 0 не число"), QStringLiteral("Градуировочный график"),
+          QStringLiteral("D = 179,0·C + 0,7"),
           QStringLiteral("Наклон b = 179,0 ± 3,2 усл. ед. на моль/л"),
-          QStringLiteral("r² = 0,9990"), QStringLiteral("C, моль/л"),
-          QStringLiteral("Не учтены: № 6, «abc»: не число")})
+          QStringLiteral("r² = 0,9990"), QStringLiteral("C, моль/л")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
+    // The entries left out stand in a column of their own beside the figures.
+    QVERIFY(popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                .simplified()
+                .contains(QStringLiteral("Не учтены: № 6, «abc»: не число")));
     QVERIFY(!text.contains(QStringLiteral("Страница")));
 
     // Every word at least 15 mm from the edges of the page, and the table's
@@ -241,19 +248,19 @@ void ProtocolTest::tableIsRuled()
     };
     // Down the C column, away from its text, from there: one rule above the
     // header, one under it, one between rows, one under the last row.
-    const int x = page.width() * (20 + 0.18 * 175 + 0.04 * 175) / 210;
+    const int x = page.width() * (20 + 0.12 * 175 + 0.04 * 175) / 210;
     QCOMPARE(darkRuns([&](int y) { return page.pixel(x, ruleY - 2 + y); }, page.height() - ruleY),
              5 + 2);
     // Across the header: the table's two sides and the rules between its columns.
     int rules = 0;
-    for (const double mm : {20.0, 20 + 0.18 * 175, 20 + 0.65 * 175, 195.0}) {
+    for (const double mm : {20.0, 20 + 0.12 * 175, 20 + 0.38 * 175, 20 + 0.58 * 175, 195.0}) {
         bool found = false;
         for (int dx = -3; dx <= 3; ++dx)
             found =
                 found || qGray(page.pixel(qRound(page.width() * mm / 210) + dx, ruleY + 3)) < 128;
         rules += found;
     }
-    QCOMPARE(rules, 4);
+    QCOMPARE(rules, 5);
     // The table spreads over the width between the margins.
     int left = 0;
     while (left < page.width() && qGray(page.pixel(left, ruleY)) >= 128)
@@ -309,6 +316,108 @@ void ProtocolTest::stoppedPrintKeepsTheEarlierFile()
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("protocol.pdf")});
+}
+
+namespace {
+
+// A careful student's four exact readings, a fifth far off, an entry no number.
+std::vector<JournalEntry> exactJournal()
+{
+    return {{1, "0,1", "18"}, {2, "0,2", "36"},  {3, "0,3", "54"},
+            {4, "0,4", "72"}, {5, "0,5", "110"}, {6, "abc", "0"}};
+}
+
+} // namespace
+
+void ProtocolTest::checkAndPointsLeftOutReadBack()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("protocol.pdf"));
+    ui::GraphWork work;
+    work.taskReading = 57;
+    work.leftOutByHand = {5};
+    work.check = ui::GraphWork::Check{57, 0.4, QStringLiteral("0,4")};
+    QCOMPARE(printToFile(exactJournal(), path, 0, 0, &work), QString());
+    const QString text =
+        popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    REQUIRE_POPPLER(text);
+    // The line of the four exact points: C0 = 57/180, u worked out apart as
+    // 0,2887/180·sqrt(1 + 1/4 + 12²/(180²·0,05)) = 0,00186.
+    for (const QString& expected :
+         {QStringLiteral("Работа: определение концентрации раствора по градуировочному графику"),
+          QStringLiteral("5 0,5 110 исключена вручную"), QStringLiteral("6 abc 0 не число"),
+          QStringLiteral("Отклонение D от прямой, усл. ед."),
+          QStringLiteral("D = 180,0·C Наклон b = 180,0 ± 1,3 усл. ед. на моль/л"),
+          QStringLiteral("Точки лежат на прямой точнее цены деления; погрешность оценена по "
+                         "цене деления 1 усл. ед."),
+          QStringLiteral("b₀ = 180,00 ± 0,53 усл. ед. на моль/л"),
+          QStringLiteral("Не учтены: № 5, «0,5»: исключена вручную № 6, «abc»: не число"),
+          QStringLiteral("Задание: D = 57 усл. ед."),
+          QStringLiteral("Ответ студента по графику: C = 0,4 моль/л"),
+          QStringLiteral("Расчёт: C = 0,3167 ± 0,0019 моль/л"),
+          QStringLiteral("Неверно: ответ дальше от расчёта, чем 2u = 0,0037 моль/л"),
+          QStringLiteral("Похоже, взята концентрация точки № 4"), QStringLiteral("Вывод:")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("00000|99999"))), qPrintable(text));
+
+    // Without a check made, the task's D alone, said to be unchecked.
+    work.check.reset();
+    QCOMPARE(printToFile(exactJournal(), path, 0, 0, &work), QString());
+    const QString unchecked =
+        popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    QVERIFY(unchecked.contains(
+        QStringLiteral("Задание: D = 57 усл. ед.; ответ в программе не проверялся.")));
+    QVERIFY(!unchecked.contains(QStringLiteral("Расчёт:")));
+}
+
+void ProtocolTest::graphStaysBelowTheTable_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::newRow("graph on the table's page") << 4;
+    QTest::newRow("graph under a second page of rows") << 40;
+    QTest::newRow("graph on a page of its own") << 33;
+}
+
+void ProtocolTest::graphStaysBelowTheTable()
+{
+    QFETCH(int, entries);
+    PdfPage pdf;
+    const ProtocolPages pages({measuredJournal(entries), printedAt, ','}, pdf.writer);
+    const auto rowsAbove = static_cast<double>(pages.rowsOn(pages.pageCount() - 1).second);
+    QCOMPARE(pages.graphHasOwnPage(), rowsAbove == 0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("protocol.pdf"));
+    QCOMPARE(printToFile(measuredJournal(entries), path), QString());
+    const QString boxes = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    REQUIRE_POPPLER(boxes);
+    // On the graph's page: the table's header (its word "учтена" is the
+    // table's alone), then its rows, each at least 12 pt·1,5 high; the graph's
+    // own words all below them.
+    const QRegularExpression word(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" "
+                                                 "xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    const QStringList graphWords{QStringLiteral("Градуировочный"), QStringLiteral("Отклонение"),
+                                 QStringLiteral("Наклон"), QStringLiteral("Точек:"),
+                                 QStringLiteral("Вывод:")};
+    int graphWordsSeen = 0;
+    for (const QString& onPage : boxes.split(QStringLiteral("<page "))) {
+        double tableBottom = 0;
+        QList<std::pair<QString, double>> graphTops;
+        for (const QRegularExpressionMatch& match : word.globalMatch(onPage)) {
+            if (match.captured(3) == QStringLiteral("учтена"))
+                tableBottom = match.captured(2).toDouble() + rowsAbove * 12 * 1.5;
+            if (graphWords.contains(match.captured(3)))
+                graphTops.append({match.captured(3), match.captured(1).toDouble()});
+        }
+        for (const auto& [text, top] : graphTops) {
+            ++graphWordsSeen;
+            QVERIFY2(top >= tableBottom, qPrintable(QStringLiteral("%1 at %2, the table down to %3")
+                                                        .arg(text)
+                                                        .arg(top)
+                                                        .arg(tableBottom)));
+        }
+    }
+    QCOMPARE(graphWordsSeen, graphWords.size());
 }
 
 QTEST_MAIN(ProtocolTest)

@@ -60,6 +60,58 @@ protected:
     }
 };
 
+// Every label is transparent over the hatch; a size-to-text one takes the
+// size of its text, keeping its left and top edges. A screen reader reads the
+// labels of three words or more, in order: the two shorter ones of the credits
+// are read as the start or the end of a neighbour.
+enum class Fit { Box, WordWrap, SizeToText };
+enum class Ink { Highlight, Credit, Notice };
+struct Line {
+    const char* text;
+    TwipsRect twips;
+    const char* name;
+    Ink ink;
+    Qt::Alignment alignment;
+    Fit fit;
+    double points;      // 0: the window's font
+    const char* spoken; // what a screen reader reads, when not the text
+};
+constexpr Qt::Alignment centred = Qt::AlignHCenter, left = Qt::AlignLeft;
+const Line lines[] = {
+    {"Данная программа является электронной версией лабораторной работы "
+     "\"Концентрационная калориметрия\". Представлен один из способов измерения "
+     "окрашенных растворов - фотометрия.",
+     layout::description, "Метка7", Ink::Highlight, centred, Fit::WordWrap, 0, nullptr},
+    {"В работе предлагается задание, которое имеет случайный характер.", layout::randomTask,
+     "Метка8", Ink::Highlight, centred, Fit::Box, 0, nullptr},
+    {"Учебная программа лабораторного практикума", layout::credit, "Метка9", Ink::Credit, centred,
+     Fit::SizeToText, 9.75, nullptr},
+    {"Авторы:", layout::authorsCaption, "Метка2", Ink::Highlight, left, Fit::Box, 0, nullptr},
+    {"участники проекта «Фотометр»;", layout::firstAuthor, "Метка4", Ink::Highlight, left, Fit::Box,
+     0, "Авторы: участники проекта «Фотометр»;"},
+    {"их имена хранит история", layout::secondAuthor, "Метка3", Ink::Highlight, left,
+     Fit::SizeToText, 0, nullptr},
+    {"изменений исходного кода.", layout::thirdAuthor, "Метка5", Ink::Highlight, left,
+     Fit::SizeToText, 0, nullptr},
+    {"Свободная программа, лицензия MIT.", layout::notice, "Label1", Ink::Notice, left,
+     Fit::SizeToText, 0, "Свободная программа, лицензия MIT. Версия " PHOTOMETER_VERSION},
+    {"Версия " PHOTOMETER_VERSION, layout::address, "Label2", Ink::Notice, left, Fit::SizeToText, 0,
+     nullptr},
+};
+
+QColor colourOf(Ink ink)
+{
+    switch (ink) {
+    case Ink::Highlight:
+        return highlightTextColor();
+    case Ink::Credit:
+        return creditColour;
+    case Ink::Notice:
+        return noticeColour;
+    }
+    return highlightTextColor();
+}
+
 } // namespace
 
 AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
@@ -72,7 +124,14 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     setAccessibleDescription(
         QStringLiteral("Окно закрывается щелчком по OK или клавишами Alt+F4."));
     setBackground(*this, background);
+    placeBackground();
+    placeLines();
+    placeRule();
+    placeOk();
+}
 
+void AboutWindow::placeBackground()
+{
     auto* hatch = place(new ShapeWidget(this, ShapeWidget::FillStyle::DownwardDiagonal, blue, blue),
                         layout::hatch, "Форма1");
     hatch->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -81,49 +140,14 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     place(new PictureWidget(this, QStringLiteral(":/art/about-banner.svg")), layout::banner,
           "Изображение1")
         ->setAccessibleName(QStringLiteral("Фотометрия"));
+}
 
-    // Every label is transparent over the hatch; a size-to-text one takes the
-    // size of its text, keeping its left and top edges. A screen reader reads
-    // the labels of three words or more, in order: the two shorter ones of the
-    // credits are read as the start or the end of a neighbour.
-    enum class Fit { Box, WordWrap, SizeToText };
-    struct Line {
-        const char* text;
-        TwipsRect twips;
-        const char* name;
-        QColor colour;
-        Qt::Alignment alignment;
-        Fit fit;
-        double points;      // 0: the window's font
-        const char* spoken; // what a screen reader reads, when not the text
-    };
-    const QColor highlight = highlightTextColor();
-    constexpr Qt::Alignment centred = Qt::AlignHCenter, left = Qt::AlignLeft;
-    const Line lines[] = {
-        {"Данная программа является электронной версией лабораторной работы "
-         "\"Концентрационная калориметрия\". Представлен один из способов измерения "
-         "окрашенных растворов - фотометрия.",
-         layout::description, "Метка7", highlight, centred, Fit::WordWrap, 0, nullptr},
-        {"В работе предлагается задание, которое имеет случайный характер.", layout::randomTask,
-         "Метка8", highlight, centred, Fit::Box, 0, nullptr},
-        {"Учебная программа лабораторного практикума", layout::credit, "Метка9", creditColour,
-         centred, Fit::SizeToText, 9.75, nullptr},
-        {"Авторы:", layout::authorsCaption, "Метка2", highlight, left, Fit::Box, 0, nullptr},
-        {"участники проекта «Фотометр»;", layout::firstAuthor, "Метка4", highlight, left, Fit::Box,
-         0, "Авторы: участники проекта «Фотометр»;"},
-        {"их имена хранит история", layout::secondAuthor, "Метка3", highlight, left,
-         Fit::SizeToText, 0, nullptr},
-        {"изменений исходного кода.", layout::thirdAuthor, "Метка5", highlight, left,
-         Fit::SizeToText, 0, nullptr},
-        {"Свободная программа, лицензия MIT.", layout::notice, "Label1", noticeColour, left,
-         Fit::SizeToText, 0, "Свободная программа, лицензия MIT. Версия " PHOTOMETER_VERSION},
-        {"Версия " PHOTOMETER_VERSION, layout::address, "Label2", noticeColour, left,
-         Fit::SizeToText, 0, nullptr},
-    };
+void AboutWindow::placeLines()
+{
     for (const Line& line : lines) {
         QLabel* label = placeLabel(this, QString::fromUtf8(line.text), line.twips, line.name,
                                    line.alignment, LabelBackground::Transparent);
-        setTextColor(*label, line.colour);
+        setTextColor(*label, colourOf(line.ink));
         if (line.points > 0)
             label->setFont(toolkitFont(Typeface::SansSerif, line.points));
         if (line.fit == Fit::WordWrap)
@@ -133,14 +157,20 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
         if (line.spoken)
             label->setAccessibleName(QString::fromUtf8(line.spoken));
     }
+}
 
+void AboutWindow::placeRule()
+{
     // The red rule between the description and the credits, in that order for a
     // screen reader too.
     auto* rule = new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
                                 pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red);
     rule->setAccessibleName(QStringLiteral("Разделитель"));
     rule->stackUnder(findChild<QLabel*>(QStringLiteral("Метка9")));
+}
 
+void AboutWindow::placeOk()
+{
     okLabel_ = place(new ClickableLabel(QStringLiteral("OK"), this), layout::ok, "ok");
     okLabel_->setFont(toolkitFont(Typeface::Serif, 9.75, true));
     okLabel_->setFrameShape(QFrame::Box);

@@ -20,6 +20,11 @@ public:
     void pressEffect();
 
 private:
+    void placeBackground(); // the hatch and the banner
+    void placeLines();
+    void placeRule();
+    void placeOk();
+
     PlatformServices& services_;
     ClickableLabel* okLabel_ = nullptr;
 };

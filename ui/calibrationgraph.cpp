@@ -1,6 +1,7 @@
 #include "calibrationgraph.h"
 
 #include "numbertext.h"
+#include "photometer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,7 +21,7 @@ const QColor readingColour(170, 0, 0);
 const QColor gridColour(215, 215, 215);
 
 // An axis from low to high in steps of 1, 2 or 5 times a power of ten, about
-// five of them, with the decimals its labels need.
+// `intervals` of them, with the decimals its labels need.
 struct Axis {
     double low = 0.0;
     double high = 1.0;
@@ -28,11 +29,11 @@ struct Axis {
     int decimals = 1;
 };
 
-Axis niceAxis(double low, double high)
+Axis niceAxis(double low, double high, double intervals = 5.0)
 {
     if (!(high > low))
         high = low + 1.0;
-    const double raw = (high - low) / 5.0;
+    const double raw = (high - low) / intervals;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     Axis axis;
     axis.step = 10.0 * magnitude;
@@ -76,6 +77,295 @@ std::uint64_t pixelOf(QPointF at)
     return std::uint64_t{cell(at.x())} << 32 | cell(at.y());
 }
 
+// The plot's frame inside the area, its axes and the scale of the type.
+struct Frame {
+    QRectF plot;
+    Axis c;
+    Axis d;
+    double line = 0.0; // the type's line height
+    double unit = 0.0; // widths follow the type, on screen and on paper
+
+    double x(double concentration) const
+    {
+        return plot.left() + (concentration - c.low) / (c.high - c.low) * plot.width();
+    }
+    double y(double reading) const
+    {
+        return plot.bottom() - (reading - d.low) / (d.high - d.low) * plot.height();
+    }
+};
+
+const QColor originColour(0, 130, 60);
+const QColor outlierColour(200, 110, 0);
+
+// The share of the area's height the residual plot takes under the graph.
+constexpr double residualShare = 0.27;
+
+// Concentrations start at zero, readings at zero or below; the reading of the
+// task's D widens them while it stays within the photometer's scale.
+std::pair<Axis, Axis> graphAxes(const CalibrationGraph& graph, const CalibrationData& data,
+                                const CalibrationFit& fit)
+{
+    const bool none = data.points.empty() && data.leftOutByHand.empty();
+    double highC = none ? LIMIT_CONCENTRATION : fit.highestConcentration;
+    double lowD = none ? 0.0 : std::min(0.0, fit.lowestReading);
+    double highD = none ? HIGHEST_READING : fit.highestReading;
+    for (const CalibrationPoint& point : data.leftOutByHand) {
+        highC = std::max(highC, point.concentration);
+        lowD = std::min(lowD, point.reading);
+        highD = std::max(highD, point.reading);
+    }
+    if (graph.reading) {
+        if (graph.reading->concentration > 0.0 &&
+            graph.reading->concentration < LIMIT_CONCENTRATION)
+            highC = std::max(highC, graph.reading->concentration);
+        if (graph.reading->reading >= -HIGHEST_READING &&
+            graph.reading->reading <= 2 * HIGHEST_READING) {
+            lowD = std::min(lowD, graph.reading->reading);
+            highD = std::max(highD, graph.reading->reading);
+        }
+    }
+    // A little room beyond the highest values, so that no point sits on the
+    // frame; none past the photometer's limit, which a corrected 0,99 nears.
+    const double roomC =
+        highC <= LIMIT_CONCENTRATION ? std::min(highC * 1.04, LIMIT_CONCENTRATION) : highC * 1.04;
+    return {niceAxis(0.0, roomC), niceAxis(lowD, highD + (highD - lowD) * 0.04)};
+}
+
+// The frame leaves room for the D labels at the left, the C labels and title
+// below, the D title above.
+// `residual`, if any, is the residual plot's axis: both plots share the left edge.
+Frame layOutFrame(const QRectF& area, const Axis& c, const Axis& d, const Axis* residual,
+                  const QFontMetricsF& metrics, char separator)
+{
+    Frame frame{{}, c, d, metrics.height(), metrics.height() / 14.0};
+    const double line = frame.line;
+    double labelWidth = 0.0;
+    for (const Axis* axis : {&d, residual}) {
+        if (!axis)
+            continue;
+        forEachTick(*axis, [&](double value) {
+            labelWidth =
+                std::max(labelWidth, metrics.horizontalAdvance(tickText(value, *axis, separator)));
+        });
+    }
+    frame.plot = area.adjusted(
+        labelWidth + line * 0.8, line * 1.6,
+        -std::max(metrics.horizontalAdvance(tickText(c.high, c, separator)) / 2.0 + line * 0.3,
+                  line * 0.8),
+        -line * 2.8);
+    return frame;
+}
+
+void drawGridAndTicks(QPainter& painter, const QRectF& area, const Frame& frame, char separator,
+                      bool cLabels)
+{
+    const QRectF& plot = frame.plot;
+    const double line = frame.line;
+    painter.setPen(pen(gridColour, frame.unit));
+    forEachTick(frame.c, [&](double c) {
+        painter.drawLine(QPointF(frame.x(c), plot.top()), QPointF(frame.x(c), plot.bottom()));
+    });
+    forEachTick(frame.d, [&](double d) {
+        painter.drawLine(QPointF(plot.left(), frame.y(d)), QPointF(plot.right(), frame.y(d)));
+    });
+    painter.setPen(pen(Qt::black, frame.unit));
+    forEachTick(frame.c, [&](double c) {
+        painter.drawLine(QPointF(frame.x(c), plot.bottom()),
+                         QPointF(frame.x(c), plot.bottom() + line * 0.3));
+        if (cLabels)
+            painter.drawText(
+                QRectF(frame.x(c) - line * 3, plot.bottom() + line * 0.35, line * 6, line),
+                Qt::AlignHCenter | Qt::AlignTop, tickText(c, frame.c, separator));
+    });
+    forEachTick(frame.d, [&](double d) {
+        painter.drawLine(QPointF(plot.left() - line * 0.3, frame.y(d)),
+                         QPointF(plot.left(), frame.y(d)));
+        painter.drawText(QRectF(area.left(), frame.y(d) - line / 2,
+                                plot.left() - area.left() - line * 0.35, line),
+                         Qt::AlignRight | Qt::AlignVCenter, tickText(d, frame.d, separator));
+    });
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+}
+
+void drawAxisTitles(QPainter& painter, const QRectF& area, const Frame& frame)
+{
+    // The axes are named as the table's columns.
+    const double line = frame.line;
+    painter.drawText(
+        QRectF(frame.plot.left(), frame.plot.bottom() + line * 1.4, frame.plot.width(), line),
+        Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(JournalTable::HEADER[1]));
+    painter.drawText(
+        QRectF(area.left() + line * 0.3, area.top() + line * 0.15, frame.plot.width(), line * 1.2),
+        Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(JournalTable::HEADER[2]));
+}
+
+// The piece of D = intercept + slope·C from C = from to C = to, cut to the
+// readings the axis shows: a steep line would run far off the page, where
+// the painter's coordinates give out.
+void drawLinePiece(QPainter& painter, const Frame& frame, double intercept, double slope,
+                   double from, double to)
+{
+    if (slope != 0.0) {
+        const double first = (frame.d.low - intercept) / slope;
+        const double second = (frame.d.high - intercept) / slope;
+        from = std::max(from, std::min(first, second));
+        to = std::min(to, std::max(first, second));
+    }
+    if (from < to)
+        painter.drawLine(QPointF(frame.x(from), frame.y(intercept + slope * from)),
+                         QPointF(frame.x(to), frame.y(intercept + slope * to)));
+}
+
+void drawLines(QPainter& painter, const Frame& frame, const CalibrationFit& fit, bool originLine)
+{
+    if (!fit.hasLine())
+        return;
+    // The lines end at the frame.
+    painter.setClipRect(frame.plot);
+    if (originLine && fit.proportionalSlope) {
+        painter.setPen(pen(originColour, frame.unit * 1.5, Qt::DashDotLine));
+        drawLinePiece(painter, frame, 0.0, *fit.proportionalSlope, frame.c.low, frame.c.high);
+    }
+    painter.setPen(pen(lineColour, frame.unit * 2));
+    drawLinePiece(painter, frame, fit.intercept, fit.slope, fit.lowestConcentration,
+                  fit.highestConcentration);
+    // Beyond the measured concentrations the line is a guess: dashed.
+    painter.setPen(pen(lineColour, frame.unit * 1.5, Qt::DashLine));
+    drawLinePiece(painter, frame, fit.intercept, fit.slope, frame.c.low, fit.lowestConcentration);
+    drawLinePiece(painter, frame, fit.intercept, fit.slope, fit.highestConcentration, frame.c.high);
+    painter.setClipping(false);
+}
+
+// Dots at (C, value(point, index)): the points of the fit filled, ringed when
+// they may be outliers, those left out by hand hollow. Points on the frame's
+// edge show whole.
+template <typename Value>
+void drawDots(QPainter& painter, const Frame& frame, const CalibrationData& data,
+              const CalibrationFit& fit, double radius, Value value)
+{
+    const QRectF& plot = frame.plot;
+    const double line = frame.line;
+    painter.setClipRect(plot.adjusted(-line * 0.3, -line * 0.3, line * 0.3, line * 0.3));
+    const QRectF shown = plot.adjusted(-radius, -radius, radius, radius);
+    // A point less than a pixel from one drawn already adds nothing to the
+    // picture: with every point painted, 100 000 entries took the window 164 ms
+    // to open, with those left out 9 ms.
+    std::unordered_set<std::uint64_t> drawn;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pointColour);
+    for (std::size_t i = 0; i < data.points.size(); ++i) {
+        const QPointF at(frame.x(data.points[i].concentration), value(data.points[i], i));
+        if (!shown.contains(at) || !drawn.insert(pixelOf(at)).second)
+            continue;
+        painter.drawEllipse(at, radius, radius);
+        if (i < fit.possibleOutliers.size() && fit.possibleOutliers[i]) {
+            painter.setPen(pen(outlierColour, frame.unit * 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(at, radius * 2.2, radius * 2.2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(pointColour);
+        }
+    }
+    painter.setPen(pen(pointColour, frame.unit * 1.3));
+    painter.setBrush(Qt::white);
+    for (const CalibrationPoint& point : data.leftOutByHand) {
+        const QPointF at(frame.x(point.concentration), value(point, data.points.size()));
+        if (shown.contains(at))
+            painter.drawEllipse(at, radius, radius);
+    }
+    painter.setClipping(false);
+}
+
+void drawReading(QPainter& painter, const Frame& frame, const GraphReading& reading, double radius)
+{
+    // Level and upright lines: a reading off the axes shows as much of them
+    // as falls on the plot.
+    const QRectF& plot = frame.plot;
+    painter.setClipRect(
+        plot.adjusted(-frame.line * 0.3, -frame.line * 0.3, frame.line * 0.3, frame.line * 0.3));
+    const QPointF at(frame.x(reading.concentration), frame.y(reading.reading));
+    const QPointF corner(std::clamp(at.x(), plot.left(), plot.right()),
+                         std::clamp(at.y(), plot.top(), plot.bottom()));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen(readingColour, frame.unit * 1.5, Qt::DashLine));
+    if (corner.y() == at.y())
+        painter.drawLine(QPointF(plot.left(), at.y()), corner);
+    if (corner.x() == at.x())
+        painter.drawLine(corner, QPointF(at.x(), plot.bottom()));
+    if (corner == at) {
+        painter.setPen(pen(readingColour, frame.unit * 1.5));
+        painter.drawEllipse(at, radius * 1.6, radius * 1.6);
+    }
+    painter.setClipping(false);
+}
+
+// The equation in the upper left corner, where a rising line leaves room.
+void drawEquation(QPainter& painter, const Frame& frame, const CalibrationFit& fit, char separator)
+{
+    QString text = QString::fromStdString(CalibrationText::equation(fit, separator));
+    if (text.isEmpty())
+        return;
+    if (fit.rSquared)
+        text +=
+            QLatin1Char('\n') + QString::fromStdString(CalibrationText::rSquared(fit, separator));
+    const double line = frame.line;
+    const QRectF room(frame.plot.left() + line * 0.6, frame.plot.top() + line * 0.4,
+                      frame.plot.width() - line * 1.2, line * 3);
+    const QRectF box = painter.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, text)
+                           .adjusted(-line * 0.3, -line * 0.15, line * 0.3, line * 0.15);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box);
+    painter.setPen(Qt::black);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// Each point's difference from the line against C, round a zero line, on the
+// graph's C axis.
+double residualOf(const CalibrationFit& fit, const CalibrationPoint& point)
+{
+    return point.reading - (fit.intercept + fit.slope * point.concentration);
+}
+
+// A strip a few lines high: ticks at the zero and either side of it.
+Axis residualAxis(const CalibrationData& data, const CalibrationFit& fit)
+{
+    double widest = fit.uncertaintyDeviation.value_or(READING_RESOLUTION_DEVIATION);
+    for (const double residual : fit.residuals)
+        widest = std::max(widest, std::abs(residual));
+    for (const CalibrationPoint& point : data.leftOutByHand)
+        widest = std::max(widest, std::abs(residualOf(fit, point)));
+    return niceAxis(-widest * 1.1, widest * 1.1, 2.0);
+}
+
+void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphFrame,
+                      const Axis& axis, const CalibrationData& data, const CalibrationFit& fit,
+                      char separator)
+{
+    const double line = graphFrame.line;
+    Frame frame = graphFrame;
+    frame.d = axis;
+    frame.plot = QRectF(graphFrame.plot.left(), area.top() + line * 1.3, graphFrame.plot.width(),
+                        area.height() - line * 2.0);
+    if (frame.plot.height() < line)
+        return;
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left() + line * 0.3, area.top(), area.width(), line * 1.2),
+                     Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Отклонение D от прямой, усл. ед."));
+    drawGridAndTicks(painter, area, frame, separator, false);
+    painter.setPen(pen(lineColour, frame.unit * 1.5));
+    painter.drawLine(QPointF(frame.plot.left(), frame.y(0.0)),
+                     QPointF(frame.plot.right(), frame.y(0.0)));
+    drawDots(painter, frame, data, fit, frame.unit * 3,
+             [&](const CalibrationPoint& point, std::size_t index) {
+                 return frame.y(index < fit.residuals.size() ? fit.residuals[index]
+                                                             : residualOf(fit, point));
+             });
+}
+
 } // namespace
 
 void drawCalibrationGraph(QPainter& painter, const QRectF& area, const CalibrationGraph& graph,
@@ -92,153 +382,33 @@ void drawCalibrationGraph(QPainter& painter, const QRectF& area, const Calibrati
     painter.setFont(font);
     painter.fillRect(area, Qt::white);
     const QFontMetricsF metrics(font, painter.device());
-    const double line = metrics.height();
-    const double unit = line / 14.0; // widths follow the type, on screen and on paper
-
-    // Concentrations start at zero, readings at zero or below; the reading of
-    // the task's D widens them while it stays within the photometer's scale.
-    double highC = data.points.empty() ? 1.0 : fit.highestConcentration;
-    double lowD = data.points.empty() ? 0.0 : std::min(0.0, fit.lowestReading);
-    double highD = data.points.empty() ? 180.0 : fit.highestReading;
-    if (graph.reading) {
-        if (graph.reading->concentration > 0.0 && graph.reading->concentration < 1.0)
-            highC = std::max(highC, graph.reading->concentration);
-        if (graph.reading->reading >= -180.0 && graph.reading->reading <= 360.0) {
-            lowD = std::min(lowD, graph.reading->reading);
-            highD = std::max(highD, graph.reading->reading);
-        }
-    }
-    // A little room beyond the highest values, so that no point sits on the frame.
-    const Axis cAxis = niceAxis(0.0, highC * 1.04);
-    const Axis dAxis = niceAxis(lowD, highD + (highD - lowD) * 0.04);
-
-    double labelWidth = 0.0;
-    forEachTick(dAxis, [&](double d) {
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tickText(d, dAxis, separator)));
-    });
-    // The axes are named as the table's columns.
-    const QString cTitle = QString::fromUtf8(JournalTable::HEADER[1]);
-    const QString dTitle = QString::fromUtf8(JournalTable::HEADER[2]);
-    const QRectF plot = area.adjusted(
-        labelWidth + line * 0.8, line * 1.6,
-        -std::max(metrics.horizontalAdvance(tickText(cAxis.high, cAxis, separator)) / 2.0 +
-                      line * 0.3,
-                  line * 0.8),
-        -line * 2.8);
-    if (plot.width() < line || plot.height() < line) {
+    // The residual plot under the graph, once there is a line to differ from.
+    const bool residuals = fit.hasLine() && area.height() > metrics.height() * 12;
+    QRectF graphArea = area;
+    if (residuals)
+        graphArea.setBottom(area.bottom() - area.height() * residualShare);
+    const auto [cAxis, dAxis] = graphAxes(graph, data, fit);
+    const Axis rAxis = residuals ? residualAxis(data, fit) : Axis{};
+    const Frame frame =
+        layOutFrame(graphArea, cAxis, dAxis, residuals ? &rAxis : nullptr, metrics, separator);
+    if (frame.plot.width() < frame.line || frame.plot.height() < frame.line) {
         painter.restore();
         return;
     }
-    const auto x = [&](double c) {
-        return plot.left() + (c - cAxis.low) / (cAxis.high - cAxis.low) * plot.width();
-    };
-    const auto y = [&](double d) {
-        return plot.bottom() - (d - dAxis.low) / (dAxis.high - dAxis.low) * plot.height();
-    };
-
-    // Grid, ticks and their labels.
-    painter.setPen(pen(gridColour, unit));
-    forEachTick(cAxis, [&](double c) {
-        painter.drawLine(QPointF(x(c), plot.top()), QPointF(x(c), plot.bottom()));
-    });
-    forEachTick(dAxis, [&](double d) {
-        painter.drawLine(QPointF(plot.left(), y(d)), QPointF(plot.right(), y(d)));
-    });
-    painter.setPen(pen(Qt::black, unit));
-    forEachTick(cAxis, [&](double c) {
-        painter.drawLine(QPointF(x(c), plot.bottom()), QPointF(x(c), plot.bottom() + line * 0.3));
-        painter.drawText(QRectF(x(c) - line * 3, plot.bottom() + line * 0.35, line * 6, line),
-                         Qt::AlignHCenter | Qt::AlignTop, tickText(c, cAxis, separator));
-    });
-    forEachTick(dAxis, [&](double d) {
-        painter.drawLine(QPointF(plot.left() - line * 0.3, y(d)), QPointF(plot.left(), y(d)));
-        painter.drawText(QRectF(area.left(), y(d) - line / 2, labelWidth + line * 0.45, line),
-                         Qt::AlignRight | Qt::AlignVCenter, tickText(d, dAxis, separator));
-    });
-    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    painter.drawText(QRectF(plot.left(), plot.bottom() + line * 1.4, plot.width(), line),
-                     Qt::AlignHCenter | Qt::AlignTop, cTitle);
-    painter.drawText(
-        QRectF(area.left() + line * 0.3, area.top() + line * 0.15, plot.width(), line * 1.2),
-        Qt::AlignLeft | Qt::AlignTop, dTitle);
-
-    // The line ends at the frame; points on its edge show whole.
-    painter.setClipRect(plot);
-    if (fit.hasLine()) {
-        // Each piece of the line from C = from to C = to, cut to the readings
-        // the axis shows: a steep line would run far off the page, where the
-        // painter's coordinates give out.
-        const auto drawPiece = [&](double from, double to) {
-            if (fit.slope != 0.0) {
-                const double first = (dAxis.low - fit.intercept) / fit.slope;
-                const double second = (dAxis.high - fit.intercept) / fit.slope;
-                from = std::max(from, std::min(first, second));
-                to = std::min(to, std::max(first, second));
-            }
-            if (from < to)
-                painter.drawLine(QPointF(x(from), y(fit.intercept + fit.slope * from)),
-                                 QPointF(x(to), y(fit.intercept + fit.slope * to)));
-        };
-        painter.setPen(pen(lineColour, unit * 2));
-        drawPiece(fit.lowestConcentration, fit.highestConcentration);
-        // Beyond the measured concentrations the line is a guess: dashed.
-        painter.setPen(pen(lineColour, unit * 1.5, Qt::DashLine));
-        drawPiece(cAxis.low, fit.lowestConcentration);
-        drawPiece(fit.highestConcentration, cAxis.high);
-    }
-
-    painter.setClipRect(plot.adjusted(-line * 0.3, -line * 0.3, line * 0.3, line * 0.3));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(pointColour);
-    const double radius = unit * 4;
-    // A point less than a pixel from one drawn already adds nothing to the
-    // picture: with every point painted, 100 000 entries took the window 164 ms
-    // to open, with those left out 9 ms.
-    std::unordered_set<std::uint64_t> drawn;
-    const QRectF shown = plot.adjusted(-radius, -radius, radius, radius);
-    for (const CalibrationPoint& point : data.points) {
-        const QPointF at(x(point.concentration), y(point.reading));
-        if (shown.contains(at) && drawn.insert(pixelOf(at)).second)
-            painter.drawEllipse(at, radius, radius);
-    }
-
-    if (graph.reading) {
-        // Level and upright lines: a reading off the axes shows as much of them
-        // as falls on the plot.
-        const QPointF at(x(graph.reading->concentration), y(graph.reading->reading));
-        const QPointF corner(std::clamp(at.x(), plot.left(), plot.right()),
-                             std::clamp(at.y(), plot.top(), plot.bottom()));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(pen(readingColour, unit * 1.5, Qt::DashLine));
-        if (corner.y() == at.y())
-            painter.drawLine(QPointF(plot.left(), at.y()), corner);
-        if (corner.x() == at.x())
-            painter.drawLine(corner, QPointF(at.x(), plot.bottom()));
-        if (corner == at) {
-            painter.setPen(pen(readingColour, unit * 1.5));
-            painter.drawEllipse(at, radius * 1.6, radius * 1.6);
-        }
-    }
-    painter.setClipping(false);
-
-    // The equation in the upper left corner, where a rising line leaves room.
-    const QString equation = QString::fromStdString(CalibrationText::equation(fit, separator));
-    if (!equation.isEmpty()) {
-        QString text = equation;
-        if (fit.rSquared)
-            text += QLatin1Char('\n') +
-                    QString::fromStdString(CalibrationText::rSquared(fit, separator));
-        const QRectF room(plot.left() + line * 0.6, plot.top() + line * 0.4, plot.width() / 2,
-                          line * 3);
-        const QRectF box = painter.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, text)
-                               .adjusted(-line * 0.3, -line * 0.15, line * 0.3, line * 0.15);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 230));
-        painter.drawRect(box);
-        painter.setPen(Qt::black);
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop, text);
-    }
+    drawGridAndTicks(painter, graphArea, frame, separator, true);
+    drawAxisTitles(painter, graphArea, frame);
+    drawLines(painter, frame, fit, graph.originLine);
+    const double radius = frame.unit * 4;
+    drawDots(painter, frame, data, fit, radius,
+             [&](const CalibrationPoint& point, std::size_t) { return frame.y(point.reading); });
+    if (graph.reading)
+        drawReading(painter, frame, *graph.reading, radius);
+    drawEquation(painter, frame, fit, separator);
+    if (residuals)
+        drawResidualPlot(painter,
+                         QRectF(area.left(), graphArea.bottom(), area.width(),
+                                area.bottom() - graphArea.bottom()),
+                         frame, rAxis, data, fit, separator);
     painter.restore();
 }
 

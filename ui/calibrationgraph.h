@@ -1,15 +1,20 @@
 #pragma once
 
 // The calibration graph, drawn by one routine for the window, the printed
-// protocol and a saved picture: the points, the fitted line (dashed beyond the
-// measured concentrations), the equation, and a reading of the task's D as
-// dashed lines to both axes.
+// protocol and a saved picture: the points (hollow where left out by hand,
+// ringed where they may be outliers), the fitted line (dashed beyond the
+// measured concentrations), the line through the origin if asked for, the
+// equation, a reading of the task's D as dashed lines to both axes, and under
+// it all the residual plot.
 
 #include "calibration.h"
 
 #include <QRectF>
 
+#include <QString>
+
 #include <optional>
+#include <set>
 
 class QFont;
 class QPainter;
@@ -26,6 +31,34 @@ struct CalibrationGraph {
     const CalibrationFit* fit = nullptr;
     std::optional<GraphReading> reading;
     char decimalSeparator = ',';
+    bool originLine = false; // D = b0·C drawn too
+};
+
+// The graph's title, on screen, in the protocol and as a picture's name.
+inline QString graphTitle()
+{
+    return QStringLiteral("Градуировочный график");
+}
+
+// What the student did with the graph, kept by the main window for the rest
+// of the run: for the next opening and for the protocol.
+struct GraphWork {
+    std::optional<int> taskReading;    // the last D the task window drew
+    std::set<long long> leftOutByHand; // entry numbers
+    CalibrationLine line = CalibrationLine::Fitted;
+    struct Check {
+        double reading = 0.0; // the task's D
+        double answer = 0.0;  // the student's C
+        QString answerText;   // as typed
+    };
+    std::optional<Check> check; // the last answer checked
+
+    // A new journal: the points chosen and the check no longer apply.
+    void journalCleared()
+    {
+        leftOutByHand.clear();
+        check.reset();
+    }
 };
 
 // Draws the graph filling area, on a white ground, its text in font.

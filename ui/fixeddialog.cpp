@@ -7,10 +7,12 @@
 
 namespace photometer::ui {
 
-FixedDialog::FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels)
+FixedDialog::FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels,
+                         EscapeCloses escape)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint)
+    , escape_(escape)
 {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
@@ -31,7 +33,7 @@ void FixedDialog::showEvent(QShowEvent* event)
 void FixedDialog::keyPressEvent(QKeyEvent* event)
 {
     // QDialog would reject on Esc.
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && escape_ == EscapeCloses::No) {
         event->accept();
         return;
     }

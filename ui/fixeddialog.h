@@ -7,16 +7,22 @@
 namespace photometer::ui {
 
 // A modal window with a fixed single border, the program icon and no minimise
-// or maximise button. Esc closes nothing: the windows have no cancel button.
+// or maximise button. Esc closes nothing unless the window says so: the task
+// and about windows have no cancel button.
 class FixedDialog : public QDialog {
     Q_OBJECT
 public:
-    FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels);
+    enum class EscapeCloses { No, Yes };
+    FixedDialog(QWidget* owner, const QString& caption, QSize clientPixels,
+                EscapeCloses escape = EscapeCloses::No);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Centred on the owner as a whole, frame included, and kept on the screen.
     void showEvent(QShowEvent* event) override;
+
+private:
+    EscapeCloses escape_;
 };
 
 } // namespace photometer::ui

@@ -75,6 +75,15 @@ bool GraphListener::playResidualTone(double residual)
     return play(GraphSound::residualScore(residual));
 }
 
+bool GraphListener::playPointWithResidual(const CalibrationPoint& point,
+                                          std::optional<double> residual)
+{
+    GraphSound::Score score = GraphSound::pointScore(point);
+    if (residual)
+        score = GraphSound::joined(score, GraphSound::residualScore(*residual));
+    return play(score);
+}
+
 void GraphListener::stop()
 {
     services_.stopSound();
@@ -149,16 +158,16 @@ void GraphListener::step(int direction)
             .arg(order.size())
             .arg(QString::fromStdString(NumberText::formatDecimal(point.concentration, separator)))
             .arg(QString::fromStdString(NumberText::formatDecimal(point.reading, separator)));
-    GraphSound::Score score = GraphSound::pointScore(point);
+    std::optional<double> residual;
     if (index < fit_.residuals.size()) {
+        residual = fit_.residuals[index];
         text += QStringLiteral(", отклонение от прямой %1")
-                    .arg(QString::fromStdString(residualText(fit_.residuals[index], separator)));
-        score = GraphSound::joined(score, GraphSound::residualScore(fit_.residuals[index]));
+                    .arg(QString::fromStdString(residualText(*residual, separator)));
     }
     // Through the owner, as the window's own answers: a dialog's announcement
     // comes after its title and all its labels.
     announce(window_.parentWidget() ? *window_.parentWidget() : window_, text);
-    play(score);
+    playPointWithResidual(point, residual);
 }
 
 } // namespace photometer::ui

@@ -42,6 +42,8 @@ public:
     // not data.points one for one.
     bool playPointTone(const CalibrationPoint& point);
     bool playResidualTone(double residual);
+    // A point's tone, then its residual's, if it has one.
+    bool playPointWithResidual(const CalibrationPoint& point, std::optional<double> residual);
     void stop();
 
     // Right and Left on control step through the points in order of C: each

@@ -7,43 +7,58 @@
 #include "platformservices.h"
 #include "windowtoolkit.h"
 
+#include <QAbstractTableModel>
+#include <QBoxLayout>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyleOptionFocusRect>
 #include <QSvgGenerator>
+#include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 namespace photometer::ui {
 
 namespace {
 
-// Geometry in twips.
+// Geometry in twips. The window takes its full size where the screen has room
+// and shrinks to the screen where it has not; the plot gives way first.
 namespace layout {
-constexpr int clientWidth = 10350;
-constexpr int clientHeight = 6240;
-
-constexpr TwipsRect plot{120, 120, 6480, 5985};
-constexpr TwipsRect figures{6720, 120, 3510, 2655};
-constexpr TwipsRect leftOut{6720, 2835, 3510, 1035};
-constexpr TwipsRect readingCaption{6720, 4005, 495, 255};
-constexpr TwipsRect readingBox{7215, 3930, 855, 375};
-constexpr TwipsRect findButton{8175, 3930, 1215, 375};
-constexpr TwipsRect answer{6720, 4410, 3510, 795};
-constexpr TwipsRect listenButton{6720, 5265, 1935, 375};
-constexpr TwipsRect saveButton{6720, 5730, 1935, 375};
-constexpr TwipsRect closeButton{9015, 5730, 1215, 375};
+constexpr int clientWidth = 13500;
+constexpr int clientHeight = 8400;
+constexpr int margin = 120;
+constexpr int spacing = 90;
+constexpr int sideWidth = 4500;      // the figures, the table and the buttons
+constexpr int plotMinimum = 3000;    // either way
+constexpr int boxWidth = 855;        // the D and the answer
+constexpr int answerLines = 3;       // the verdict's room, in lines of type
+constexpr int leftOutHeight = 900;   // the list of entries left out, which scrolls
+constexpr int tableMinimum = 1500;   // a few rows, the rest by scrolling
+constexpr int figuresMinimum = 1500; // a few lines, the rest by scrolling
+// What a window manager's frame is foreseen to take where the owner's is not known.
+constexpr int frameWidth = 150;
+constexpr int frameHeight = 600;
+// A saved picture.
+constexpr int pictureWidth = 6480;
+constexpr int pictureHeight = 5985;
 } // namespace layout
-
-const QString title = QStringLiteral("Градуировочный график");
-
-// The window lists this many of the entries left out, and counts the rest.
-constexpr std::size_t leftOutShown = 4;
 
 // The type of the graph's figures on screen: a size up from the controls'.
 QFont graphFont()
@@ -51,12 +66,30 @@ QFont graphFont()
     return toolkitFont(Typeface::SansSerif, 9);
 }
 
-QString joined(const std::vector<std::string>& lines)
+QString joined(const std::vector<std::string>& lines, QLatin1String between = QLatin1String("\n"))
 {
     QStringList texts;
     for (const std::string& line : lines)
         texts << QString::fromStdString(line);
-    return texts.join(QLatin1Char('\n'));
+    return texts.join(between);
+}
+
+QString spoken(const QString& text)
+{
+    return QString::fromStdString(CalibrationText::spoken(text.toStdString()));
+}
+
+// Said as sentences: a line break is no pause to a speech synthesiser.
+QString spokenLines(const QString& text)
+{
+    QStringList sentences = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& sentence : sentences) {
+        // In words first: "усл. ед." ends a line with a stop that its words lose.
+        sentence = spoken(sentence);
+        if (!sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1Char(':')))
+            sentence += QLatin1Char('.');
+    }
+    return sentences.join(QLatin1Char(' '));
 }
 
 // A label that the focus reaches, so that a screen reader reads it, and that
@@ -100,11 +133,238 @@ private:
     const CalibrationGraph& graph_;
 };
 
-// The picture's size in pixels at scale 1: the plot's on screen.
+// The picture's size in pixels at scale 1.
 QSize pictureSize()
 {
-    return toPixels(layout::plot).size();
+    return toPixels(layout::pictureWidth, layout::pictureHeight);
 }
+
+// The window's size: its own where the screen has room, the screen's where not.
+QSize fittedSize(const QWidget* owner)
+{
+    const QSize full = toPixels(layout::clientWidth, layout::clientHeight);
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return full;
+    // The owner's frame is the one this window will get; before a window
+    // manager has framed it, a usual one is foreseen.
+    const QWindow* handle = owner ? owner->windowHandle() : nullptr;
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QSize foreseen = frame.isNull()
+                               ? toPixels(layout::frameWidth, layout::frameHeight)
+                               : QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    return full.boundedTo(screen->availableGeometry().size() - foreseen);
+}
+
+} // namespace
+
+// The table of points: each readable entry with its difference from the line,
+// a check for whether the fit takes it, and a screen reader's sentence per row.
+class PointsModel final : public QAbstractTableModel {
+public:
+    enum Column { Number, Concentration, Reading, LineReading, Residual, Remark, Columns };
+
+    PointsModel(QObject* parent, const CalibrationData& data, const CalibrationFit& fit,
+                char separator)
+        : QAbstractTableModel(parent)
+        , data_(data)
+        , fit_(fit)
+        , separator_(separator)
+    {
+    }
+
+    // After each fit: the rows stay, their figures change.
+    void refresh()
+    {
+        if (!filled_) {
+            beginResetModel();
+            rows_ = data_.points;
+            rows_.insert(rows_.end(), data_.leftOutByHand.begin(), data_.leftOutByHand.end());
+            std::ranges::sort(rows_, {}, &CalibrationPoint::number);
+            filled_ = true;
+            endResetModel();
+        }
+        fitted_.clear();
+        for (std::size_t i = 0; i < data_.points.size(); ++i)
+            fitted_.emplace(data_.points[i].number, i);
+        if (!rows_.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
+    }
+
+    const CalibrationPoint& point(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    bool isFitted(int row) const { return fitted_.contains(point(row).number); }
+    // The row's distance from the line; none without a line.
+    std::optional<double> residual(int row) const
+    {
+        return fit_.hasLine() ? std::optional(residualOf(row)) : std::nullopt;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : Columns;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal)
+            return {};
+        static const char* const shown[] = {"№", "C", "D", "D прямой", "Откл.", "Замечание"};
+        static const char* const said[] = {
+            "номер точки",         "концентрация",         "показание",
+            "показание по прямой", "отклонение от прямой", "замечание"};
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf8(shown[section]);
+        if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
+            return QString::fromUtf8(said[section]);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() == Number)
+            flags |= Qt::ItemIsUserCheckable;
+        return flags;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int row = index.row();
+        if (role == Qt::CheckStateRole && index.column() == Number)
+            return isFitted(row) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return cell(row, index.column());
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == Remark ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                            : int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::AccessibleTextRole)
+            return index.column() == Number ? spokenRow(row) : spokenCell(row, index.column());
+        return {};
+    }
+
+    // The check of the first column: the row's point taken or left out.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::CheckStateRole || index.column() != Number)
+            return false;
+        const bool take = value.toInt() == Qt::Checked;
+        if (take != isFitted(index.row()) && onToggle)
+            onToggle(index.row());
+        return true;
+    }
+
+    std::function<void(int)> onToggle;
+
+    QString cell(int row, int column) const
+    {
+        const CalibrationPoint& at = point(row);
+        const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+        const bool line = fit_.hasLine();
+        switch (column) {
+        case Number:
+            return QString::number(at.number);
+        case Concentration:
+            return text(NumberText::formatDecimal(at.concentration, separator_));
+        case Reading:
+            return text(NumberText::formatDecimal(at.reading, separator_));
+        case LineReading:
+            return line ? text(CalibrationText::lineReading(fit_, at.concentration, separator_))
+                        : QString();
+        case Residual:
+            return line ? text(CalibrationText::residual(fit_, residualOf(row), separator_))
+                        : QString();
+        case Remark:
+            if (!isFitted(row))
+                return QStringLiteral("исключена");
+            return outlier(row) ? QStringLiteral("выброс?") : QString();
+        default:
+            return {};
+        }
+    }
+
+    QString spokenRow(int row) const
+    {
+        QString text = QString::fromStdString(CalibrationText::spokenPoint(
+            point(row).number, cell(row, Concentration).toStdString(),
+            cell(row, Reading).toStdString(), cell(row, Residual).toStdString()));
+        if (!isFitted(row))
+            text += QStringLiteral(", исключена");
+        else if (outlier(row))
+            text += QStringLiteral(", возможный выброс");
+        return text;
+    }
+
+private:
+    double residualOf(int row) const
+    {
+        const CalibrationPoint& at = point(row);
+        if (const auto found = fitted_.find(at.number);
+            found != fitted_.end() && found->second < fit_.residuals.size())
+            return fit_.residuals[found->second];
+        return at.reading - (fit_.intercept + fit_.slope * at.concentration);
+    }
+    bool outlier(int row) const
+    {
+        const auto found = fitted_.find(point(row).number);
+        return found != fitted_.end() && found->second < fit_.possibleOutliers.size() &&
+               fit_.possibleOutliers[found->second];
+    }
+    QString spokenCell(int row, int column) const
+    {
+        const QString value = cell(row, column);
+        return headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString() +
+               QLatin1Char(' ') + (value.isEmpty() ? QStringLiteral("нет") : spoken(value));
+    }
+
+    const CalibrationData& data_;
+    const CalibrationFit& fit_;
+    char separator_;
+    std::vector<CalibrationPoint> rows_;
+    bool filled_ = false;
+    std::unordered_map<long long, std::size_t> fitted_; // entry number → index in the fit
+};
+
+namespace {
+
+// The table of points: Space on a row leaves its point out or takes it back.
+class PointsTable final : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void(int)> onSpace;
+    std::function<void(int)> onEnter;
+
+protected:
+    // Tab into the table reads a row, as the arrows do. Set only then: a
+    // current row from the opening on cost 100 000 entries a second.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QTableView::focusInEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+            currentIndex().isValid() && onSpace) {
+            onSpace(currentIndex().row());
+            event->accept();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            currentIndex().isValid() && onEnter) {
+            onEnter(currentIndex().row());
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -132,7 +392,7 @@ QByteArray graphPicture(const CalibrationGraph& graph, bool png)
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);
-        svg.setTitle(title);
+        svg.setTitle(graphTitle());
         QPainter painter(&svg);
         drawCalibrationGraph(painter, QRectF(QPointF(0, 0), size), graph, graphFont());
     }
@@ -140,87 +400,310 @@ QByteArray graphPicture(const CalibrationGraph& graph, bool png)
 }
 
 GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices& services,
-                         QString& saveFolder, QWidget* owner)
-    : FixedDialog(owner, title, toPixels(layout::clientWidth, layout::clientHeight))
+                         QString& saveFolder, GraphWork& work, QWidget* owner)
+    : FixedDialog(owner, graphTitle(), fittedSize(owner), EscapeCloses::Yes)
+    , entries_(entries)
     , services_(services)
     , saveFolder_(saveFolder)
-    , data_(calibrationData(entries, services.decimalSeparator()))
-    , fit_(fitCalibration(data_.points))
+    , work_(work)
 {
     setObjectName(QStringLiteral("graph"));
     setBackground(*this, buttonFaceColor());
     const char separator = services.decimalSeparator();
-    graph_ = {&data_, &fit_, std::nullopt, separator};
+    graph_ = {&data_, &fit_, std::nullopt, separator, work.line == CalibrationLine::ThroughOrigin};
 
-    plot_ = place(new PlotWidget(this, graph_), layout::plot, "plot");
-    plot_->setAccessibleName(QStringLiteral("График: D от C"));
+    auto* columns = new QHBoxLayout(this);
+    const int margin = twipsToPixels(layout::margin);
+    columns->setContentsMargins(margin, margin, margin, margin);
+    columns->setSpacing(twipsToPixels(layout::spacing));
+    auto* left = new QVBoxLayout;
+    left->setSpacing(twipsToPixels(layout::spacing));
+    columns->addLayout(left, 1);
 
-    figuresLabel_ = place(new FigureLabel(joined(CalibrationText::summary(fit_, separator)), this),
-                          layout::figures, "figures");
-    QString leftOut;
-    if (!data_.leftOut.empty())
-        leftOut = QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) + QLatin1Char('\n') +
-                  joined(CalibrationText::leftOut(data_.leftOut, leftOutShown));
-    leftOutLabel_ = place(new FigureLabel(leftOut, this), layout::leftOut, "leftOut");
-    for (QLabel* label : {figuresLabel_, leftOutLabel_}) {
-        label->setWordWrap(true);
-        label->setMargin(3); // room for the focus ring
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // Reached by Tab, so that a screen reader reads the figures.
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label->setFocusPolicy(label->text().isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
-    }
+    plot_ = new PlotWidget(this, graph_);
+    plot_->setObjectName(QStringLiteral("plot"));
+    plot_->setMinimumSize(toPixels(layout::plotMinimum, layout::plotMinimum));
+    plot_->setAccessibleName(QStringLiteral("График: показание от концентрации"));
+    left->addWidget(plot_, 1);
+    left->addLayout(buildReadingRow());
+    // The check beside its outcome, which the row above leaves no room for on a small screen.
+    auto* outcome = new QHBoxLayout;
+    outcome->setSpacing(twipsToPixels(layout::spacing));
+    outcome->addWidget(checkButton_, 0, Qt::AlignTop);
+    outcome->addWidget(answerLabel_, 1);
+    left->addLayout(outcome);
+    columns->addLayout(buildSideColumn());
 
-    auto* caption =
-        placeLabel(this, QStringLiteral("&D ="), layout::readingCaption, "readingCaption");
-    caption->setTextFormat(Qt::PlainText);
-    readingBox_ = place(new TextBox(QString(), this), layout::readingBox, "readingBox");
-    readingBox_->setAlignment(Qt::AlignCenter);
-    readingBox_->setMaxLength(20);
-    readingBox_->setAccessibleName(QStringLiteral("Показание D задания"));
-    caption->setBuddy(readingBox_);
-    // A screen reader names the box by its label; a Russian voice reads "D" as
-    // an English letter.
-    caption->setAccessibleName(readingBox_->accessibleName());
-    findButton_ =
-        place(new QPushButton(QStringLiteral("&Найти C"), this), layout::findButton, "findButton");
-    findButton_->setDefault(true);
-    answerLabel_ = place(new QLabel(this), layout::answer, "answer");
-    answerLabel_->setWordWrap(true);
-    answerLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    answerLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    saveButton_ = place(new QPushButton(QStringLiteral("&Сохранить график..."), this),
-                        layout::saveButton, "saveButton");
-    closeButton_ = place(new QPushButton(QStringLiteral("&Закрыть"), this), layout::closeButton,
-                         "closeButton");
-    for (QPushButton* button : {saveButton_, closeButton_})
-        button->setAutoDefault(false);
-    const bool line = fit_.hasLine();
-    readingBox_->setEnabled(line);
-    findButton_->setEnabled(line);
-
-    connect(findButton_, &QPushButton::clicked, this, &GraphWindow::findConcentration);
+    connect(readingBox_, &QLineEdit::returnPressed, this, &GraphWindow::acceptReading);
+    connect(answerBox_, &QLineEdit::returnPressed, this, &GraphWindow::checkAnswer);
+    connect(checkButton_, &QPushButton::clicked, this, &GraphWindow::checkAnswer);
     connect(saveButton_, &QPushButton::clicked, this, &GraphWindow::saveGraph);
-    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
-
-    setTabOrder(readingBox_, findButton_);
-    setTabOrder(findButton_, figuresLabel_);
-    setTabOrder(figuresLabel_, leftOutLabel_);
-    setTabOrder(leftOutLabel_, saveButton_);
-
-    listenButton_ = place(new QPushButton(QStringLiteral("&Прослушать"), this),
-                          layout::listenButton, "listenButton");
-    listenButton_->setAutoDefault(false);
-    listenButton_->setEnabled(!data_.points.empty());
     connect(listenButton_, &QPushButton::clicked, &listener_, &GraphListener::playGraph);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated,
             listenButton_, &QPushButton::click);
     listener_.stepPointsWithArrows(*listenButton_);
-    setTabOrder(leftOutLabel_, listenButton_);
-    setTabOrder(listenButton_, saveButton_);
-    setTabOrder(saveButton_, closeButton_);
-    (line ? static_cast<QWidget*>(readingBox_) : figuresLabel_)->setFocus();
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(originBox_, &QCheckBox::toggled, this, [this](bool origin) {
+        work_.line = origin ? CalibrationLine::ThroughOrigin : CalibrationLine::Fitted;
+        graph_.originLine = origin;
+        if (work_.check)
+            showCheck(false);
+        plot_->update();
+    });
+
+    setTabOrder(readingBox_, answerBox_);
+    setTabOrder(answerBox_, checkButton_);
+    setTabOrder(checkButton_, originBox_);
+    setTabOrder(originBox_, figuresLabel_);
+    setTabOrder(figuresLabel_, pointsTable_);
+    setTabOrder(pointsTable_, leftOutList_);
+    setTabOrder(leftOutList_, saveButton_);
+    setTabOrder(saveButton_, listenButton_);
+    setTabOrder(listenButton_, closeButton_);
+
+    refit();
+    if (work_.check) {
+        readingBox_->setText(
+            QString::fromStdString(NumberText::formatDecimal(work_.check->reading, separator)));
+        answerBox_->setText(work_.check->answerText);
+        showCheck(false);
+    } else if (work_.taskReading) {
+        readingBox_->setText(QString::number(*work_.taskReading));
+    }
+    (fit_.hasLine() ? static_cast<QWidget*>(readingBox_) : figuresLabel_)->setFocus();
+}
+
+GraphWindow::~GraphWindow() = default;
+
+QHBoxLayout* GraphWindow::buildReadingRow()
+{
+    auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("readingRow"));
+    row->setSpacing(twipsToPixels(layout::spacing));
+    const auto caption = [&](const QString& text, const char* name, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QString::fromUtf8(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setBuddy(buddy);
+        // A screen reader names the box by its label; a Russian voice reads
+        // "D" and "C" as English letters.
+        label->setAccessibleName(buddy->accessibleName());
+        return label;
+    };
+    const auto box = [&](const char* name, const QString& accessibleName) {
+        auto* edit = new TextBox(QString(), this);
+        edit->setObjectName(QString::fromUtf8(name));
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setMaxLength(20);
+        edit->setFixedWidth(twipsToPixels(layout::boxWidth));
+        edit->setAccessibleName(accessibleName);
+        return edit;
+    };
+    readingBox_ = box("readingBox", QStringLiteral("Показание задания"));
+    answerBox_ = box("answerBox", QStringLiteral("Ваш ответ: концентрация, моль на литр"));
+    row->addWidget(caption(QStringLiteral("&D ="), "readingCaption", readingBox_));
+    row->addWidget(readingBox_);
+    row->addSpacing(twipsToPixels(layout::spacing));
+    row->addWidget(caption(QStringLiteral("Ваш &ответ: C ="), "answerCaption", answerBox_));
+    row->addWidget(answerBox_);
+    auto* unit = new QLabel(QStringLiteral("моль/л"), this);
+    unit->setAccessibleName(QStringLiteral("моль на литр"));
+    row->addWidget(unit);
+    row->addStretch(1);
+    checkButton_ = new QPushButton(QStringLiteral("&Проверить"), this);
+    checkButton_->setObjectName(QStringLiteral("checkButton"));
+
+    answerLabel_ = new QLabel(this);
+    answerLabel_->setObjectName(QStringLiteral("answer"));
+    answerLabel_->setWordWrap(true);
+    answerLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    answerLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    answerLabel_->setMinimumHeight(answerLabel_->fontMetrics().lineSpacing() * layout::answerLines);
+    answerLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    return row;
+}
+
+QVBoxLayout* GraphWindow::buildSideColumn()
+{
+    auto* side = new QVBoxLayout;
+    side->setObjectName(QStringLiteral("side"));
+    side->setSpacing(twipsToPixels(layout::spacing));
+    const int width = twipsToPixels(layout::sideWidth);
+
+    // The figures scroll where the window is small: none is ever cut.
+    figuresLabel_ = new FigureLabel(this);
+    figuresLabel_->setObjectName(QStringLiteral("figures"));
+    figuresLabel_->setWordWrap(true);
+    figuresLabel_->setMargin(3); // room for the focus ring
+    figuresLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Reached by Tab, so that a screen reader reads the figures.
+    figuresLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+    figuresLabel_->setFocusPolicy(Qt::StrongFocus);
+    auto* figuresArea = new QScrollArea(this);
+    figuresArea->setObjectName(QStringLiteral("figuresArea"));
+    figuresArea->setWidget(figuresLabel_);
+    figuresArea->setWidgetResizable(true);
+    figuresArea->setFrameShape(QFrame::NoFrame);
+    figuresArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figuresArea->setFixedWidth(width);
+    figuresArea->setMinimumHeight(twipsToPixels(layout::figuresMinimum));
+    figuresArea->setFocusPolicy(Qt::NoFocus);
+    side->addWidget(figuresArea, 4);
+
+    points_ = new PointsModel(this, data_, fit_, graph_.decimalSeparator);
+    auto* table = new PointsTable(this);
+    table->setObjectName(QStringLiteral("points"));
+    table->setModel(points_);
+    table->setAccessibleName(QStringLiteral("Точки: пробел исключает точку или возвращает её"));
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns as wide as the rows in view need: measuring every row cost a
+    // journal of 1000 entries 50 ms at each opening.
+    table->horizontalHeader()->setResizeContentsPrecision(0);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setFixedWidth(width);
+    table->setMinimumHeight(twipsToPixels(layout::tableMinimum));
+    table->setTabKeyNavigation(false);
+    pointsTable_ = table;
+    points_->onToggle = [this](int row) { togglePoint(row); };
+    table->onSpace = [this](int row) { togglePoint(row); };
+    table->onEnter = [this](int row) {
+        listener_.playPointWithResidual(points_->point(row), points_->residual(row));
+    };
+    side->addWidget(table, 3);
+
+    leftOutCaption_ = new QLabel(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING), this);
+    leftOutList_ = new QListWidget(this);
+    leftOutList_->setObjectName(QStringLiteral("leftOut"));
+    leftOutList_->setFixedWidth(width);
+    leftOutList_->setMinimumHeight(twipsToPixels(layout::leftOutHeight));
+    leftOutList_->setMaximumHeight(twipsToPixels(layout::leftOutHeight) * 2);
+    // One line an entry, the list scrolling both ways: wrapped rows of
+    // different heights cost a journal of 100 000 entries over a second to lay out.
+    leftOutList_->setUniformItemSizes(true);
+    leftOutList_->setAccessibleName(leftOutCaption_->text());
+    leftOutCaption_->setBuddy(leftOutList_);
+    side->addWidget(leftOutCaption_);
+    side->addWidget(leftOutList_, 1);
+
+    originBox_ =
+        new QCheckBox(QStringLiteral("Прямая через &начало координат, отсчёт по ней"), this);
+    originBox_->setObjectName(QStringLiteral("originBox"));
+    originBox_->setChecked(work_.line == CalibrationLine::ThroughOrigin);
+    side->addWidget(originBox_);
+
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->setObjectName(QStringLiteral("buttons"));
+    saveButton_ = new QPushButton(QStringLiteral("&Сохранить график..."), this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    listenButton_ = new QPushButton(QStringLiteral("Прос&лушать"), this);
+    listenButton_->setObjectName(QStringLiteral("listenButton"));
+    buttonRow_->addWidget(saveButton_);
+    buttonRow_->addWidget(listenButton_);
+    buttonRow_->addStretch(1);
+    buttonRow_->addWidget(closeButton_);
+    side->addLayout(buttonRow_);
+
+    savedLabel_ = new QLabel(this);
+    savedLabel_->setObjectName(QStringLiteral("saved"));
+    savedLabel_->setWordWrap(true);
+    savedLabel_->setFixedWidth(width);
+    savedLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    savedLabel_->hide();
+    side->addWidget(savedLabel_);
+
+    // Enter presses the button that has the focus, whichever it is; in a box
+    // it does the box's own step.
+    for (QPushButton* button : {checkButton_, saveButton_, listenButton_, closeButton_})
+        button->setAutoDefault(true);
+    return side;
+}
+
+void GraphWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    FixedDialog::keyPressEvent(event);
+}
+
+void GraphWindow::refit()
+{
+    data_ = calibrationData(entries_, graph_.decimalSeparator, work_.leftOutByHand);
+    fit_ = fitCalibration(data_.points);
+    points_->refresh();
+    showFigures();
+    showLeftOut();
+    const bool line = fit_.hasLine();
+    readingBox_->setEnabled(line);
+    answerBox_->setEnabled(line);
+    checkButton_->setEnabled(line);
+    listenButton_->setEnabled(!data_.points.empty());
+    originBox_->setEnabled(line && fit_.proportionalSlope);
+    if (!line) {
+        graph_.reading.reset();
+        answerLabel_->clear();
+    }
+    plot_->update();
+}
+
+void GraphWindow::showFigures()
+{
+    const char separator = graph_.decimalSeparator;
+    std::vector<std::string> lines = CalibrationText::summary(fit_, separator);
+    for (std::string& line : CalibrationText::warnings(fit_, data_.points, separator))
+        lines.push_back(std::move(line));
+    figuresLabel_->setText(joined(lines));
+    // The screen keeps the symbols; a screen reader is given words.
+    figuresLabel_->setAccessibleName(spokenLines(figuresLabel_->text()));
+}
+
+void GraphWindow::showLeftOut()
+{
+    leftOutList_->clear();
+    for (const std::string& line : CalibrationText::leftOut(data_.leftOut)) {
+        auto* item = new QListWidgetItem(QString::fromStdString(line), leftOutList_);
+        item->setData(Qt::AccessibleTextRole, spoken(item->text()));
+    }
+    const bool any = leftOutList_->count() > 0;
+    // Shown throughout: a list that appeared and went as points were left out
+    // had a screen reader read the whole window again.
+    leftOutList_->setEnabled(any);
+    leftOutCaption_->setText(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) +
+                             (any ? QString() : QStringLiteral(" нет")));
+    leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void GraphWindow::togglePoint(int row)
+{
+    if (row < 0 || row >= points_->rowCount())
+        return;
+    const long long number = points_->point(row).number;
+    const bool leaving = points_->isFitted(row);
+    if (leaving)
+        work_.leftOutByHand.insert(number);
+    else
+        work_.leftOutByHand.erase(number);
+    refit();
+    if (work_.check)
+        showCheck(false);
+    // The new line, or why there is none.
+    const std::vector<std::string> figures =
+        CalibrationText::summary(fit_, graph_.decimalSeparator);
+    say(QStringLiteral("Точка %1 %2. %3")
+            .arg(number)
+            .arg(leaving ? QStringLiteral("исключена") : QStringLiteral("снова учтена"),
+                 figures.empty() ? QString()
+                                 : spokenLines(QString::fromStdString(figures.front()))));
 }
 
 void GraphWindow::say(const QString& text)
@@ -230,38 +713,75 @@ void GraphWindow::say(const QString& text)
     announce(parentWidget() ? *parentWidget() : *static_cast<QWidget*>(this), text);
 }
 
-void GraphWindow::keyPressEvent(QKeyEvent* event)
+std::optional<double> GraphWindow::taskReading()
 {
-    QDialog::keyPressEvent(event);
+    const std::optional<double> reading =
+        NumberText::parseDecimal(readingBox_->text().toStdString(), graph_.decimalSeparator);
+    if (reading && *reading >= 0.0 && *reading <= HIGHEST_READING)
+        return reading;
+    services_.showCriticalMessage(
+        this, errorTitle(),
+        QStringLiteral("Введите показание D задания числом от 0 до %1 (шкала прибора).")
+            .arg(HIGHEST_READING));
+    readingBox_->setFocus();
+    readingBox_->selectAll();
+    return std::nullopt;
 }
 
-void GraphWindow::findConcentration()
+void GraphWindow::acceptReading()
 {
-    // The separator the entries were read with.
-    const char separator = graph_.decimalSeparator;
-    const std::optional<double> reading =
-        NumberText::parseDecimal(readingBox_->text().toStdString(), separator);
-    QString answer;
-    if (!reading) {
-        graph_.reading.reset();
-        answer = QStringLiteral("Введите D числом, например 57.");
-    } else {
-        answer = joined(CalibrationText::reading(fit_, *reading, separator));
-        if (const std::optional<ConcentrationReading> found = readConcentration(fit_, *reading))
-            graph_.reading = GraphReading{*reading, found->concentration};
-        else
-            graph_.reading.reset();
+    if (!taskReading())
+        return;
+    answerBox_->setFocus();
+    answerBox_->selectAll();
+}
+
+void GraphWindow::checkAnswer()
+{
+    const std::optional<double> reading = taskReading();
+    if (!reading)
+        return;
+    const std::optional<double> answer =
+        NumberText::parseDecimal(answerBox_->text().toStdString(), graph_.decimalSeparator);
+    if (!answer) {
+        services_.showCriticalMessage(
+            this, errorTitle(),
+            QStringLiteral("Введите ваш ответ C числом в моль/л, прочитав его по своему графику, "
+                           "например %1.")
+                .arg(QString::fromStdString(
+                    NumberText::formatDecimal(0.32, graph_.decimalSeparator))));
+        answerBox_->setFocus();
+        answerBox_->selectAll();
+        return;
     }
-    answerLabel_->setText(answer);
+    work_.check = GraphWork::Check{*reading, *answer, answerBox_->text().trimmed()};
+    showCheck(true);
+}
+
+void GraphWindow::showCheck(bool spokenNow)
+{
+    const char separator = graph_.decimalSeparator;
+    const GraphWork::Check& check = *work_.check;
+    QString text = QStringLiteral("Ваш ответ: C = %1 моль/л\nРасчёт: ").arg(check.answerText) +
+                   joined(CalibrationText::reading(fit_, check.reading, separator, work_.line));
+    const std::optional<AnswerCheck> result =
+        photometer::checkAnswer(fit_, data_.points, check.reading, check.answer, work_.line);
+    if (result) {
+        text += QLatin1Char('\n') + joined(CalibrationText::verdict(*result, separator));
+        graph_.reading = GraphReading{check.reading, result->expected.concentration};
+    } else {
+        graph_.reading.reset();
+    }
+    answerLabel_->setText(text);
     plot_->update();
-    // Said as sentences: a line break is no pause to a speech synthesiser.
-    say(QString(answer).replace(QLatin1Char('\n'), QLatin1String(". ")));
+    if (spokenNow)
+        say(spokenLines(text));
 }
 
 void GraphWindow::saveGraph()
 {
     const QString path = services_.chooseSaveFile(
-        this, suggestedSavePath(title + QStringLiteral(".svg"), saveFolder_),
+        this, suggestedSavePath(graphTitle() + QStringLiteral(".svg"), saveFolder_),
         PlatformServices::SaveKind::Picture);
     if (path.isEmpty())
         return;
@@ -280,7 +800,12 @@ void GraphWindow::saveGraph()
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
     }
-    say(QStringLiteral("График сохранён в файл «%1»").arg(QFileInfo(path).fileName()));
+    const QFileInfo saved(path);
+    const QString text = QStringLiteral("График сохранён в файл «%1», папка %2")
+                             .arg(saved.fileName(), QDir::toNativeSeparators(saved.absolutePath()));
+    savedLabel_->setText(text);
+    savedLabel_->show();
+    say(text);
 }
 
 } // namespace photometer::ui

@@ -7,69 +7,111 @@
 
 #include <span>
 
+class QCheckBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QTableView;
 
 namespace photometer::ui {
 
 class PlatformServices;
+class PointsModel;
 
 // The calibration graph of the journal's entries as they stand when it opens:
-// the points, the fitted line and its figures, the entries left out and why,
-// and a box where the task's D is read back to a concentration. Created
-// afresh at every opening; the student can save the picture.
+// the points with their differences from the line (each can be left out by
+// hand), the fitted line and its figures, the entries left out and why, and
+// the task's D with the student's own answer read off the paper graph, checked
+// against the line's. Created afresh at every opening; the student can save
+// the picture.
 class GraphWindow final : public FixedDialog {
     Q_OBJECT
 public:
-    // saveFolder: where the last save of the run went, kept up to date.
+    // saveFolder: where the last save of the run went, kept up to date; work:
+    // the task's D, the points left out by hand and the last check, kept
+    // between openings and for the protocol.
     GraphWindow(std::span<const JournalEntry> entries, PlatformServices& services,
-                QString& saveFolder, QWidget* owner);
+                QString& saveFolder, GraphWork& work, QWidget* owner);
+    ~GraphWindow() override;
 
+    const CalibrationData& data() const { return data_; }
     const CalibrationFit& fit() const { return fit_; }
     const CalibrationGraph& graph() const { return graph_; }
     QWidget* plot() const { return plot_; }
     QLabel* figuresLabel() const { return figuresLabel_; }
-    QLabel* leftOutLabel() const { return leftOutLabel_; }
+    QListWidget* leftOutList() const { return leftOutList_; }
+    QTableView* pointsTable() const { return pointsTable_; }
     QLineEdit* readingBox() const { return readingBox_; }
-    QPushButton* findButton() const { return findButton_; }
+    QLineEdit* answerBox() const { return answerBox_; }
+    QPushButton* checkButton() const { return checkButton_; }
     QLabel* answerLabel() const { return answerLabel_; }
+    QCheckBox* originBox() const { return originBox_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* closeButton() const { return closeButton_; }
+    QLabel* savedLabel() const { return savedLabel_; }
+    // The row of buttons under the figures, where a further key can go.
+    QHBoxLayout* buttonRow() const { return buttonRow_; }
     // "Прослушать" (Ctrl+L) plays the graph; Right and Left on it, its points.
     QPushButton* listenButton() const { return listenButton_; }
     GraphListener& listener() { return listener_; }
 
-    // "Найти C": reads D from the box and shows the concentration it gives.
-    void findConcentration();
+    // Enter in the D box: a D on the photometer's scale moves on to the answer.
+    void acceptReading();
+    // "Проверить": the student's answer against the line's C ± u.
+    void checkAnswer();
     // "Сохранить график...": the picture as SVG or PNG, by the name's extension.
     void saveGraph();
+    // Space on a row of the table: the point left out or taken back.
+    void togglePoint(int row);
 
 protected:
-    // Esc closes this window, as its "Закрыть" button does.
+    // Enter is the focused control's own: the box's next step, the focused
+    // button's press; no default button behind them.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QHBoxLayout* buildReadingRow();
+    QVBoxLayout* buildSideColumn();
+    // The fit of the points chosen, and everything shown of it.
+    void refit();
+    void showFigures();
+    void showLeftOut();
+    // The reading row's D as a number on the scale, or a message and none.
+    std::optional<double> taskReading();
+    // The last answer's check, against the line as it now stands.
+    void showCheck(bool spoken);
     // Tells a screen reader, whatever has the focus.
     void say(const QString& text);
 
+    std::span<const JournalEntry> entries_;
     PlatformServices& services_;
     QString& saveFolder_;
+    GraphWork& work_;
     CalibrationData data_;
     CalibrationFit fit_;
     CalibrationGraph graph_;
+    // Reads data_ and fit_ as they stand at each sound.
+    GraphListener listener_{data_, fit_, services_, *this};
+    PointsModel* points_ = nullptr;
 
     QWidget* plot_ = nullptr;
     QLabel* figuresLabel_ = nullptr;
-    QLabel* leftOutLabel_ = nullptr;
+    QLabel* leftOutCaption_ = nullptr;
+    QListWidget* leftOutList_ = nullptr;
+    QTableView* pointsTable_ = nullptr;
     QLineEdit* readingBox_ = nullptr;
-    QPushButton* findButton_ = nullptr;
+    QLineEdit* answerBox_ = nullptr;
+    QPushButton* checkButton_ = nullptr;
     QLabel* answerLabel_ = nullptr;
+    QCheckBox* originBox_ = nullptr;
     QPushButton* saveButton_ = nullptr;
-    QPushButton* closeButton_ = nullptr;
-
-    GraphListener listener_{data_, fit_, services_, *this};
     QPushButton* listenButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QLabel* savedLabel_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
 };
 
 // The graph as a picture file's bytes: SVG, or PNG at twice the screen's scale.

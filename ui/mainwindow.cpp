@@ -394,9 +394,9 @@ void MainWindow::printJournal()
     prepareProtocolPrinter(printer);
     if (!services_.choosePrinter(this, printer))
         return;
-    const QString failure = printProtocol(
-        {journal_->entries(), services_.currentDateTime(), services_.decimalSeparator()}, printer,
-        this);
+    const QString failure = printProtocol({journal_->entries(), services_.currentDateTime(),
+                                           services_.decimalSeparator(), &graphWork_},
+                                          printer, this);
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
@@ -447,13 +447,14 @@ void MainWindow::moveDiaphragm(int position)
 void MainWindow::openTask()
 {
     TaskWindow task(taskValues_, this);
+    graphWork_.taskReading = task.taskValue();
     services_.runModal(task);
     returnFocus();
 }
 
 void MainWindow::openGraph()
 {
-    GraphWindow graph(journal_->entries(), services_, saveFolder_, this);
+    GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
     services_.runModal(graph);
 }
 
@@ -473,6 +474,7 @@ void MainWindow::addEntry()
 void MainWindow::clearEntries()
 {
     journal_->clearEntries();
+    graphWork_.journalCleared();
     announce(*this, QStringLiteral("Результаты очищены"));
 }
 

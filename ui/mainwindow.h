@@ -10,6 +10,7 @@
 // program on request only: the clipboard, a CSV file, a printed protocol; its
 // calibration graph opens from the list's context menu, like the task window.
 
+#include "calibrationgraph.h"
 #include "controls.h"
 #include "taskvalue.h"
 
@@ -102,6 +103,8 @@ private:
     TaskValueGenerator taskValues_;
     // Where the last save went, for the next one; in memory only, for this run.
     QString saveFolder_;
+    // The graph window's task D, points left out and last check, for this run.
+    GraphWork graphWork_;
     QPointer<QWidget> lastControl_;
 };
 

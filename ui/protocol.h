@@ -1,21 +1,27 @@
 #pragma once
 
-// The printed protocol: a title, a line for the student's name and group, the
-// date and time, the journal as a ruled table over the page's width, and, when
-// the entries give a line, the calibration graph with its figures. Painted
+// The printed protocol: the work's title, a line for the student's name and
+// group, the date and time, the journal as a ruled table over the page's width
+// with the rows left out marked, and, when the entries give a line, the
+// calibration graph with its residual plot, its figures, the task's D with the
+// student's answer checked, and a conclusion to write by hand. Painted
 // page by page with rows of one height, so that a page costs the same however
 // long the journal is.
 
 #include "calibration.h"
+#include "calibrationgraph.h"
 
 #include <QDateTime>
 #include <QFont>
 #include <QPageLayout>
 #include <QRectF>
 
+#include <array>
 #include <functional>
 #include <span>
+#include <unordered_map>
 
+class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -27,6 +33,7 @@ struct ProtocolContent {
     std::span<const JournalEntry> entries;
     QDateTime printedAt;
     char decimalSeparator = ',';
+    const GraphWork* work = nullptr; // what was done in the graph window, if anything
 };
 
 // The page numbers' line under each page; empty for a one-page protocol.
@@ -48,10 +55,16 @@ private:
     double paintHeading(QPainter& painter) const;
     double paintTable(QPainter& painter, double top, std::size_t first, std::size_t count) const;
     void paintGraph(QPainter& painter, double top) const;
+    // Under the graph: the figures and warnings; the entries left out and the task.
+    std::array<QStringList, 2> figureColumns() const;
+    double columnWidth(const QFontMetricsF& metrics) const;
+    // The reason a row is left out, or empty.
+    QString remarkFor(const JournalEntry& entry) const;
 
     ProtocolContent content_;
     CalibrationData data_;
     CalibrationFit fit_;
+    std::unordered_map<long long, LeftOutReason> leftOutRows_;
     QRectF area_; // the page inside its margins, in device pixels
     double footerHeight_ = 0.0;
     QFont bodyFont_;

@@ -65,7 +65,8 @@ TaskWindow::TaskWindow(TaskValueGenerator& values, QWidget* owner)
                    layout::findValue, "Метка2");
     findValue->setWordWrap(true);
 
-    const QString value = QString::fromStdString(NumberText::formatInteger(values.drawTaskValue()));
+    taskValue_ = values.drawTaskValue();
+    const QString value = QString::fromStdString(NumberText::formatInteger(taskValue_));
     taskValueLabel_ = placeLabel(frame, value, layout::taskValue, "ko", Qt::AlignHCenter);
     // A screen reader reads a dialog's labels of three words or more, never the
     // lone number: the sentence it ends carries it. It is said first too, before

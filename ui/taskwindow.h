@@ -19,10 +19,13 @@ public:
     TaskWindow(TaskValueGenerator& values, QWidget* owner);
 
     QLabel* taskValueLabel() const { return taskValueLabel_; }
+    // The D drawn at this opening.
+    int taskValue() const { return taskValue_; }
     QPushButton* okButton() const { return okButton_; }
 
 private:
     QLabel* taskValueLabel_ = nullptr;
+    int taskValue_ = 0;
     QPushButton* okButton_ = nullptr; // Комманда1
 };
 
