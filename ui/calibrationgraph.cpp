@@ -347,8 +347,9 @@ void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphF
     const double line = graphFrame.line;
     Frame frame = graphFrame;
     frame.d = axis;
+    // Room below for the lowest tick's label, which stands across the bottom line.
     frame.plot = QRectF(graphFrame.plot.left(), area.top() + line * 1.3, graphFrame.plot.width(),
-                        area.height() - line * 2.0);
+                        area.height() - line * 2.4);
     if (frame.plot.height() < line)
         return;
     painter.setPen(Qt::black);
