@@ -62,6 +62,7 @@ private slots:
     void helpKeyOpensTheAboutWindow();
     void keysReachTheMenuBarAndComeBack_data();
     void keysReachTheMenuBarAndComeBack();
+    void taskWindowGivesTheFocusBack();
     void bannersAreDrawn_data();
     void bannersAreDrawn();
     void mainWindowTakesNoInputWhileADialogIsOpen_data();
@@ -607,6 +608,21 @@ void MainWindowTest::keysReachTheMenuBarAndComeBack()
     services_->onModal = [&](QDialog& dialog) { opened << dialog.windowTitle(); };
     pressF10();
     QTest::keyClick(bar, Qt::Key_Return);
+    QCOMPARE(opened, QStringList{QStringLiteral("Задание")});
+    QTRY_COMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
+}
+
+void MainWindowTest::taskWindowGivesTheFocusBack()
+{
+    // A click on "Задание" gives the menu bar the focus, which it would keep,
+    // with nothing highlighted, once the task window closes.
+    QMenuBar* bar = window_->menuBar();
+    window_->diaphragmSlider()->setFocus();
+    QStringList opened;
+    services_->onModal = [&](QDialog& dialog) { opened << dialog.windowTitle(); };
+    bar->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(window_->taskCommand()).center());
     QCOMPARE(opened, QStringList{QStringLiteral("Задание")});
     QTRY_COMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
 }
