@@ -21,6 +21,7 @@ private slots:
 
     void showsTheDescription();
     void pressEffectHoldsTheLabelDownThenCloses();
+    void pauseGoesOnAtExactlyAnEighth();
     void closeButtonSkipsTheEffect();
     void enterAndEscapeDoNothing();
     void inputDuringThePauseComesToNothing_data();
@@ -110,6 +111,34 @@ void AboutWindowTest::pressEffectHoldsTheLabelDownThenCloses()
     const double waited = services_->now - start - services_->clockStep;
     QVERIFY2(waited > 0.125, qPrintable(QString::number(waited)));
     QVERIFY2(waited < 0.2, qPrintable(QString::number(waited)));
+}
+
+void AboutWindowTest::pauseGoesOnAtExactlyAnEighth()
+{
+    // Each reading of the clock an eighth of a second after the last, exactly
+    // (1000 and 1/8 are binary fractions): the second reading is 0,125 s on,
+    // which is not yet more than an eighth.
+    services_->now = 1000.0;
+    services_->clockStep = 0.125;
+    openAbout([&](AboutWindow& about) {
+        const QPoint home = about.okLabel()->pos();
+        QList<double> readings;
+        QList<QPoint> positions;
+        services_->onClockRead = [&] {
+            readings << services_->now;
+            positions << about.okLabel()->pos();
+        };
+        QTest::mouseClick(about.okLabel(), Qt::LeftButton);
+        services_->onClockRead = nullptr;
+
+        QVERIFY(readings.size() >= 2);
+        QCOMPARE(readings[1] - readings[0], 0.125);
+        const double waited = readings.last() - readings.first();
+        QVERIFY2(waited > 0.125, qPrintable(QString::number(waited)));
+        for (const QPoint& position : positions)
+            QCOMPARE(position, home + QPoint(2, 2));
+        QVERIFY(!about.isVisible());
+    });
 }
 
 void AboutWindowTest::closeButtonSkipsTheEffect()

@@ -75,6 +75,22 @@ private slots:
     void exerciseCanBeDoneByKeyboardAlone();
 
 private:
+    // Empty where the desktop's accessibility bridge is active, or was asked for
+    // (QT_LINUX_ACCESSIBILITY_ALWAYS_ON, as scripts/desktop-matrix.sh does): then
+    // a bridge that does not come is a failure. Otherwise why there is none.
+    static QString whyNoBridge()
+    {
+        // Qt's offscreen and minimal platforms have no bridge at all.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return platform + QStringLiteral(" platform: no accessibility bridge "
+                                             "(scripts/desktop-matrix.sh runs this with one)");
+        // The bridge turns active once it has reached the accessibility bus.
+        if (QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000) ||
+            qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            return {};
+        return QStringLiteral("no screen reader on the accessibility bus");
+    }
     QAccessibleInterface* interfaceOf(QObject* object)
     {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -816,9 +832,9 @@ void AccessibilityTest::everyFocusStopIsSeen()
 
 void AccessibilityTest::tabIntoTheBoxIsReadOnce()
 {
-    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000))
-        QSKIP("no accessibility bridge is active (offscreen, or no AT-SPI bus); "
-              "scripts/desktop-matrix.sh runs this with one");
+    if (const QString why = whyNoBridge(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(QAccessible::isActive(), "the accessibility bridge was asked for and did not come");
     window_->enterButton()->setFocus();
     const AccessibilityEvents events;
     QTest::keyClick(window_->enterButton(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -841,10 +857,9 @@ void AccessibilityTest::tabIntoTheBoxIsReadOnce()
 
 void AccessibilityTest::readerHearsOfEachChange()
 {
-    // The desktop's bridge turns active once it has reached the accessibility bus.
-    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000))
-        QSKIP("no accessibility bridge is active (offscreen, or no AT-SPI bus); "
-              "scripts/desktop-matrix.sh runs this with one");
+    if (const QString why = whyNoBridge(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(QAccessible::isActive(), "the accessibility bridge was asked for and did not come");
     const AccessibilityEvents events;
 
     // An announcement is said when it "appears": one event, with its text.

@@ -37,6 +37,7 @@ private slots:
     void enterInTheBoxPaintsTheSample_data();
     void enterInTheBoxPaintsTheSample();
     void correctedEntryBeepsThenReplacesTextThenPaints();
+    void invalidEntryShowsMessageThenResetsTextAndKeepsSample_data();
     void invalidEntryShowsMessageThenResetsTextAndKeepsSample();
     void usesTheRegionalSeparator_data();
     void usesTheRegionalSeparator();
@@ -61,6 +62,7 @@ private slots:
     void helpKeyOpensTheAboutWindow();
     void keysReachTheMenuBarAndComeBack_data();
     void keysReachTheMenuBarAndComeBack();
+    void taskWindowGivesTheFocusBack();
     void bannersAreDrawn_data();
     void bannersAreDrawn();
     void mainWindowTakesNoInputWhileADialogIsOpen_data();
@@ -156,25 +158,37 @@ void MainWindowTest::correctedEntryBeepsThenReplacesTextThenPaints()
     QCOMPARE(window_->sampleHalf()->fillColor(), grey(82));
 }
 
+void MainWindowTest::invalidEntryShowsMessageThenResetsTextAndKeepsSample_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("empty") << "";
+    QTest::newRow("level beyond 16 bits") << "-200";
+    QTest::newRow("beyond a double") << "1e400";
+    QTest::newRow("lone separator") << ",";
+}
+
 void MainWindowTest::invalidEntryShowsMessageThenResetsTextAndKeepsSample()
 {
-    typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
-    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QFETCH(QString, text);
+    QLineEdit* box = window_->concentrationBox();
+    typeInto(box, QStringLiteral("0,4"));
+    QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
 
     QStringList seenAtMessage;
-    services_->onEvent = [&] { seenAtMessage << window_->concentrationBox()->text(); };
-    for (const QString& bad : {QStringLiteral("abc"), QString(), QStringLiteral("-200"),
-                               QStringLiteral("1e400"), QStringLiteral(",")}) {
-        services_->events.clear();
-        seenAtMessage.clear();
-        typeInto(window_->concentrationBox(), bad);
-        QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-        QCOMPARE(services_->events, QStringList{QStringLiteral("message:Ошибка:Неверный ввод!")});
-        QCOMPARE(seenAtMessage, QStringList{bad}); // the text is replaced only afterwards
-        QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,5"));
-        QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
-    }
+    services_->onEvent = [&] { seenAtMessage << box->text(); };
+    typeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(services_->events, QStringList{QStringLiteral("message:Ошибка:Неверный ввод!")});
+    QCOMPARE(seenAtMessage, QStringList{text}); // the text is replaced only afterwards
+    QCOMPARE(box->text(), QStringLiteral("0,5"));
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
+    // The student retypes at once: the text put back is selected, in the focus.
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->selectedText(), QStringLiteral("0,5"));
+    QTest::keyClicks(box, QStringLiteral("0,2"));
+    QCOMPARE(box->text(), QStringLiteral("0,2"));
 }
 
 void MainWindowTest::usesTheRegionalSeparator_data()
@@ -594,6 +608,21 @@ void MainWindowTest::keysReachTheMenuBarAndComeBack()
     services_->onModal = [&](QDialog& dialog) { opened << dialog.windowTitle(); };
     pressF10();
     QTest::keyClick(bar, Qt::Key_Return);
+    QCOMPARE(opened, QStringList{QStringLiteral("Задание")});
+    QTRY_COMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
+}
+
+void MainWindowTest::taskWindowGivesTheFocusBack()
+{
+    // A click on "Задание" gives the menu bar the focus, which it would keep,
+    // with nothing highlighted, once the task window closes.
+    QMenuBar* bar = window_->menuBar();
+    window_->diaphragmSlider()->setFocus();
+    QStringList opened;
+    services_->onModal = [&](QDialog& dialog) { opened << dialog.windowTitle(); };
+    bar->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(window_->taskCommand()).center());
     QCOMPARE(opened, QStringList{QStringLiteral("Задание")});
     QTRY_COMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
 }

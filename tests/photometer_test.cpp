@@ -9,6 +9,12 @@ using namespace photometer;
 
 Q_DECLARE_METATYPE(photometer::ConcentrationKind)
 
+namespace {
+// The task's values, 0 to 99 as the task window is to show them; written here,
+// not taken from the generator, so that a wider range fails.
+constexpr std::size_t taskValues = 100;
+} // namespace
+
 class PhotometerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -143,14 +149,14 @@ void PhotometerTest::taskValuesStayInRange()
 {
     std::uint64_t seed = 0;
     TaskValueGenerator generator([&seed] { return seed++; });
-    std::array<bool, TASK_VALUE_LIMIT> seen{};
+    std::array<bool, taskValues> seen{};
     for (int i = 0; i < 20000; ++i) {
         const int value = generator.drawTaskValue();
-        QVERIFY2(value >= 0 && value < TASK_VALUE_LIMIT, qPrintable(QString::number(value)));
+        QVERIFY2(value >= 0 && value <= 99, qPrintable(QString::number(value)));
         seen[static_cast<std::size_t>(value)] = true;
     }
-    for (int value = 0; value < TASK_VALUE_LIMIT; ++value)
-        QVERIFY2(seen[static_cast<std::size_t>(value)], qPrintable(QString::number(value)));
+    for (std::size_t value = 0; value < taskValues; ++value)
+        QVERIFY2(seen[value], qPrintable(QString::number(value)));
 }
 
 void PhotometerTest::taskValuesAreRoughlyUniform()
@@ -160,10 +166,13 @@ void PhotometerTest::taskValuesAreRoughlyUniform()
     std::uint64_t seed = 20261222;
     TaskValueGenerator generator([&seed] { return seed++; });
     constexpr int draws = 100000;
-    std::array<int, TASK_VALUE_LIMIT> counts{};
-    for (int i = 0; i < draws; ++i)
-        ++counts[static_cast<std::size_t>(generator.drawTaskValue())];
-    const double expected = static_cast<double>(draws) / TASK_VALUE_LIMIT;
+    std::array<int, taskValues> counts{};
+    for (int i = 0; i < draws; ++i) {
+        const int value = generator.drawTaskValue();
+        QVERIFY2(value >= 0 && value <= 99, qPrintable(QString::number(value)));
+        ++counts[static_cast<std::size_t>(value)];
+    }
+    const double expected = static_cast<double>(draws) / taskValues;
     double chiSquare = 0.0;
     for (const int count : counts)
         chiSquare += (count - expected) * (count - expected) / expected;

@@ -8,7 +8,7 @@
 #include "fakeservices.h"
 #include "journalview.h"
 #include "mainwindow.h"
-#include "photometer.h"
+#include "numbertext.h"
 #include "taskwindow.h"
 #include "uihelpers.h"
 
@@ -19,6 +19,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <cmath>
+#include <optional>
 #include <random>
 
 using namespace photometer;
@@ -29,6 +31,8 @@ using photometer::ui::TaskWindow;
 class StressTest : public QObject {
     Q_OBJECT
 private slots:
+    void expectationKeepsTheTellingValues_data();
+    void expectationKeepsTheTellingValues();
     void randomActionsKeepTheRules();
 };
 
@@ -37,24 +41,114 @@ namespace {
 constexpr int actionCount = 10000;
 
 const QStringList fragments{
-    QStringLiteral("0"),      QStringLiteral("1"),      QStringLiteral("9"),
-    QStringLiteral(","),      QStringLiteral("."),      QStringLiteral("-"),
-    QStringLiteral("+"),      QStringLiteral("e"),      QStringLiteral("E"),
-    QStringLiteral(" "),      QStringLiteral("abc"),    QStringLiteral("0,4"),
-    QStringLiteral("0.125"),  QStringLiteral("1e400"),  QStringLiteral("1e-400"),
-    QStringLiteral("-180,5"), QStringLiteral("-180,6"), QStringLiteral("0,9999"),
-    QStringLiteral("7,5"),    QStringLiteral("inf"),    QStringLiteral("nan"),
-    QStringLiteral("0x1p3"),  QStringLiteral("1 000"),  QStringLiteral("5₽"),
-    QStringLiteral("мол"),    QStringLiteral("\t"),     QStringLiteral("٫"),
+    QStringLiteral("0"),
+    QStringLiteral("1"),
+    QStringLiteral("9"),
+    QStringLiteral(","),
+    QStringLiteral("."),
+    QStringLiteral("-"),
+    QStringLiteral("+"),
+    QStringLiteral("e"),
+    QStringLiteral("E"),
+    QStringLiteral(" "),
+    QStringLiteral("abc"),
+    QStringLiteral("0,4"),
+    QStringLiteral("0.125"),
+    QStringLiteral("1e400"),
+    QStringLiteral("1e-400"),
+    QStringLiteral("-180,5"),
+    QStringLiteral("-180,6"),
+    QStringLiteral("0,9999"),
+    QStringLiteral("7,5"),
+    QStringLiteral("inf"),
+    QStringLiteral("nan"),
+    QStringLiteral("0x1p3"),
+    QStringLiteral("1 000"),
+    QStringLiteral("5₽"),
+    QStringLiteral("мол"),
+    QStringLiteral("\t"),
+    QStringLiteral("٫"),
     QStringLiteral("１"),
+    QStringLiteral("0,5"),
+    QStringLiteral("0,125"),
+    QStringLiteral("0,375"),
+    QStringLiteral("0,99"),
+    QStringLiteral("-1"),
+    QStringLiteral("-200"),
+    QString(),
 };
 
-QColor toColor(const GreyTint& tint)
+enum class Outcome { Accepted, Corrected, Invalid };
+
+struct Expected {
+    Outcome outcome;
+    int level = 0; // of the sample half, accepted or corrected
+};
+
+// What Enter must do with a text, from the photometer's rules rather than from
+// the code under test: the level is 260 - 180 C rounded half to even; from 1 on,
+// the text becomes 0,99 and the level 82; a text that is no number, or a level
+// that is not finite or does not fit 16 bits, is invalid.
+Expected expectedEntry(const QString& text, char separator)
 {
-    return {tint.red, tint.green, tint.blue};
+    const std::optional<double> c = NumberText::parseDecimal(text.toStdString(), separator);
+    if (!c)
+        return {Outcome::Invalid};
+    if (*c >= 1.0)
+        return {Outcome::Corrected, 82};
+    const double level = 260.0 - 180.0 * *c;
+    if (!std::isfinite(level))
+        return {Outcome::Invalid};
+    double whole = std::floor(level);
+    const double fraction = level - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    if (whole < -32768.0 || whole > 32767.0)
+        return {Outcome::Invalid};
+    return {Outcome::Accepted, static_cast<int>(whole)};
+}
+
+QString withSeparator(const char* comma, char separator)
+{
+    return QString::fromLatin1(comma).replace(QLatin1Char(','), QLatin1Char(separator));
 }
 
 } // namespace
+
+void StressTest::expectationKeepsTheTellingValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("level");
+    const auto row = [](const char* text, Outcome outcome, int level) {
+        QTest::newRow(text) << QString::fromUtf8(text) << static_cast<int>(outcome) << level;
+    };
+    row("0,5", Outcome::Accepted, 170);
+    row("0,4", Outcome::Accepted, 188);
+    row("0,125", Outcome::Accepted, 238);
+    row("0,375", Outcome::Accepted, 192);
+    row("0,99", Outcome::Accepted, 82);
+    row("0", Outcome::Accepted, 260);
+    row("-1", Outcome::Accepted, 440);
+    row("-180,5", Outcome::Accepted, 32750);
+    row("1", Outcome::Corrected, 82);
+    row("7,5", Outcome::Corrected, 82);
+    row("-180,6", Outcome::Invalid, 0);
+    row("-200", Outcome::Invalid, 0);
+    row("abc", Outcome::Invalid, 0);
+    row("", Outcome::Invalid, 0);
+}
+
+// The expectation the random actions are checked against, checked itself.
+void StressTest::expectationKeepsTheTellingValues()
+{
+    QFETCH(QString, text);
+    QFETCH(int, outcome);
+    QFETCH(int, level);
+    const Expected expected = expectedEntry(text, ',');
+    QCOMPARE(static_cast<int>(expected.outcome), outcome);
+    QCOMPARE(expected.level, level);
+}
 
 void StressTest::randomActionsKeepTheRules()
 {
@@ -197,13 +291,23 @@ void StressTest::randomActionsKeepTheRules()
         QVERIFY(enterClicks - enterClicksBefore <= 1);
         const QStringList newEvents = services.events.mid(eventsBefore);
         if (enterClicks > enterClicksBefore) {
-            const ConcentrationOutcome outcome =
-                acceptConcentration(textBefore.toStdString(), separator);
-            if (outcome.sampleTint)
-                expectedSample = toColor(*outcome.sampleTint);
-            if (outcome.kind != ConcentrationKind::Accepted)
-                QCOMPARE(box->text(), QString::fromStdString(outcome.replacementText));
-            QCOMPARE(newEvents.size(), outcome.kind == ConcentrationKind::Accepted ? 0 : 1);
+            const Expected expected = expectedEntry(textBefore, separator);
+            switch (expected.outcome) {
+            case Outcome::Accepted:
+                QCOMPARE(box->text(), textBefore);
+                QCOMPARE(newEvents, QStringList());
+                break;
+            case Outcome::Corrected:
+                QCOMPARE(box->text(), withSeparator("0,99", separator));
+                QCOMPARE(newEvents, QStringList{QStringLiteral("beep")});
+                break;
+            case Outcome::Invalid:
+                QCOMPARE(box->text(), withSeparator("0,5", separator));
+                QCOMPARE(newEvents, QStringList{QStringLiteral("message:Ошибка:Неверный ввод!")});
+                break;
+            }
+            if (expected.outcome != Outcome::Invalid)
+                expectedSample = uitest::grey(qMin(expected.level, 255));
         } else {
             QVERIFY2(newEvents.isEmpty(), qPrintable(newEvents.join(' ')));
         }
