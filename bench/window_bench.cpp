@@ -1,6 +1,7 @@
 // The main window's handlers, each with the repaint it causes, offscreen: one
 // slider step, one Enter, one "Добавить" press with the journal already holding
-// 10, 10 000 and 100 000 entries, and "Очистить" and a copy at 100 000 entries;
+// 10 to 300 000 entries (and the list alone, with and without uniform item sizes), and
+// "Очистить" and a copy at 100 000 entries;
 // the graph window opened and painted, and the protocol printed to a PDF file,
 // at up to 100 000 entries.
 #include "controls.h"
@@ -14,11 +15,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -79,9 +83,38 @@ void appendAtSize(benchmark::State& state)
 }
 BENCHMARK(appendAtSize)
     ->Arg(10)
-    ->Arg(10000)
+    ->Arg(1000)
     ->Arg(100000)
-    ->Iterations(300)
+    ->Arg(300000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+
+// The list alone, the size of the results list, one line appended and painted:
+// second argument 0, Qt's list view measuring every line; 1, told that the
+// lines are of one size, as the journal's is.
+void listAppendAtSize(benchmark::State& state)
+{
+    photometer::ui::ExperimentJournal journal(nullptr);
+    auto list = std::make_unique<QListView>();
+    list->setUniformItemSizes(state.range(1) != 0);
+    list->setVerticalScrollMode(QListView::ScrollPerItem);
+    list->setModel(&journal);
+    list->resize(129, 160);
+    list->show();
+    const auto size = static_cast<int>(state.range(0));
+    while (journal.rowCount() < size)
+        journal.addEntry(QStringLiteral("0,5"), QStringLiteral("0"));
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        journal.addEntry(QStringLiteral("0,5"), QStringLiteral("0"));
+        QApplication::processEvents();
+    }
+    state.counters["entries"] = journal.rowCount();
+}
+BENCHMARK(listAppendAtSize)
+    ->ArgsProduct({{10, 1000, 100000, 300000}, {0, 1}})
+    ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 
 // "Очистить" with its repaint; the journal is filled again between rounds.
