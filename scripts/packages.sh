@@ -1,7 +1,8 @@
 # Debian packages, sourced by the scripts beside this file.
-# qt6-translations-l10n: Qt's own texts in Russian, built into the program.
+# qt6-translations-l10n: Qt's own texts in Russian, built into the program;
+# libxcb1-dev: the program asks again for a window a starting window manager lost.
 BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    fonts-liberation)
+    libxcb1-dev fonts-liberation)
 # dpkg-dev (dpkg-shlibdeps) and lintian make and check the Debian package.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev lintian)
 # The screen reader check runs Orca with its speech server on a private X
