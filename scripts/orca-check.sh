@@ -5,10 +5,13 @@
 # the exercise by keyboard and checks what Orca says at each step, waiting for
 # each expected text with a time-out rather than for a fixed time. Several runs
 # can go at once: each has its own X server, buses and Orca, and leaves every
-# other Orca on the machine alone. Needs: orca speech-dispatcher espeak-ng
-# openbox xvfb xdotool x11-utils x11-xserver-utils dbus.
+# other Orca on the machine alone. Installs what it needs (ORCA_PACKAGES) and
+# generates ru_RU.UTF-8 where they are missing.
 set -euo pipefail
 exe=$(readlink -f "$1")
+source "$(dirname "$0")/packages.sh"
+bash "$(dirname "$0")/install-deps.sh" "${ORCA_PACKAGES[@]}"
+bash "$(dirname "$0")/russian-locale.sh"
 work=$(mktemp -d /tmp/orca-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/.config/speech-dispatcher" "$work/run" "$work/prefs"

@@ -3,10 +3,12 @@
 # Starts the program as a session's autostart does, beside a window manager
 # that is itself starting: on a fresh private X server, openbox and the program
 # at the same moment, and the program the moment openbox announces itself. The
-# main window must map and be managed (framed) each time. Needs: xvfb openbox
-# xdotool x11-utils.
+# main window must map and be managed (framed) each time. Installs what it
+# needs (X_PACKAGES) where it is missing.
 set -euo pipefail
 exe=$(readlink -f "$1")
+source "$(dirname "$0")/packages.sh"
+bash "$(dirname "$0")/install-deps.sh" "${X_PACKAGES[@]}"
 starts=${STARTS:-4}
 work=$(mktemp -d /tmp/start-with-wm.XXXXXX)
 xvfb=; wm=; app=

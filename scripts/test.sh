@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 bash scripts/install-deps.sh "${TEST_PACKAGES[@]}"
+# Orca speaks Russian where the locale is generated, as on the users' machines.
+bash scripts/russian-locale.sh
 
 cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build --preset default --parallel
