@@ -39,9 +39,11 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/h
 # button "нажимаемая кнопка", dialog "диалог", text "текст", notification
 # "уведомление", combo box "выпадающий список с возможностью ввода", slider
 # "бегунок", list "список", label "метка", frame "рамка".
-# The graph window's texts will change: its steps expect little. Alt+Д may
-# leave the menu bar highlighted ("Задание"): Esc there goes back to the
-# slider, where Alt was pressed, and the focus is on the slider either way.
+# The graph window's texts will change: its steps expect little. Alt+Д and
+# Alt+З may leave the menu bar highlighted ("Задание"), and a lone Alt after
+# them then turns that off, saying nothing: the lone Alt comes before them. Esc
+# on the bar goes back to the slider, where Alt+Д was pressed, so the focus is
+# on the slider either way.
 # Enter on the graph window's "Сохранить график..." and "Закрыть" presses its
 # default button, "Найти C": its save dialog is opened with Alt+С.
 cat >"$work/steps" <<'STEPS'
@@ -63,6 +65,9 @@ Next Next Next Left Left Left	-	18 уведомление Поле сравне�
 Tab	-	пусто
 Tab	-	Добавить нажимаемая кнопка
 space	-	Записано: опыт 1, концентрация 0,1, показание 18
+alt	-	Задание
+Right	-	?
+Escape	-	Добавить нажимаемая кнопка
 shift+Tab shift+Tab shift+Tab shift+Tab	-	0,1 выделен
 type:0,2 Return	-	Поле раствора: яркость 224 из 255
 Tab Tab End Next Next Next Next Next Next Next Left	-	36 уведомление Поле сравнения: яркость 224 из 255
@@ -99,9 +104,6 @@ Return	-	равен:
 Return	Задание	пусто
 alt+Cyrillic_ze	-	равен:
 Return	Задание	Измерение концентрации  растворов фотометром рамка
-alt	-	Задание
-Right	-	?
-Escape	-	пусто
 F1	-	Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
 -	-	Окно закрывается щелчком по OK или клавишами Alt+F4.
 alt+F4	О программе	пусто
