@@ -3,7 +3,7 @@
 // A window manager that is still starting can lose a window: openbox drops one
 // whose mapping it takes over before it manages windows, and gives up one that
 // it found mapped and took into its frame. Either never shows again. A kiosk or
-// a session that starts the program beside the window manager meets it.
+// a desktop that starts the program at log-in, beside its window manager, meets it.
 
 class QWidget;
 

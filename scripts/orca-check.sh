@@ -229,7 +229,7 @@ while IFS=$'\t' read -r keys window expected; do
   case $expected in
     -) echo "sent [$keys]"; continue;;
     clipboard:*) check=(clipboard_holds "${expected#clipboard:}");;
-    file:*) spec=${expected#file:}; check=(file_holds "${spec%%|*}" "${spec#*|}");;
+    file:*) wanted=${expected#file:}; check=(file_holds "${wanted%%|*}" "${wanted#*|}");;
     *) check=(heard "$expected");;
   esac
   if wait_until "${check[@]}"; then

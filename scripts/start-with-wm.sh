@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/start-with-wm.sh EXECUTABLE
-# Starts the program as a session's autostart does, beside a window manager
+# Starts the program as a desktop's autostart does at log-in, beside a window manager
 # that is itself starting: on a fresh private X server, openbox and the program
 # at the same moment, and the program the moment openbox announces itself. The
 # main window must map and be managed (framed) each time. Installs what it

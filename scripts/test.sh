@@ -26,7 +26,7 @@ if [ "$(id -u)" -eq 0 ] && runuser -u nobody -- test -x build/default/tests/jour
 fi
 # The key rules under GNOME's, Xfce's, KDE's... platform themes, on a real X server.
 bash scripts/desktop-matrix.sh build/default
-# Started beside a window manager that is itself starting, as a session's autostart is.
+# Started beside a window manager that is itself starting, as by a desktop's autostart.
 bash scripts/start-with-wm.sh build/default/photometer
 # What Orca says through the whole exercise.
 bash scripts/orca-check.sh build/default/photometer
