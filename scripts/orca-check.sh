@@ -67,12 +67,14 @@ Tab	-	Добавить нажимаемая кнопка
 space	-	Записано: опыт 1, концентрация 0,1, показание 18
 shift+Tab shift+Tab shift+Tab shift+Tab	-	0,1 выделен
 type:0,2 Return	-	Поле раствора: яркость 224 из 255
-Tab Tab End Next Next Next Next Next Next Next Left	-	36 уведомление Поле сравнения: яркость 224 из 255
+Tab Tab	-	Диафрагма, показание от 0 до 180
+End Next Next Next Next Next Next Next Left	-	36 уведомление Поле сравнения: яркость 224 из 255
 alt+Cyrillic_de	-	Записано: опыт 2, концентрация 0,2, показание 36
 Escape	-	-
 shift+Tab shift+Tab	-	0,2 выделен
 type:0,3 Return	-	Поле раствора: яркость 206 из 255
-Tab Tab End Next Next Next Next Next Next Next Next Next Next Left Left Left Left	-	54 уведомление Поле сравнения: яркость 206 из 255
+Tab Tab	-	Диафрагма, показание от 0 до 180
+End Next Next Next Next Next Next Next Next Next Next Left Left Left Left	-	54 уведомление Поле сравнения: яркость 206 из 255
 Tab Tab space	-	Записано: опыт 3, концентрация 0,3, показание 54
 shift+Tab	-	Список с 3 элементами
 ctrl+c	-	clipboard:3\t0,3\t54
@@ -204,6 +206,26 @@ heard() {  # heard TEXT: whether Orca has said TEXT since the keys of this step
   said
   [[ "$speech" == *"$1"* ]]
 }
+# Qt hands each key to the screen reader and acts on it once the reader has
+# seen it: keys sent while earlier ones are still on that way can overtake them.
+keys_sent=0
+count_keys() {  # count_keys KEYS...: how many presses and releases xdotool sends for them
+  local k n=0 text c ch shifted='~!@#$%^&*()_+{}|:"<>?'
+  for k in "$@"; do
+    case $k in
+      type:*)
+        text=${k#type:}
+        for ((c = 0; c < ${#text}; c++)); do
+          ch=${text:c:1}
+          # Shift goes down and up round a capital or a shifted sign.
+          if [[ $ch == [A-Z] || $shifted == *"$ch"* ]]; then n=$((n + 4)); else n=$((n + 2)); fi
+        done;;
+      *) n=$((n + 2 * ($(tr -cd + <<<"$k" | wc -c) + 1)));;
+    esac
+  done
+  echo $n
+}
+keys_seen() { [ "$(grep -ac '^^^^^^ PROCESS ATSPI_KEY_' "$log")" -ge "$keys_sent" ]; }
 clipboard_holds() { xclip -o -selection clipboard 2>/dev/null | grep -qF -- "$1"; }
 file_holds() { [ -s "$1" ] && grep -qaF -- "$2" "$1"; }
 failed=0
@@ -211,6 +233,8 @@ while IFS=$'\t' read -r keys window expected; do
   expected=${expected//\\t/$'\t'}
   if [ "$keys" != start ] && [ "$keys" != - ]; then
     [ "$window" != - ] || window=$main_title
+    # A key the window manager takes (Alt+F4) never reaches the reader.
+    wait_until keys_seen || keys_sent=$(grep -ac '^^^^^^ PROCESS ATSPI_KEY_' "$log")
     if ! wait_until window_ready "$window"; then
       echo "FAIL [$keys] the window \"$window\" never had the focus"
       failed=1
@@ -219,6 +243,7 @@ while IFS=$'\t' read -r keys window expected; do
     # What is said from here on answers these keys.
     said
     speech=
+    keys_sent=$((keys_sent + $(count_keys $keys)))
     for k in $keys; do
       case $k in
         type:*) xdotool type --delay 50 -- "${k#type:}";;
