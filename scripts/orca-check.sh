@@ -206,26 +206,6 @@ heard() {  # heard TEXT: whether Orca has said TEXT since the keys of this step
   said
   [[ "$speech" == *"$1"* ]]
 }
-# Qt hands each key to the screen reader and acts on it once the reader has
-# seen it: keys sent while earlier ones are still on that way can overtake them.
-keys_sent=0
-count_keys() {  # count_keys KEYS...: how many presses and releases xdotool sends for them
-  local k n=0 text c ch shifted='~!@#$%^&*()_+{}|:"<>?'
-  for k in "$@"; do
-    case $k in
-      type:*)
-        text=${k#type:}
-        for ((c = 0; c < ${#text}; c++)); do
-          ch=${text:c:1}
-          # Shift goes down and up round a capital or a shifted sign.
-          if [[ $ch == [A-Z] || $shifted == *"$ch"* ]]; then n=$((n + 4)); else n=$((n + 2)); fi
-        done;;
-      *) n=$((n + 2 * ($(tr -cd + <<<"$k" | wc -c) + 1)));;
-    esac
-  done
-  echo $n
-}
-keys_seen() { [ "$(grep -ac '^^^^^^ PROCESS ATSPI_KEY_' "$log")" -ge "$keys_sent" ]; }
 clipboard_holds() { xclip -o -selection clipboard 2>/dev/null | grep -qF -- "$1"; }
 file_holds() { [ -s "$1" ] && grep -qaF -- "$2" "$1"; }
 failed=0
@@ -233,8 +213,6 @@ while IFS=$'\t' read -r keys window expected; do
   expected=${expected//\\t/$'\t'}
   if [ "$keys" != start ] && [ "$keys" != - ]; then
     [ "$window" != - ] || window=$main_title
-    # A key the window manager takes (Alt+F4) never reaches the reader.
-    wait_until keys_seen || keys_sent=$(grep -ac '^^^^^^ PROCESS ATSPI_KEY_' "$log")
     if ! wait_until window_ready "$window"; then
       echo "FAIL [$keys] the window \"$window\" never had the focus"
       failed=1
@@ -243,7 +221,6 @@ while IFS=$'\t' read -r keys window expected; do
     # What is said from here on answers these keys.
     said
     speech=
-    keys_sent=$((keys_sent + $(count_keys $keys)))
     for k in $keys; do
       case $k in
         type:*) xdotool type --delay 50 -- "${k#type:}";;
