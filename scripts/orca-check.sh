@@ -67,13 +67,13 @@ Tab	-	Добавить нажимаемая кнопка
 space	-	Записано: опыт 1, концентрация 0,1, показание 18
 shift+Tab shift+Tab shift+Tab shift+Tab	-	0,1 выделен
 type:0,2 Return	-	Поле раствора: яркость 224 из 255
-Tab Tab	-	Диафрагма, показание от 0 до 180
+Tab Tab	-	Фотометр: панель
 End Next Next Next Next Next Next Next Left	-	36 уведомление Поле сравнения: яркость 224 из 255
 alt+Cyrillic_de	-	Записано: опыт 2, концентрация 0,2, показание 36
 Escape	-	-
 shift+Tab shift+Tab	-	0,2 выделен
 type:0,3 Return	-	Поле раствора: яркость 206 из 255
-Tab Tab	-	Диафрагма, показание от 0 до 180
+Tab Tab	-	Фотометр: панель
 End Next Next Next Next Next Next Next Next Next Next Left Left Left Left	-	54 уведомление Поле сравнения: яркость 206 из 255
 Tab Tab space	-	Записано: опыт 3, концентрация 0,3, показание 54
 shift+Tab	-	Список с 3 элементами
