@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -25,9 +26,28 @@ bool print(std::FILE* stream, const QString& text)
     return std::fflush(stream) == 0 && written;
 }
 
+QString writeFailure(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("на устройстве нет места");
+    case EBADF:
+        return QStringLiteral("вывод закрыт");
+    default:
+        return QStringLiteral("ошибка записи (код %1)").arg(error);
+    }
+}
+
+// An answer that did not arrive says why on stderr, which is seldom the same file.
 int printAnswer(const QString& text)
 {
-    return print(stdout, text) ? EXIT_SUCCESS : EXIT_FAILURE;
+    errno = 0;
+    if (print(stdout, text))
+        return EXIT_SUCCESS;
+    const int error = errno;
+    print(stderr,
+          QStringLiteral("photometer: не удалось вывести ответ: %1.\n").arg(writeFailure(error)));
+    return EXIT_FAILURE;
 }
 
 // The options QGuiApplication takes for itself: the parser lets them pass, and
@@ -175,6 +195,44 @@ struct HeldMessage {
 };
 QList<HeldMessage> heldMessages;
 QString platformTried;
+QStringList platformsAsked; // in Qt's order of trying
+
+// The platform plugins Qt looked for and did not find, from its own warnings.
+QStringList missingPlugins()
+{
+    static const QString missing = QStringLiteral("Could not find the Qt platform plugin \"");
+    QStringList names;
+    for (const HeldMessage& held : heldMessages) {
+        if (held.text.startsWith(missing))
+            names << held.text.mid(missing.size()).section(QLatin1Char('"'), 0, 0);
+    }
+    return names;
+}
+
+// The one line for a display that did not open. Where every platform asked
+// for lacks its plugin, the display is not at fault: the plugin is named, and
+// Debian's package for Wayland's, which is not installed with Qt itself.
+QString failureLine()
+{
+    const QStringList missing = missingPlugins();
+    const bool allMissing =
+        !platformsAsked.isEmpty() &&
+        std::all_of(platformsAsked.cbegin(), platformsAsked.cend(),
+                    [&missing](const QString& platform) { return missing.contains(platform); });
+    if (!allMissing)
+        return QStringLiteral("photometer: не удалось открыть окно: графический дисплей "
+                              "недоступен (%1); запустите программу в графическом сеансе.\n")
+            .arg(platformTried);
+    const QString plugins = QStringLiteral("«%1»").arg(platformsAsked.join(QStringLiteral("», «")));
+    if (std::all_of(platformsAsked.cbegin(), platformsAsked.cend(), [](const QString& platform) {
+            return platform.startsWith(QStringLiteral("wayland"));
+        }))
+        return QStringLiteral("photometer: не удалось открыть окно: нет модуля платформы Qt %1 "
+                              "для Wayland (%2); установите пакет qt6-wayland.\n")
+            .arg(plugins, platformTried);
+    return QStringLiteral("photometer: не удалось открыть окно: нет модуля платформы Qt %1 (%2).\n")
+        .arg(plugins, platformTried);
+}
 
 void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -185,9 +243,7 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     }
     // Qt ends the process after a fatal message; the one it gives when no
     // platform opens blames the installation, which is rarely the cause.
-    print(stderr, QStringLiteral("photometer: не удалось открыть окно: графический дисплей "
-                                 "недоступен (%1); запустите программу в графическом сеансе.\n")
-                      .arg(platformTried));
+    print(stderr, failureLine());
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -215,12 +271,18 @@ std::optional<int> handleCommandLine(int argc, char* argv[])
 DisplayGuard::DisplayGuard(int argc, char* argv[])
 {
     QStringList tried;
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     for (int i = 1; i + 1 < argc; ++i) {
         const QByteArray option = QByteArray(argv[i]).replace("--", "-");
         if (option == "-platform" || option == "-display")
             tried << QStringLiteral("%1 %2").arg(QString::fromLocal8Bit(option),
                                                  QString::fromLocal8Bit(argv[i + 1]));
+        if (option == "-platform")
+            platform = QString::fromLocal8Bit(argv[i + 1]);
     }
+    // Qt reads a platform's options after a colon: "wayland:option=value".
+    for (const QString& asked : platform.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        platformsAsked << asked.section(QLatin1Char(':'), 0, 0);
     for (const char* variable : displayVariables) {
         if (!qEnvironmentVariableIsEmpty(variable))
             tried << QStringLiteral("%1=%2").arg(QString::fromLatin1(variable),

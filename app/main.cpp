@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "mainwindow.h"
 #include "platformservices.h"
+#include "windowmanagerstart.h"
 #include "windowtoolkit.h"
 
 #include <QApplication>
@@ -22,5 +23,6 @@ int main(int argc, char* argv[])
     photometer::ui::MainWindow window(desktop);
     photometer::ui::centreWindow(window);
     window.show();
+    photometer::app::mapUntilManaged(window);
     return QApplication::exec();
 }

@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
 # scripts/clean-room.sh run
 # scripts/clean-room.sh package DEB
+# scripts/clean-room.sh test
 # Does what a new user does on a pristine Debian 12, in a root made for the
 # purpose (debootstrap --variant=minbase bookworm) that nothing else touches:
 #   run      a clean clone of this project's HEAD runs the README's run command,
 #            whose main window must map on a private X server; started again
 #            without a display, the program must say so in one line, status 1;
 #   package  the package is installed with apt-get, checked, and purged
-#            without a trace (scripts/check-package.sh).
+#            without a trace (scripts/check-package.sh);
+#   test     a clean clone of HEAD runs the README's test command, whose own
+#            clean rooms are made inside this one (from the same cache).
 # The pristine root is made once and kept as a tarball in CLEAN_ROOM_CACHE
 # (default /var/cache/photometer-clean-room), outside the checkout; each run
 # unpacks a fresh copy and removes it at the end, mounts undone, even when a
-# step fails. Needs root, debootstrap, xvfb, xdotool and the network to the
-# Debian mirror.
+# step fails. Needs root and the network to the Debian mirror; installs
+# debootstrap, git, xvfb and xdotool where they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$(pwd)
-mode=${1:?usage: clean-room.sh run | package DEB}
+usage="usage: clean-room.sh run | package DEB | test"
+mode=${1:?$usage}
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo --preserve-env=CLEAN_ROOM_CACHE,CLEAN_ROOM_MIRROR "$0" "$@"
 fi
+source scripts/packages.sh
+bash scripts/install-deps.sh "${CLEAN_ROOM_PACKAGES[@]}"
 mirror=${CLEAN_ROOM_MIRROR:-http://deb.debian.org/debian}
 cache=${CLEAN_ROOM_CACHE:-/var/cache/photometer-clean-room}
 pristine=$cache/bookworm-minbase.tar.gz
@@ -39,23 +45,24 @@ if [ ! -s "$pristine" ]; then
 fi
 
 root=$(mktemp -d /var/tmp/photometer-clean-room.XXXXXX)
-mounts=()
 xvfb=
-kill_inside() {  # every process whose root is the clean root
-    local p
+kill_inside() {  # every process whose root is the clean root, or a clean room inside it
+    local p proc_root
     for p in /proc/[0-9]*; do
-        if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ]; then
-            kill -9 "${p#/proc/}" 2>/dev/null || true
-        fi
+        proc_root=$(readlink "$p/root" 2>/dev/null) || continue
+        case $proc_root in
+        "$root" | "$root"/*) kill -9 "${p#/proc/}" 2>/dev/null || true ;;
+        esac
     done
 }
 cleanup() {
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     kill_inside
-    # The mounts, innermost first.
-    local i
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-        umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
+    # Every mount under the root, a clean room's inside it included, innermost first.
+    local target
+    findmnt -rn -o TARGET | { grep "^$root/" || true; } | awk '{ print length, $0 }' | sort -rn |
+        cut -d' ' -f2- | while read -r target; do
+        umount "$target" 2>/dev/null || umount -l "$target" || true
     done
     if findmnt -rn -o TARGET | grep -q "^$root"; then
         echo "clean room: a mount under $root remains; the root is left in place"
@@ -69,12 +76,11 @@ tar -C "$root" -xzf "$pristine"
 bind() {  # bind SOURCE TARGET-IN-ROOT
     mkdir -p "$root$2"
     mount --bind "$1" "$root$2"
-    mounts+=("$root$2")
 }
 mount -t proc proc "$root/proc"
-mounts+=("$root/proc")
 bind /dev /dev
 bind /dev/pts /dev/pts
+bind /dev/shm /dev/shm
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # No service starts from a package's scripts inside the root.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
@@ -133,7 +139,7 @@ run)
     echo "clean room: ok: without a display, status 1: $said"
     ;;
 package)
-    deb=$(readlink -f "${2:?usage: clean-room.sh package DEB}")
+    deb=$(readlink -f "${2:?$usage}")
     mkdir -p "$root/tmp/check"
     cp "$deb" "$root/tmp/check/"
     cp scripts/check-package.sh "$root/tmp/check/"
@@ -142,8 +148,20 @@ package)
         exit 1
     inside bash /tmp/check/check-package.sh "/tmp/check/$(basename "$deb")"
     ;;
+test)
+    git clone --quiet --no-hardlinks "$project" "$root/root/photometer"
+    # The clean rooms of the test command start from this one's pristine root.
+    bind "$cache" /var/cache/photometer-clean-room
+    started=$SECONDS
+    echo "clean room: bash scripts/test.sh in a pristine root"
+    if ! inside bash -c 'cd /root/photometer && bash scripts/test.sh' 2>&1; then
+        echo "clean room: FAIL: the test command failed after $((SECONDS - started)) s"
+        exit 1
+    fi
+    echo "clean room: ok: the test command passed in $((SECONDS - started)) s"
+    ;;
 *)
-    echo "usage: clean-room.sh run | package DEB" >&2
+    echo "$usage" >&2
     exit 2
     ;;
 esac

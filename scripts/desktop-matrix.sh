@@ -6,10 +6,12 @@
 # GNOME's, a group box took Enter from the controls inside it). Also starts
 # the program with -display in place of DISPLAY. The tests run with an
 # accessibility bus, as under a screen reader, so that the events a reader
-# hears are checked too. Needs: xvfb openbox x11-utils xdotool dbus
-# at-spi2-core qt6-gtk-platformtheme.
+# hears are checked too. Installs what it needs (MATRIX_PACKAGES) where it is
+# missing.
 set -euo pipefail
 build=$(readlink -f "$1")
+source "$(dirname "$0")/packages.sh"
+bash "$(dirname "$0")/install-deps.sh" "${MATRIX_PACKAGES[@]}"
 # A session bus of its own, for the accessibility bus.
 if [ -z "${DESKTOP_MATRIX_SESSION:-}" ]; then
     DESKTOP_MATRIX_SESSION=1 exec dbus-run-session -- bash "$0" "$@"

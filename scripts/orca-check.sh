@@ -5,10 +5,13 @@
 # the exercise by keyboard and checks what Orca says at each step, waiting for
 # each expected text with a time-out rather than for a fixed time. Several runs
 # can go at once: each has its own X server, buses and Orca, and leaves every
-# other Orca on the machine alone. Needs: orca speech-dispatcher espeak-ng
-# openbox xvfb xdotool x11-utils x11-xserver-utils dbus.
+# other Orca on the machine alone. Installs what it needs (ORCA_PACKAGES) and
+# generates ru_RU.UTF-8 where they are missing.
 set -euo pipefail
 exe=$(readlink -f "$1")
+source "$(dirname "$0")/packages.sh"
+bash "$(dirname "$0")/install-deps.sh" "${ORCA_PACKAGES[@]}"
+bash "$(dirname "$0")/russian-locale.sh"
 work=$(mktemp -d /tmp/orca-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/.config/speech-dispatcher" "$work/run" "$work/prefs"
@@ -20,53 +23,91 @@ sed -e 's/^# *AudioOutputMethod .*/AudioOutputMethod "alsa"/' \
     /etc/speech-dispatcher/speechd.conf >"$work/home/.config/speech-dispatcher/speechd.conf"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/home/.asoundrc"
 
-# Each step: keys to send ("-": none, another text of the same moment), then a
-# text Orca must say after them ("-": nothing asked, the next keys follow at once).
+# Each step, three fields between tabs:
+#   keys      xdotool keys to send ("type:TEXT" types TEXT), or "-" for none: a
+#             further text of the same moment;
+#   window    the start of the title of the window the keys are for, "-" for
+#             the main window: they are sent only once that window of the
+#             program is the active one and has the keyboard focus, never
+#             after a fixed time;
+#   expected  what Orca must say after the keys, from what it says after them
+#             (what it said before does not count), or "-" for nothing asked;
+#             "clipboard:TEXT" instead waits for TEXT on the clipboard, and
+#             "file:PATH|TEXT" for the file PATH to hold TEXT. "\t" stands for a
+#             tab, @WORK@ for this run's scratch folder.
+# Russian role names, as Orca says them where ru_RU.UTF-8 is generated: push
+# button "нажимаемая кнопка", dialog "диалог", text "текст", notification
+# "уведомление", combo box "выпадающий список с возможностью ввода", slider
+# "бегунок", list "список", label "метка", frame "рамка".
+# The graph window's texts will change: its steps expect little. Alt+Д and
+# Alt+З may leave the menu bar highlighted ("Задание"); Esc on the bar goes
+# back to the slider, where Alt+Д was pressed, so the focus is on the slider
+# either way. Under Orca a lone Alt sent soon after other keys does not always
+# reach the menu bar (a person's Alt does): F10 stands for it here.
+# Enter on the graph window's "Сохранить график..." and "Закрыть" presses its
+# default button, "Найти C": its save dialog is opened with Alt+С.
 cat >"$work/steps" <<'STEPS'
-start	-	0,5
-ctrl+a type:2	-	-
-Return	-	Исправлено на 0,99. Поле раствора: яркость 82 из 255
-ctrl+a type:0,4	-	-
-Return	-	Поле раствора: яркость 188 из 255
-Tab	-	Ввести
+start	-	0,5 выделен
+type:0,4 Return	-	Поле раствора: яркость 188 из 255
+ctrl+a type:2 Return	-	Исправлено на 0,99. Поле раствора: яркость 82 из 255
+ctrl+a type:abc Return	-	тревога Ошибка
+-	-	Неверный ввод!
+-	-	OK нажимаемая кнопка
+Return	Ошибка	Концентрация, моль/л текст. 0,5 выделен
+type:0,1 Return	-	Поле раствора: яркость 242 из 255
+Tab	-	Ввести нажимаемая кнопка
 Tab	-	Диафрагма, показание от 0 до 180
-Left	-	1 notification Поле сравнения: яркость 255 из 255
+Next	-	5 уведомление Поле сравнения: яркость 255 из 255
+Prior	-	0 уведомление Поле сравнения: яркость 255 из 255
+Home	-	180 уведомление Поле сравнения: яркость 80 из 255
+End	-	0 уведомление Поле сравнения: яркость 255 из 255
+Next Next Next Left Left Left	-	18 уведомление Поле сравнения: яркость 242 из 255
 Tab	-	пусто
-Tab	-	Добавить
-space	-	Записано: опыт 1, концентрация 0,4, показание 1
-shift+Tab	-	Список с 1 элементом
--	-	опыт 1, концентрация 0,4, показание 1
-ctrl+s	-	Результаты опытов.csv
-Escape	-	Список с 1 элементом
-ctrl+p	-	Название: Печать в файл (PDF) combo box
-Escape	-	Список с 1 элементом
-shift+Tab shift+Tab shift+Tab	-	-
-ctrl+a type:0,2 Return	-	Поле раствора: яркость 224 из 255
-Tab Tab Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left	-	-
-Tab Tab space	-	Записано: опыт 2, концентрация 0,2, показание 36
-shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a type:abc	-	-
-Tab Tab Tab Tab space	-	Записано: опыт 3, концентрация abc
-ctrl+g	-	Градуировочный график dialog D = −175,0·C + 71,0 Наклон b = −175,0 усл. ед. на моль/л
--	-	Не учтены: № 3, «abc»: не число
--	-	Показание D задания text
-type:50 Return	-	notification C = 0,120 моль/л. D вне измеренного диапазона (от 1 до 36)
-Tab Tab	-	D = −175,0·C + 71,0 Наклон b = −175,0 усл. ед. на моль/л Отрезок a = 71,0 усл. ед. Точек: 2
-Tab	-	Не учтены: № 3, «abc»: не число
-Escape	-	Добавить push button
-Tab	-	Очистить
+Tab	-	Добавить нажимаемая кнопка
+space	-	Записано: опыт 1, концентрация 0,1, показание 18
+shift+Tab shift+Tab shift+Tab shift+Tab	-	0,1 выделен
+type:0,2 Return	-	Поле раствора: яркость 224 из 255
+Tab Tab	-	Фотометр: панель
+End Next Next Next Next Next Next Next Left	-	36 уведомление Поле сравнения: яркость 224 из 255
+alt+Cyrillic_de	-	Записано: опыт 2, концентрация 0,2, показание 36
+Escape	-	-
+shift+Tab shift+Tab	-	0,2 выделен
+type:0,3 Return	-	Поле раствора: яркость 206 из 255
+Tab Tab	-	Фотометр: панель
+End Next Next Next Next Next Next Next Next Next Next Left Left Left Left	-	54 уведомление Поле сравнения: яркость 206 из 255
+Tab Tab space	-	Записано: опыт 3, концентрация 0,3, показание 54
+shift+Tab	-	Список с 3 элементами
+ctrl+c	-	clipboard:3\t0,3\t54
+Menu Down	-	Копировать
+Escape	-	опыт
+ctrl+s	-	Результаты опытов.csv выделен
+type:@WORK@/results.csv Return	Сохранить результаты	Список с 3 элементами
+-	-	file:@WORK@/results.csv|3;0,3;54
+ctrl+p	-	Название: Печать в файл (PDF) выпадающий список с возможностью ввода
+Return	Печать результатов	Список с 3 элементами
+-	-	file:@WORK@/home/Результаты опытов.pdf|%PDF
+ctrl+g	-	Градуировочный график диалог
+type:27 Return	Градуировочный график	0,15
+Tab	Градуировочный график	нажимаемая кнопка
+Return	Градуировочный график	0,15
+alt+Cyrillic_es	Градуировочный график	Сохранить график диалог
+type:@WORK@/graph.svg Return	Сохранить график	нажимаемая кнопка
+-	-	file:@WORK@/graph.svg|<svg
+Escape	Градуировочный график	Список с 3 элементами
+Tab Tab	-	Очистить нажимаемая кнопка
 space	-	Результаты очищены
+shift+Tab shift+Tab	-	пусто
+ctrl+g	-	-
 F10	-	Задание
 Return	-	равен:
-Return	-	Очистить push button
+Return	Задание	пусто
 alt+Cyrillic_ze	-	равен:
-Return	-	Измерение концентрации  растворов фотометром frame
+Return	Задание	Измерение концентрации  растворов фотометром рамка
 F1	-	Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
 -	-	Окно закрывается щелчком по OK или клавишами Alt+F4.
-alt+F4	-	Очистить push button
-alt	-	Задание
-Right	-	?
-Escape	-	Очистить push button
+alt+F4	О программе	пусто
 STEPS
+sed -i "s|@WORK@|$work|g" "$work/steps"
 
 cat >"$work/inner.sh" <<'INNER'
 set -u
@@ -99,11 +140,14 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 exec 3>&-
 wait_until test -s "$work/display"
 export DISPLAY=:$(head -1 "$work/display")
-# Alt+З needs the letter on a key before the program reads the key map: a key
-# that the layout leaves empty gets it now, so that xdotool need not remap one
-# while keys are on their way.
-spare=$(xmodmap -pke | awk 'NF == 3 { print $2; exit }')
-xmodmap -e "keycode $spare = Cyrillic_ze Cyrillic_ZE"
+# Alt+З, Alt+Д and Alt+С need their letters on keys before the program reads
+# the key map: keys that the layout leaves empty get them now, so that xdotool
+# need not remap one while keys are on their way.
+xmodmap -pke | awk 'NF == 3 { print $2 }' | head -3 | paste - - - | {
+  read -r ze de es
+  xmodmap -e "keycode $ze = Cyrillic_ze Cyrillic_ZE" -e "keycode $de = Cyrillic_de Cyrillic_DE" \
+    -e "keycode $es = Cyrillic_es Cyrillic_ES"
+}
 # A window manager gives the focus back to the main window when a dialog closes.
 openbox >/dev/null 2>&1 & wm=$!
 wait_until sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
@@ -133,9 +177,10 @@ runpy.run_path('/usr/bin/orca', run_name='__main__')
 PY
 touch "$log"
 wait_until grep -q "ORCA: Starting registry" "$log" || { echo "FAIL Orca did not start"; exit 1; }
-"$exe" >"$work/program.log" 2>&1 & app=$!
+# From the home folder, where Qt's print dialog offers to print to a file.
+(cd "$HOME" && exec "$exe") >"$work/program.log" 2>&1 & app=$!
 win=$(timeout $step_timeout xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -1)
-xdotool windowfocus "$win" 2>/dev/null || true
+main_title=$(xdotool getwindowname "$win" 2>/dev/null)
 seen=0
 speech=
 said() {  # what Orca said since the last step ended, on one line, into $speech
@@ -146,19 +191,36 @@ said() {  # what Orca said since the last step ended, on one line, into $speech
       if (/^[\d:.]+ - SPEECH OUTPUT: \x27(.*)\x27\{/s) { ($t = $1) =~ s/\s*\n\s*/ /g; print "$t " } }')
   seen=$now
 }
-app_active() {  # whether a shown window of the program has the X focus (keys go there)
-  local active; active=$(xdotool getactivewindow 2>/dev/null) || return 1
+# window_ready TITLE: a shown window of the program whose title starts with
+# TITLE is the active window and has the keyboard focus, so keys go to it.
+window_ready() {
+  local active focus name
+  active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$active" = "$focus" ] || return 1
+  name=$(xdotool getwindowname "$active" 2>/dev/null) || return 1
+  [[ $name == "$1"* ]] || return 1
   xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -qx "$active"
 }
-heard() {  # heard TEXT: whether Orca has said TEXT in this step
+heard() {  # heard TEXT: whether Orca has said TEXT since the keys of this step
   said
   [[ "$speech" == *"$1"* ]]
 }
+clipboard_holds() { xclip -o -selection clipboard 2>/dev/null | grep -qF -- "$1"; }
+file_holds() { [ -s "$1" ] && grep -qaF -- "$2" "$1"; }
 failed=0
-while IFS=$'\t' read -r keys _ expected; do
+while IFS=$'\t' read -r keys window expected; do
+  expected=${expected//\\t/$'\t'}
   if [ "$keys" != start ] && [ "$keys" != - ]; then
-    # A window just closed: the window manager may not have given the focus back yet.
-    wait_until app_active || echo "     (no window of the program has the focus)"
+    [ "$window" != - ] || window=$main_title
+    if ! wait_until window_ready "$window"; then
+      echo "FAIL [$keys] the window \"$window\" never had the focus"
+      failed=1
+      break
+    fi
+    # What is said from here on answers these keys.
+    said
+    speech=
     for k in $keys; do
       case $k in
         type:*) xdotool type --delay 50 -- "${k#type:}";;
@@ -166,14 +228,16 @@ while IFS=$'\t' read -r keys _ expected; do
       esac
     done
   fi
-  if [ "$expected" = - ]; then
-    echo "sent [$keys]"
-    continue
-  fi
-  if wait_until heard "$expected"; then
-    echo "ok   [$keys] $speech"
-    # What came after it belongs to the next step.
-    speech=${speech#*"$expected"}
+  case $expected in
+    -) echo "sent [$keys]"; continue;;
+    clipboard:*) check=(clipboard_holds "${expected#clipboard:}");;
+    file:*) wanted=${expected#file:}; check=(file_holds "${wanted%%|*}" "${wanted#*|}");;
+    *) check=(heard "$expected");;
+  esac
+  if wait_until "${check[@]}"; then
+    echo "ok   [$keys] ${speech:-$expected}"
+    # What came after it belongs to the next step of the same moment.
+    [ "${check[0]}" != heard ] || speech=${speech#*"$expected"}
   else
     echo "FAIL [$keys] said: $speech"
     echo "     expected: $expected"
@@ -183,4 +247,4 @@ while IFS=$'\t' read -r keys _ expected; do
 done <"$work/steps"
 exit $failed
 INNER
-timeout 300 dbus-run-session -- bash "$work/inner.sh" "$work" "$exe" 2>/dev/null
+timeout 900 dbus-run-session -- bash "$work/inner.sh" "$work" "$exe" 2>/dev/null

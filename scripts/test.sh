@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 bash scripts/install-deps.sh "${TEST_PACKAGES[@]}"
+# Orca speaks Russian where the locale is generated, as on the users' machines.
+bash scripts/russian-locale.sh
 
 cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build --preset default --parallel
@@ -24,6 +26,8 @@ if [ "$(id -u)" -eq 0 ] && runuser -u nobody -- test -x build/default/tests/jour
 fi
 # The key rules under GNOME's, Xfce's, KDE's... platform themes, on a real X server.
 bash scripts/desktop-matrix.sh build/default
+# Started beside a window manager that is itself starting, as by a desktop's autostart.
+bash scripts/start-with-wm.sh build/default/photometer
 # What Orca says through the whole exercise.
 bash scripts/orca-check.sh build/default/photometer
 

@@ -352,8 +352,9 @@ void AccessibilityTest::exerciseCanBeDoneByKeyboardAlone()
     QVERIFY(QTest::qWaitForWindowActive(window_));
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
 
-    QTest::keyClicks(window_->concentrationBox(), QStringLiteral("4"));
-    press(Qt::Key_Return); // "0,54"
+    // The window opens with the text selected: what is typed replaces it.
+    QTest::keyClicks(window_->concentrationBox(), QStringLiteral("0,54"));
+    press(Qt::Key_Return);
     QCOMPARE(window_->sampleHalf()->fillColor(), uitest::grey(163));
     press(Qt::Key_Tab); // Ввести
     press(Qt::Key_Tab); // the slider

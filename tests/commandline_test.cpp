@@ -3,11 +3,24 @@
 // says why in one line.
 #include "version.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+bool waylandPluginInstalled()
+{
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("*wayland*")}, QDir::Files).isEmpty();
+}
+
+} // namespace
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -56,6 +69,22 @@ void CommandLineTest::answersWithoutADisplay_data()
     QTest::newRow("nothing behind WAYLAND_DISPLAY")
         << QStringList{} << QStringList{"WAYLAND_DISPLAY=photometer-test-nothing"} << 1 << QString()
         << noWindow;
+    // Debian's Qt has no Wayland plugin without qt6-wayland; no X server to fall back on.
+    const QString noWaylandPlugin = QStringLiteral(
+        "photometer: не удалось открыть окно: нет модуля платформы Qt «wayland» для Wayland");
+    QTest::newRow("Wayland without its plugin")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << 1 << QString()
+        << noWaylandPlugin;
+    QTest::newRow("-platform wayland without its plugin")
+        << QStringList{"-platform", "wayland"} << QStringList{"DISPLAY=:987"} << 1 << QString()
+        << noWaylandPlugin;
+    QTest::newRow("-platform bogus names the plugin")
+        << QStringList{"-platform", "bogus"} << QStringList{} << 1 << QString()
+        << QStringLiteral("нет модуля платформы Qt «bogus» (-platform bogus).\n");
+    QTest::newRow("an X server missing, the plugin there")
+        << QStringList{} << QStringList{"DISPLAY=:987", "WAYLAND_DISPLAY=wayland-0"} << 1
+        << QString()
+        << (waylandPluginInstalled() ? noWindow : QStringLiteral("графический дисплей недоступен"));
     QTest::newRow("-display, no X server")
         << QStringList{"-display", ":987"} << QStringList{} << 1 << QString() << noWindow;
     QTest::newRow("-platform bogus")
@@ -71,6 +100,8 @@ void CommandLineTest::answersWithoutADisplay()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
+    if (err.contains(QStringLiteral("«wayland»")) && waylandPluginInstalled())
+        QSKIP("qt6-wayland is installed");
 
     QProcessEnvironment started = QProcessEnvironment::systemEnvironment();
     // A private runtime folder: Wayland looks for its socket there.
@@ -117,6 +148,9 @@ void CommandLineTest::answerThatCannotBeWrittenFails()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
+    const QString stdErr = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(stdErr,
+             QStringLiteral("photometer: не удалось вывести ответ: на устройстве нет места.\n"));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -33,6 +33,7 @@ class MainWindowTest : public WindowTest {
 private slots:
 
     void startsInItsInitialState();
+    void typingAtOnceReplacesTheInitialText();
     void hasTheClientSizeAndControlsOfItsLayout();
     void enterInTheBoxPaintsTheSample_data();
     void enterInTheBoxPaintsTheSample();
@@ -96,6 +97,19 @@ void MainWindowTest::startsInItsInitialState()
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(services_->events.isEmpty());
+}
+
+void MainWindowTest::typingAtOnceReplacesTheInitialText()
+{
+    // Shown and activated as a window manager does it, nothing clicked or tabbed.
+    QLineEdit* box = window_->concentrationBox();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->selectedText(), QStringLiteral("0,5"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,4"));
+    QCOMPARE(box->text(), QStringLiteral("0,4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(services_->events, QStringList());
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(188));
 }
 
 void MainWindowTest::hasTheClientSizeAndControlsOfItsLayout()

@@ -143,6 +143,8 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     setTabOrder(journalList_, addEntryButton_);
     setTabOrder(addEntryButton_, clearEntriesButton_);
     concentrationBox_->setFocus();
+    // As after Tab: what the student types at once replaces the text.
+    concentrationBox_->selectAll();
 
     makeWindowDefault(*enterButton_);
 
