@@ -44,8 +44,7 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/h
 # back to the slider, where Alt+Д was pressed, so the focus is on the slider
 # either way. Under Orca a lone Alt sent soon after other keys does not always
 # reach the menu bar (a person's Alt does): F10 stands for it here.
-# Enter on the graph window's "Сохранить график..." and "Закрыть" presses its
-# default button, "Найти C": its save dialog is opened with Alt+С.
+# The graph window's save dialog is opened with Alt+С.
 cat >"$work/steps" <<'STEPS'
 start	-	0,5 выделен
 type:0,4 Return	-	Поле раствора: яркость 188 из 255
@@ -57,51 +56,67 @@ Return	Ошибка	Концентрация, моль/л текст. 0,5 выд
 type:0,1 Return	-	Поле раствора: яркость 242 из 255
 Tab	-	Ввести нажимаемая кнопка
 Tab	-	Диафрагма, показание от 0 до 180
-Next	-	5 уведомление Поле сравнения: яркость 255 из 255
-Prior	-	0 уведомление Поле сравнения: яркость 255 из 255
-Home	-	180 уведомление Поле сравнения: яркость 80 из 255
-End	-	0 уведомление Поле сравнения: яркость 255 из 255
-Next Next Next Left Left Left	-	18 уведомление Поле сравнения: яркость 242 из 255
+Next	-	5 яркость 255, светлее
+Prior	-	0 яркость 255, светлее
+Home	-	180 яркость 80, темнее
+End	-	0 яркость 255, светлее
+Next Next Next Left Left Left	-	яркость 242, поля сравнялись
 Tab	-	пусто
 Tab	-	Добавить нажимаемая кнопка
 space	-	Записано: опыт 1, концентрация 0,1, показание 18
 shift+Tab shift+Tab shift+Tab shift+Tab	-	0,1 выделен
 type:0,2 Return	-	Поле раствора: яркость 224 из 255
 Tab Tab	-	Фотометр: панель
-End Next Next Next Next Next Next Next Left	-	36 уведомление Поле сравнения: яркость 224 из 255
+End Next Next Next Next Next Next Next Left	-	яркость 224, поля сравнялись
 alt+Cyrillic_de	-	Записано: опыт 2, концентрация 0,2, показание 36
 Escape	-	-
 shift+Tab shift+Tab	-	0,2 выделен
 type:0,3 Return	-	Поле раствора: яркость 206 из 255
 Tab Tab	-	Фотометр: панель
-End Next Next Next Next Next Next Next Next Next Next Left Left Left Left	-	54 уведомление Поле сравнения: яркость 206 из 255
+End Next Next Next Next Next Next Next Next Next Next Left Left Left Left	-	яркость 206, поля сравнялись
+Left	-	яркость 205, темнее
+Right Right	-	яркость 207, светлее
+Left	-	яркость 206, поля сравнялись
 Tab Tab space	-	Записано: опыт 3, концентрация 0,3, показание 54
 shift+Tab	-	Список с 3 элементами
 ctrl+c	-	clipboard:3\t0,3\t54
-Menu Down	-	Копировать
+Menu	-	Копировать
+Return	-	В буфер обмена скопировано записей: 3
+Menu Down	-	Сохранить как...
 Escape	-	опыт
 ctrl+s	-	Результаты опытов.csv выделен
-type:@WORK@/results.csv Return	Сохранить результаты	Список с 3 элементами
+type:@WORK@/results.csv Return	Сохранить результаты	Сохранено в файл «results.csv»
 -	-	file:@WORK@/results.csv|3;0,3;54
 ctrl+p	-	Название: Печать в файл (PDF) выпадающий список с возможностью ввода
 Return	Печать результатов	Список с 3 элементами
 -	-	file:@WORK@/home/Результаты опытов.pdf|%PDF
+-	-	Протокол сохранён в файл «Результаты опытов.pdf»
 ctrl+g	-	Градуировочный график диалог
-type:27 Return	Градуировочный график	0,15
-Tab	Градуировочный график	нажимаемая кнопка
-Return	Градуировочный график	0,15
+-	-	показание равно 180,0 умножить на концентрацию
+type:27 Return	Градуировочный график	Ваш ответ: концентрация, моль на литр текст
+type:0,4 Return	Градуировочный график	Неверно
+ctrl+a type:0,15 Return	Градуировочный график	Верно: ответ отличается от расчёта меньше чем на две погрешности
+Tab	Градуировочный график	Проверить нажимаемая кнопка
+Return	Градуировочный график	Верно
+Tab	Градуировочный график	Прямая через начало координат, отсчёт по ней
+Tab	Градуировочный график	Точек: 3
+Tab	Градуировочный график	Точки: пробел исключает точку или возвращает её
+Down	Градуировочный график	точка 2: концентрация 0,2, показание 36, отклонение от прямой 0
+space	Градуировочный график	Точка 2 исключена
+space	Градуировочный график	Точка 2 снова учтена
 alt+Cyrillic_es	Градуировочный график	Сохранить график диалог
-type:@WORK@/graph.svg Return	Сохранить график	нажимаемая кнопка
+type:@WORK@/graph.svg Return	Сохранить график	График сохранён в файл «graph.svg»
 -	-	file:@WORK@/graph.svg|<svg
 Escape	Градуировочный график	Список с 3 элементами
 Tab Tab	-	Очистить нажимаемая кнопка
 space	-	Результаты очищены
 shift+Tab shift+Tab	-	пусто
-ctrl+g	-	-
+ctrl+g	-	График не открыт: в результатах опытов нет записей
 F10	-	Задание
-Return	-	равен:
+Return	-	Показание задания:
+-	-	равен:
 Return	Задание	пусто
-alt+Cyrillic_ze	-	равен:
+alt+Cyrillic_ze	-	Показание задания:
 Return	Задание	Измерение концентрации  растворов фотометром рамка
 F1	-	Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
 -	-	Окно закрывается щелчком по OK или клавишами Alt+F4.
