@@ -631,6 +631,7 @@ std::string spoken(std::string_view text)
         {"моль/л", "моль на литр"},
         {"усл. ед.", "условных единиц"},
         {"№ ", "номер "},
+        {"C = ", "концентрация равна "},
         {" = ", " равно "},
     };
     static const std::pair<char, std::string_view> letters[] = {

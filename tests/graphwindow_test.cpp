@@ -519,11 +519,13 @@ void GraphWindowTest::answerFirstByKeyboard()
         QVERIFY(wrong.contains(QStringLiteral("взята концентрация точки № 4")));
         // Said in words, through the main window.
         const QString said = announced(&graph);
-        QVERIFY2(said.startsWith(QStringLiteral("Ваш ответ: концентрация равно 0,4 моль на литр. "
-                                                "Расчёт: концентрация равно 0,3167 плюс-минус")),
+        QVERIFY2(said.startsWith(QStringLiteral("Ваш ответ: концентрация равна 0,4 моль на литр. "
+                                                "Расчёт: концентрация равна 0,3167 плюс-минус")),
                  qPrintable(said));
         QVERIFY(said.contains(QStringLiteral("Неверно")));
         QVERIFY2(!said.contains(QStringLiteral("..")), qPrintable(said));
+        // Read again from the label when the window is back from a message box: in words too.
+        QCOMPARE(graph.answerLabel()->accessibleName(), said);
 
         uitest::typeInto(graph.answerBox(), QStringLiteral("0,317"));
         QTest::keyClick(graph.answerBox(), Qt::Key_Return);

@@ -773,9 +773,11 @@ void GraphWindow::showCheck(bool spokenNow)
         graph_.reading.reset();
     }
     answerLabel_->setText(text);
+    // Orca reads a dialog's labels again when it is back from a message box.
+    answerLabel_->setAccessibleName(spokenLines(text));
     plot_->update();
     if (spokenNow)
-        say(spokenLines(text));
+        say(answerLabel_->accessibleName());
 }
 
 void GraphWindow::saveGraph()
@@ -804,6 +806,7 @@ void GraphWindow::saveGraph()
     const QString text = QStringLiteral("График сохранён в файл «%1», папка %2")
                              .arg(saved.fileName(), QDir::toNativeSeparators(saved.absolutePath()));
     savedLabel_->setText(text);
+    savedLabel_->setAccessibleName(spokenLines(text));
     savedLabel_->show();
     say(text);
 }
