@@ -1,4 +1,5 @@
 #include "calibration.h"
+#include "calibrationpoints.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -37,15 +38,6 @@ private slots:
 };
 
 namespace {
-
-std::vector<CalibrationPoint> points(std::initializer_list<std::pair<double, double>> pairs)
-{
-    std::vector<CalibrationPoint> result;
-    long long number = 0;
-    for (const auto& [c, d] : pairs)
-        result.push_back({++number, c, d});
-    return result;
-}
 
 // Agreement to `digits` significant digits.
 void compareDigits(double actual, double expected, int digits)

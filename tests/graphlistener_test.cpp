@@ -31,15 +31,6 @@ private slots:
     void closingStopsTheSound();
 
 private:
-    void measure(const QString& concentration, int reading)
-    {
-        uitest::typeInto(window_->concentrationBox(), concentration);
-        // An unreadable text is recorded as typed: Enter would refuse it.
-        if (concentration != QLatin1String("abc"))
-            QTest::mouseClick(window_->enterButton(), Qt::LeftButton);
-        window_->diaphragmSlider()->setValue(260 - reading);
-        QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
-    }
     // A careful student's readings, D = 180·C, not in order of C.
     void measureExactly()
     {

@@ -1,3 +1,4 @@
+#include "calibrationpoints.h"
 #include "graphsound.h"
 
 #include <QTest>
@@ -39,15 +40,6 @@ struct Span {
     double end = 0.0;
     double length() const { return end - start; }
 };
-
-std::vector<CalibrationPoint> points(std::initializer_list<std::pair<double, double>> pairs)
-{
-    std::vector<CalibrationPoint> result;
-    long long number = 0;
-    for (const auto& [c, d] : pairs)
-        result.push_back({++number, c, d});
-    return result;
-}
 
 // Stretches of sound parted by at least `gap` seconds of silence, found from
 // the loudest sample of each millisecond.

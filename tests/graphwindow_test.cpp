@@ -59,16 +59,6 @@ private slots:
     void leavingOutTheLineKeepsTheFocus();
 
 private:
-    // The student measures: types C, presses Enter, moves the slider to D, adds.
-    // An unreadable text is recorded as typed, without Enter (which would reset it).
-    void measure(const QString& concentration, int reading)
-    {
-        uitest::typeInto(window_->concentrationBox(), concentration);
-        if (concentration != QLatin1String("abc"))
-            QTest::mouseClick(window_->enterButton(), Qt::LeftButton);
-        window_->diaphragmSlider()->setValue(260 - reading);
-        QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
-    }
     void measureFive()
     {
         const std::pair<const char*, int> readings[] = {

@@ -7,10 +7,13 @@
 #include "fakeservices.h"
 #include "journalview.h"
 #include "mainwindow.h"
+#include "uihelpers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QObject>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <functional>
@@ -59,6 +62,17 @@ protected:
     std::unique_ptr<WindowFixture> fixture_;
     FakeServices* services_ = nullptr;
     photometer::ui::MainWindow* window_ = nullptr;
+
+    // The student measures: types C, presses Enter, moves the slider to D, adds.
+    // An unreadable text is recorded as typed, without Enter (which would reset it).
+    void measure(const QString& concentration, int reading)
+    {
+        uitest::typeInto(window_->concentrationBox(), concentration);
+        if (concentration != QLatin1String("abc"))
+            QTest::mouseClick(window_->enterButton(), Qt::LeftButton);
+        window_->diaphragmSlider()->setValue(260 - reading);
+        QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    }
 
 private slots:
     void init()
