@@ -13,7 +13,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PHOTOMETER_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://photometer.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The classic typefaces' metric-compatible substitutes, chosen at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# DejaVu draws the signs Liberation lacks, such as the ₀ of b₀.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 # Qt's Wayland platform, for a session without an X server (XWayland) only.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The long description below the summary; CPack indents it and marks the empty line.

@@ -2,9 +2,10 @@
 # installs the list of what it calls itself, so that it also runs alone.
 # qt6-translations-l10n: Qt's own texts in Russian, built into the program;
 # libxcb1-dev: the program asks again for a window a starting window manager lost;
-# qt6-multimedia-dev: the graph's sound, in a module loaded only when it plays.
+# qt6-multimedia-dev: the graph's sound, in a module loaded only when it plays;
+# fonts-dejavu-core: the signs Liberation lacks, such as the ₀ of b₀.
 BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    libxcb1-dev fonts-liberation qt6-multimedia-dev)
+    libxcb1-dev fonts-liberation fonts-dejavu-core qt6-multimedia-dev)
 # dpkg-dev (dpkg-shlibdeps) and lintian make and check the Debian package.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev lintian)
 # A private X server with a window manager: xprop and xwininfo (x11-utils) see
