@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace photometer::ui {
 
@@ -240,9 +239,7 @@ public:
             const QPalette::ColorRole ground =
                 control == CC_Slider ? QPalette::Window : QPalette::Button;
             ringOver(option, painter, ground, [&](QPainter* unfocused) {
-                std::unique_ptr<QStyleOptionComplex> copy(cloneComplex(control, option));
-                copy->state &= ~State_HasFocus;
-                QProxyStyle::drawComplexControl(control, copy.get(), unfocused, widget);
+                drawWithoutFocus(control, option, unfocused, widget);
             });
         }
     }
@@ -253,15 +250,25 @@ private:
         return option->state.testFlag(State_HasFocus) && option->state.testFlag(State_Enabled);
     }
 
-    static QStyleOptionComplex* cloneComplex(ComplexControl control,
-                                             const QStyleOptionComplex* option)
+    // A copy of the option of its own type: QStyleOption has no virtual
+    // destructor, so it is never held through its base.
+    template <typename Option>
+    void drawCopyWithoutFocus(ComplexControl control, const QStyleOptionComplex* option,
+                              QPainter* painter, const QWidget* widget) const
+    {
+        Option copy(*qstyleoption_cast<const Option*>(option));
+        copy.state &= ~State_HasFocus;
+        QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+    }
+    void drawWithoutFocus(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const
     {
         if (control == CC_Slider)
-            return new QStyleOptionSlider(*qstyleoption_cast<const QStyleOptionSlider*>(option));
-        if (control == CC_ComboBox)
-            return new QStyleOptionComboBox(
-                *qstyleoption_cast<const QStyleOptionComboBox*>(option));
-        return new QStyleOptionSpinBox(*qstyleoption_cast<const QStyleOptionSpinBox*>(option));
+            drawCopyWithoutFocus<QStyleOptionSlider>(control, option, painter, widget);
+        else if (control == CC_ComboBox)
+            drawCopyWithoutFocus<QStyleOptionComboBox>(control, option, painter, widget);
+        else
+            drawCopyWithoutFocus<QStyleOptionSpinBox>(control, option, painter, widget);
     }
 
     // A ring of two pixels just inside the control's frame, in a colour that
