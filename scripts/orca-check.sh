@@ -44,7 +44,9 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/h
 # back to the slider, where Alt+Д was pressed, so the focus is on the slider
 # either way. Under Orca a lone Alt sent soon after other keys does not always
 # reach the menu bar (a person's Alt does): F10 stands for it here.
-# The graph window's save dialog is opened with Alt+С.
+# The graph window's save dialog is opened with Alt+С. After the CSV's save
+# dialog closes, "Сохранено в файл…" is not always heard (Orca's reading of the
+# window coming back can cut it), so that step asks only for the focus.
 cat >"$work/steps" <<'STEPS'
 start	-	0,5 выделен
 type:0,4 Return	-	Поле раствора: яркость 188 из 255
@@ -85,7 +87,7 @@ Return	-	В буфер обмена скопировано записей: 3
 Menu Down	-	Сохранить как...
 Escape	-	опыт
 ctrl+s	-	Результаты опытов.csv выделен
-type:@WORK@/results.csv Return	Сохранить результаты	Сохранено в файл «results.csv»
+type:@WORK@/results.csv Return	Сохранить результаты	Список с 3 элементами
 -	-	file:@WORK@/results.csv|3;0,3;54
 ctrl+p	-	Название: Печать в файл (PDF) выпадающий список с возможностью ввода
 Return	Печать результатов	Список с 3 элементами
