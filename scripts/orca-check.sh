@@ -46,7 +46,8 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/h
 # reach the menu bar (a person's Alt does): F10 stands for it here.
 # The graph window's save dialog is opened with Alt+С. After the CSV's save
 # dialog closes, "Сохранено в файл…" is not always heard (Orca's reading of the
-# window coming back can cut it), so that step asks only for the focus.
+# window coming back can cut it), so that step asks only for the focus; the
+# same for the graph's "График сохранён…". Both files are checked.
 cat >"$work/steps" <<'STEPS'
 start	-	0,5 выделен
 type:0,4 Return	-	Поле раствора: яркость 188 из 255
@@ -107,7 +108,7 @@ Down	Градуировочный график	точка 2: концентра�
 space	Градуировочный график	Точка 2 исключена
 space	Градуировочный график	Точка 2 снова учтена
 alt+Cyrillic_es	Градуировочный график	Сохранить график диалог
-type:@WORK@/graph.svg Return	Сохранить график	График сохранён в файл «graph.svg»
+type:@WORK@/graph.svg Return	Сохранить график	-
 -	-	file:@WORK@/graph.svg|<svg
 Escape	Градуировочный график	Список с 3 элементами
 Tab Tab	-	Очистить нажимаемая кнопка
