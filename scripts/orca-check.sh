@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/orca-check.sh EXECUTABLE
-# Runs the program under the Orca screen reader (Russian locale, speech to a
-# null sound device) on a private X server, D-Bus and AT-SPI bus, goes through
+# Runs the program under the Orca screen reader (Russian locale, a silent
+# speech server) on a private X server, D-Bus and AT-SPI bus, goes through
 # the exercise by keyboard and checks what Orca says at each step, waiting for
 # each expected text with a time-out rather than for a fixed time. Several runs
 # can go at once: each has its own X server, buses and Orca, and leaves every
@@ -13,15 +13,57 @@ source "$(dirname "$0")/packages.sh"
 bash "$(dirname "$0")/install-deps.sh" "${ORCA_PACKAGES[@]}"
 bash "$(dirname "$0")/russian-locale.sh"
 work=$(mktemp -d /tmp/orca-check.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home/.config/speech-dispatcher" "$work/run" "$work/prefs"
+# ORCA_CHECK_LOGS=DIR keeps a failed run's Orca log and program output there.
+keep_logs() {
+  local status=$?
+  if [ $status -ne 0 ] && [ -n "${ORCA_CHECK_LOGS:-}" ]; then
+    mkdir -p "$ORCA_CHECK_LOGS" && cp "$work/orca.log" "$work/program.log" "$ORCA_CHECK_LOGS/" 2>/dev/null
+  fi
+  rm -rf "$work"
+  return $status
+}
+trap keep_logs EXIT
+mkdir -p "$work/home" "$work/run" "$work/prefs"
 chmod 700 "$work/run"
-# speech-dispatcher blocks without a sound device: its sound goes nowhere.
-sed -e 's/^# *AudioOutputMethod .*/AudioOutputMethod "alsa"/' \
-    -e 's/^# *AddModule "espeak-ng" /AddModule "espeak-ng" /' \
-    -e 's/^# *DefaultModule espeak-ng/DefaultModule espeak-ng/' \
-    /etc/speech-dispatcher/speechd.conf >"$work/home/.config/speech-dispatcher/speechd.conf"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/home/.asoundrc"
+# Orca speaks to a speech server of this check's own that says nothing: what
+# Orca says is read from its log, written before any server has it. Debian
+# 12's speech-dispatcher (0.11.4) segfaults now and then as Orca cuts one
+# text short for the next, most often under load, and Orca then waits on it
+# for ever.
+cat >"$work/silentspeech.py" <<'PY'
+from orca import speechserver
+
+class SpeechServer(speechserver.SpeechServer):
+    _server = None
+
+    @staticmethod
+    def getFactoryName():
+        return 'silent'
+
+    @staticmethod
+    def getSpeechServers():
+        return [SpeechServer.getSpeechServer()]
+
+    @staticmethod
+    def getSpeechServer(info=None):
+        if SpeechServer._server is None:
+            SpeechServer._server = SpeechServer()
+        return SpeechServer._server
+
+    @staticmethod
+    def shutdownActiveServers():
+        SpeechServer._server = None
+
+    def getInfo(self):
+        return ['silent', 'silent']
+
+    def getVoiceFamilies(self):
+        return []
+
+    def sayAll(self, utteranceIterator, progressCallback):
+        for _ in utteranceIterator:
+            pass
+PY
 
 # Each step, three fields between tabs:
 #   keys      xdotool keys to send ("type:TEXT" types TEXT), or "-" for none: a
@@ -44,10 +86,7 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/h
 # back to the slider, where Alt+Д was pressed, so the focus is on the slider
 # either way. Under Orca a lone Alt sent soon after other keys does not always
 # reach the menu bar (a person's Alt does): F10 stands for it here.
-# The graph window's save dialog is opened with Alt+С. After the CSV's save
-# dialog closes, "Сохранено в файл…" is not always heard (Orca's reading of the
-# window coming back can cut it), so that step asks only for the focus; the
-# same for the graph's "График сохранён…". Both files are checked.
+# The graph window's save dialog is opened with Alt+С.
 cat >"$work/steps" <<'STEPS'
 start	-	0,5 выделен
 type:0,4 Return	-	Поле раствора: яркость 188 из 255
@@ -88,7 +127,7 @@ Return	-	В буфер обмена скопировано записей: 3
 Menu Down	-	Сохранить как...
 Escape	-	опыт
 ctrl+s	-	Результаты опытов.csv выделен
-type:@WORK@/results.csv Return	Сохранить результаты	Список с 3 элементами
+type:@WORK@/results.csv Return	Сохранить результаты	Сохранено в файл «results.csv»
 -	-	file:@WORK@/results.csv|3;0,3;54
 ctrl+p	-	Название: Печать в файл (PDF) выпадающий список с возможностью ввода
 Return	Печать результатов	Список с 3 элементами
@@ -108,7 +147,7 @@ Down	Градуировочный график	точка 2: концентра�
 space	Градуировочный график	Точка 2 исключена
 space	Градуировочный график	Точка 2 снова учтена
 alt+Cyrillic_es	Градуировочный график	Сохранить график диалог
-type:@WORK@/graph.svg Return	Сохранить график	-
+type:@WORK@/graph.svg Return	Сохранить график	График сохранён в файл «graph.svg»
 -	-	file:@WORK@/graph.svg|<svg
 Escape	Градуировочный график	Список с 3 элементами
 Tab Tab	-	Очистить нажимаемая кнопка
@@ -137,7 +176,7 @@ app=; orca=; bus=; wm=; xvfb=
 finish() {
   kill $app $orca 2>/dev/null
   [ -z "$orca" ] || wait_until sh -c "! kill -0 $orca 2>/dev/null" || kill -9 $orca 2>/dev/null
-  # The speech server Orca started lives on: end every process of this run.
+  # End every process of this run that lives on (the AT-SPI bus's own).
   for p in /proc/[0-9]*; do
     grep -qzs "XDG_RUNTIME_DIR=$work/run" "$p/environ" 2>/dev/null && [ "${p#/proc/}" != "$$" ] &&
       kill "${p#/proc/}" 2>/dev/null
@@ -190,6 +229,10 @@ def line_buffered(f, mode='r', *a, **k):
         return _open(f, mode, buffering=1, encoding='utf-8')
     return _open(f, mode, *a, **k)
 builtins.open = line_buffered
+sys.path.insert(0, sys.argv[2].rsplit('/', 1)[0])  # this run's folder, beside prefs
+import orca.settings
+orca.settings.speechServerFactory = 'silentspeech'
+orca.settings.speechFactoryModules = ['silentspeech']
 sys.argv = ['/usr/bin/orca'] + sys.argv[1:]
 runpy.run_path('/usr/bin/orca', run_name='__main__')
 PY
@@ -224,6 +267,8 @@ heard() {  # heard TEXT: whether Orca has said TEXT since the keys of this step
   said
   [[ "$speech" == *"$1"* ]]
 }
+# orca_got LINE TEXT: whether Orca's log has TEXT past its line LINE.
+orca_got() { tail -n +"$(($1 + 1))" "$log" | grep -qF -- "$2"; }
 clipboard_holds() { xclip -o -selection clipboard 2>/dev/null | grep -qF -- "$1"; }
 file_holds() { [ -s "$1" ] && grep -qaF -- "$2" "$1"; }
 failed=0
@@ -242,6 +287,16 @@ while IFS=$'\t' read -r keys window expected; do
     for k in $keys; do
       case $k in
         type:*) xdotool type --delay 50 -- "${k#type:}";;
+        # Under load a letter sent at once after Alt can be lost between the
+        # X server, the AT-SPI registry and Orca: Alt is held until Orca has
+        # heard it, as a person's hand is slower than xdotool.
+        alt+*)
+          from=$(wc -l <"$log")
+          xdotool keydown alt
+          wait_until orca_got "$from" "PROCESS ATSPI_KEY_PRESSED_EVENT: 'Alt_L'" ||
+            echo "note [$k] Orca never had Alt"
+          xdotool key "${k#alt+}"
+          xdotool keyup alt;;
         *) xdotool key "$k";;
       esac
     done

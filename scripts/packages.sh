@@ -16,8 +16,7 @@ MATRIX_PACKAGES=("${X_PACKAGES[@]}" dbus at-spi2-core qt6-gtk-platformtheme)
 # The screen reader check runs Orca with its speech server, in Russian
 # (locales: the check generates ru_RU.UTF-8); xmodmap (x11-xserver-utils) puts
 # Russian letters on keys, xclip reads what Ctrl+C put on the clipboard.
-ORCA_PACKAGES=("${X_PACKAGES[@]}" orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    at-spi2-core dbus x11-xserver-utils xclip locales)
+ORCA_PACKAGES=("${X_PACKAGES[@]}" orca at-spi2-core dbus x11-xserver-utils xclip locales)
 # The clean rooms: a pristine root, a clone of the project, and an X server
 # for the run command's window.
 CLEAN_ROOM_PACKAGES=(debootstrap git xvfb xdotool)

@@ -58,6 +58,8 @@ private slots:
     void announcementsAreSaidWithoutTheirRole();
     void announcementsDoNotOverwriteOneAnother();
     void confirmationWaitsUntilTheDialogHasGone();
+    void confirmationKeepsWhatTheFocusSays_data();
+    void confirmationKeepsWhatTheFocusSays();
     void symbolsHaveWords();
     void gtkHighContrastThemesAreKnown_data();
     void gtkHighContrastThemesAreKnown();
@@ -656,11 +658,18 @@ void AccessibilityTest::announcementsDoNotOverwriteOneAnother()
 
 void AccessibilityTest::confirmationWaitsUntilTheDialogHasGone()
 {
-    const auto latest = [this] {
-        const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
-        return notice ? notice->accessibleName() : QString();
+    const auto announced = [this](const QString& text) {
+        for (const QWidget* notice :
+             window_->findChildren<QWidget*>(QStringLiteral("announcement")))
+            if (notice->accessibleName() == text)
+                return true;
+        return false;
     };
-    photometer::ui::announce(*window_, QStringLiteral("before"));
+    QWidget* list = window_->journalList();
+    list->setFocus();
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    list->setFocus();
+    QCOMPARE(QApplication::focusWidget(), list);
     {
         QDialog dialog(window_);
         dialog.setModal(true);
@@ -669,21 +678,67 @@ void AccessibilityTest::confirmationWaitsUntilTheDialogHasGone()
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         // Said now, over the dialog, it would be lost as the dialog closes.
         photometer::ui::announceWhenBack(*window_, QStringLiteral("Сохранено"));
-        QCOMPARE(latest(), QStringLiteral("before"));
+        QVERIFY(!announced(QStringLiteral("Сохранено")));
+        QCOMPARE(list->accessibleDescription(), QString());
+    }
+    // Said with the focus as it comes back, which a screen reader that lags
+    // never drops, and not as a notification beside it.
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(interfaceOf(list)->text(QAccessible::Description), QStringLiteral("Сохранено"));
+    QVERIFY(!announced(QStringLiteral("Сохранено")));
+    // Once only: gone at the next key, and not back with the window.
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->accessibleDescription(), QString());
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(list->accessibleDescription(), QString());
+    QVERIFY(!announced(QStringLiteral("Сохранено")));
+
+    // With the window in front and nothing over it, at once; the reader
+    // hears of the change, or reads it with a focus it has yet to say.
+    photometer::ui::announceWhenBack(*window_, QStringLiteral("Скопировано"));
+    QCOMPARE(list->accessibleDescription(), QStringLiteral("Скопировано"));
+    QVERIFY(!announced(QStringLiteral("Скопировано")));
+}
+
+void AccessibilityTest::confirmationKeepsWhatTheFocusSays_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::newRow("a key") << "key";
+    QTest::newRow("a click") << "click";
+    QTest::newRow("the focus leaving") << "focus";
+}
+
+void AccessibilityTest::confirmationKeepsWhatTheFocusSays()
+{
+    // The empty list says "пусто" with the focus; a confirmation said with it
+    // comes after that, and "пусто" alone stays once the user has moved on.
+    QFETCH(QString, leaving);
+    QWidget* list = window_->journalList();
+    list->setFocus();
+    QCOMPARE(list->accessibleDescription(), QStringLiteral("пусто"));
+    {
+        QDialog dialog(window_);
+        dialog.setModal(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        photometer::ui::announceWhenBack(*window_, QStringLiteral("Результаты очищены"));
+        photometer::ui::announceWhenBack(*window_, QStringLiteral("ещё"));
     }
     QApplication::setActiveWindow(window_);
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    QTRY_COMPARE(latest(), QStringLiteral("Сохранено"));
-    // Once only.
-    photometer::ui::announce(*window_, QStringLiteral("after"));
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(window_);
-    QTest::qWait(0);
-    QCOMPARE(latest(), QStringLiteral("after"));
-
-    // With the window in front and nothing over it, at once.
-    photometer::ui::announceWhenBack(*window_, QStringLiteral("Скопировано"));
-    QCOMPARE(latest(), QStringLiteral("Скопировано"));
+    QCOMPARE(list->accessibleDescription(), QStringLiteral("пусто. Результаты очищены. ещё"));
+    if (leaving == QLatin1String("key"))
+        QTest::keyClick(list, Qt::Key_Down);
+    else if (leaving == QLatin1String("click"))
+        QTest::mouseClick(list->focusProxy() ? list->focusProxy() : list, Qt::LeftButton);
+    else
+        window_->addEntryButton()->setFocus();
+    QCOMPARE(list->accessibleDescription(), QStringLiteral("пусто"));
 }
 
 void AccessibilityTest::symbolsHaveWords()

@@ -57,6 +57,7 @@ private slots:
     void windowFitsTheScreen();
     void correctedEntryKeepsTheConcentrationAxis();
     void leavingOutTheLineKeepsTheFocus();
+    void figuresAreReadWithTheWindowOnce();
 
 private:
     void measureFive()
@@ -305,10 +306,15 @@ void GraphWindowTest::savesThePicture()
     services_->saveAnswer = name.isEmpty() ? QString() : folder.filePath(name);
 
     QString saidSaved; // in the window, where it stays
+    QString heard;     // by a screen reader, with the focus
     openGraph([&](GraphWindow& graph) {
-        QTest::mouseClick(graph.saveButton(), Qt::LeftButton);
+        QApplication::setActiveWindow(&graph);
+        QVERIFY(QTest::qWaitForWindowActive(&graph));
+        graph.saveButton()->setFocus();
+        QTest::keyClick(graph.saveButton(), Qt::Key_Space);
         if (graph.savedLabel()->isVisible())
             saidSaved = graph.savedLabel()->text();
+        heard = graph.saveButton()->accessibleDescription();
     });
     QCOMPARE(services_->saveKinds, QList{PlatformServices::SaveKind::Picture});
     QVERIFY(services_->saveOffers.first().endsWith(QStringLiteral("/Градуировочный график.svg")));
@@ -326,6 +332,7 @@ void GraphWindowTest::savesThePicture()
     if (!message.isEmpty())
         QVERIFY(services_->events.first().startsWith(message));
     QCOMPARE(saidSaved.isEmpty(), starts.isEmpty());
+    QCOMPARE(heard, saidSaved);
     if (!starts.isEmpty())
         QCOMPARE(saidSaved, QStringLiteral("График сохранён в файл «%1», папка %2")
                                 .arg(name, QDir::toNativeSeparators(folder.path())));
@@ -754,6 +761,47 @@ void GraphWindowTest::leavingOutTheLineKeepsTheFocus()
         QVERIFY(graph.fit().hasLine());
         QCOMPARE(QApplication::focusWidget(), table);
         QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Верно")));
+    });
+}
+
+void GraphWindowTest::figuresAreReadWithTheWindowOnce()
+{
+    // Orca reads a dialog's every label that is tied to no control each time
+    // the dialog comes back: the figures, the outcome and the saved file
+    // would be read again after each message box and save dialog.
+    measureFive();
+    openGraph([&](GraphWindow& graph) {
+        QApplication::setActiveWindow(&graph);
+        QVERIFY(QTest::qWaitForWindowActive(&graph));
+        const auto controllerOf = [](QWidget* label) -> QObject* {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+            if (!iface)
+                return nullptr;
+            const auto related = iface->relations(QAccessible::Controlled);
+            return related.isEmpty() ? nullptr : related.constFirst().first->object();
+        };
+        const QList<std::pair<QWidget*, QWidget*>> labels{
+            {graph.figuresLabel(), graph.pointsTable()},
+            {graph.answerLabel(), graph.checkButton()},
+            {graph.savedLabel(), graph.saveButton()}};
+        // Read with the window as it first comes up,
+        for (const auto& [label, controller] : labels)
+            QCOMPARE(controllerOf(label), nullptr);
+        // and tied to their controls once it has gone to the back.
+        {
+            QDialog over(&graph);
+            over.show();
+            QApplication::setActiveWindow(&over);
+            QVERIFY(QTest::qWaitForWindowActive(&over));
+        }
+        for (const auto& [label, controller] : labels)
+            QCOMPARE(controllerOf(label), controller);
+        // What they show is still theirs to say.
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(graph.figuresLabel())->text(QAccessible::Name),
+            graph.figuresLabel()->accessibleName());
+        QCOMPARE(QAccessible::queryAccessibleInterface(graph.figuresLabel())->role(),
+                 QAccessible::StaticText);
     });
 }
 

@@ -127,6 +127,12 @@ private:
         const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
         return notice ? notice->accessibleName() : QStringLiteral("(none)");
     }
+    // What a screen reader is given with the focus as a dialog closes.
+    QString saidWithFocus() const
+    {
+        const QWidget* focus = window_->focusWidget();
+        return focus ? focus->accessibleDescription() : QStringLiteral("(no focus)");
+    }
     QStringList entries() const
     {
         QStringList lines;
@@ -442,9 +448,8 @@ void JournalTest::saveWritesTheTableOverAnEarlierFile()
     QVERIFY(services_->events.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     // A screen reader hears what was saved and where.
-    QCOMPARE(lastAnnouncement(),
-             QStringLiteral("Сохранено в файл «Результаты опытов.csv», папка %1")
-                 .arg(QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(saidWithFocus(), QStringLiteral("Сохранено в файл «Результаты опытов.csv», папка %1")
+                                  .arg(QDir::toNativeSeparators(folder.path())));
 }
 
 void JournalTest::cancelledSaveWritesNothing()
@@ -652,8 +657,8 @@ void JournalTest::printingMakesTheProtocol()
     QCOMPARE(services_->printDialogs, 1);
     QVERIFY(readFile(pdf).startsWith("%PDF"));
     QVERIFY(services_->events.isEmpty());
-    QCOMPARE(lastAnnouncement(), QStringLiteral("Протокол сохранён в файл «protocol.pdf», папка %1")
-                                     .arg(QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(saidWithFocus(), QStringLiteral("Протокол сохранён в файл «protocol.pdf», папка %1")
+                                  .arg(QDir::toNativeSeparators(folder.path())));
     // What the page shows, read back from the PDF: the title, the date, the table.
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -684,10 +689,13 @@ void JournalTest::printingMakesTheProtocol()
     services_->onPrint = [](QPrinter&) { return false; }; // cancelled
     const QByteArray printed = readFile(pdf);
     announce(*window_, QStringLiteral("before"));
+    const QString heard = saidWithFocus();
     window_->printCommand()->trigger();
     QCOMPARE(services_->printDialogs, 3);
     QCOMPARE(readFile(pdf), printed);
-    QCOMPARE(lastAnnouncement(), QStringLiteral("before")); // nothing was printed
+    // Nothing was printed, and nothing is said.
+    QCOMPARE(lastAnnouncement(), QStringLiteral("before"));
+    QCOMPARE(saidWithFocus(), heard);
 }
 
 void JournalTest::shortcutsStayOutOfTheModalWindows_data()

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 
@@ -234,6 +235,42 @@ private:
     static int readingAt(int position) { return diaphragmReading(position).reading; }
 };
 
+// The property that names the control whose work a label shows, and the one
+// that tells, once set, that its window has been read through once.
+constexpr auto controllerProperty = "photometer.controller";
+constexpr auto readOnceProperty = "photometer.readOnce";
+
+// A label that shows what a control does (the figures of the table of
+// points, the outcome of a check) once its window has been read through:
+// Orca reads a dialog's every label not tied to a control each time the
+// dialog comes back, after each message box and save dialog. Tied to its
+// control, it is read when it changes, or reached by Tab.
+class ControlledLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit ControlledLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        auto* controller = widget()->property(controllerProperty).value<QObject*>();
+        if ((match & QAccessible::Controlled) && controller &&
+            widget()->property(readOnceProperty).toBool()) {
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(controller))
+                related.append({iface, QAccessible::Controlled});
+        }
+        return related;
+    }
+};
+
 // The object names of the notifications no one sees, which a screen reader reads
 // out when they "appear", and of the status bar that holds them: Orca says a
 // notification without the word "уведомление" before it when it stands in one.
@@ -265,6 +302,9 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object)
         return new DiaphragmAccessible(diaphragm);
     if (auto* label = qobject_cast<ClickableLabel*>(object))
         return new ClickableLabelAccessible(label);
+    if (auto* label = qobject_cast<QLabel*>(object);
+        label && label->property(controllerProperty).isValid())
+        return new ControlledLabelAccessible(label);
     return nullptr;
 }
 
@@ -274,6 +314,42 @@ void installAccessibleControls()
 {
     static const bool installed = (QAccessible::installFactory(accessibleControl), true);
     (void)installed;
+}
+
+namespace {
+
+// Marks a window's controlled labels as read once the window has first gone
+// to the back.
+class ReadOnceWatch final : public QObject {
+public:
+    explicit ReadOnceWatch(QLabel& label)
+        : QObject(&label)
+        , label_(label)
+    {
+        label.window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowDeactivate) {
+            watched->removeEventFilter(this);
+            label_.setProperty(readOnceProperty, true);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QLabel& label_;
+};
+
+} // namespace
+
+void readWithWindowOnce(QLabel& label, QWidget& controller)
+{
+    label.setProperty(controllerProperty, QVariant::fromValue<QObject*>(&controller));
+    new ReadOnceWatch(label);
 }
 
 void setCommandEnabled(QAction& command, bool enabled)
@@ -319,27 +395,98 @@ void announce(QWidget& window, const QString& text)
 
 namespace {
 
+// A text said with the focus: held in the accessible description of the widget
+// the focus stands on, which a screen reader reads as it says where the focus
+// is, until the user does something there or the focus leaves. A notification
+// sent as a window comes back is dropped by Orca when it lags (it prunes all
+// but focus and selection events once 50 are queued); the focus is never dropped.
+class SpokenWithFocus final : public QObject {
+public:
+    static void attach(QWidget& widget, const QString& text)
+    {
+        auto* held = static_cast<SpokenWithFocus*>(
+            widget.findChild<QObject*>(QLatin1String(objectNameOf), Qt::FindDirectChildrenOnly));
+        if (!held)
+            held = new SpokenWithFocus(widget);
+        held->add(text);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Hide:
+            restore();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr auto objectNameOf = "spokenWithFocus";
+
+    explicit SpokenWithFocus(QWidget& widget)
+        : QObject(&widget)
+        , widget_(widget)
+        , original_(widget.accessibleDescription())
+    {
+        setObjectName(QLatin1String(objectNameOf));
+        widget.installEventFilter(this);
+    }
+    void add(const QString& text)
+    {
+        const QString before = held_.isEmpty() ? original_ : held_;
+        held_ = before.isEmpty() ? text : before + QStringLiteral(". ") + text;
+        widget_.setAccessibleDescription(held_);
+    }
+    void restore()
+    {
+        widget_.removeEventFilter(this);
+        // The widget may have put a description of its own in the meantime.
+        if (widget_.accessibleDescription() == held_)
+            widget_.setAccessibleDescription(original_);
+        setObjectName(QString());
+        deleteLater();
+    }
+
+    QWidget& widget_;
+    const QString original_;
+    QString held_;
+};
+
 // Holds an announcement until its window is in front again with nothing over it.
 class AnnouncementWhenBack final : public QObject {
 public:
+    static constexpr auto objectNameOf = "announcementWhenBack";
+
     AnnouncementWhenBack(QWidget& window, const QString& text)
         : QObject(&window)
         , window_(window)
         , text_(text)
     {
+        setObjectName(QLatin1String(objectNameOf));
         window.installEventFilter(this);
     }
+    void add(const QString& text) { text_ += QStringLiteral(". ") + text; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::WindowActivate) {
             window_.removeEventFilter(this);
-            // After the focus has come back and the reader has been told of it:
-            // what it says of the focus would cut the announcement short.
-            QMetaObject::invokeMethod(
-                &window_, [window = &window_, text = text_] { announce(*window, text); },
-                Qt::QueuedConnection);
+            setObjectName(QString());
+            // Qt gives the focus back, and tells the reader, just after this.
+            if (QWidget* focus = window_.focusWidget())
+                SpokenWithFocus::attach(*focus, text_);
+            else
+                QMetaObject::invokeMethod(
+                    &window_, [window = &window_, text = text_] { announce(*window, text); },
+                    Qt::QueuedConnection);
             deleteLater();
         }
         return false;
@@ -352,14 +499,27 @@ private:
 
 } // namespace
 
-void announceWhenBack(QWidget& window, const QString& text)
+void announceWhenBack(QWidget& window, const QString& text, QWidget* announcer)
 {
-    if (window.isActiveWindow() && !QApplication::activeModalWidget() &&
+    // The window may be a modal dialog itself.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (window.isActiveWindow() && (!modal || modal == window.window()) &&
         !QApplication::activePopupWidget()) {
-        announce(window, text);
+        // Back already (under load the focus can come back before the dialog
+        // has returned): what a lagging reader has yet to say of the focus
+        // takes it, or else it hears of the change.
+        if (QWidget* focus = window.focusWidget())
+            SpokenWithFocus::attach(*focus, text);
+        else
+            announce(announcer ? *announcer : window, text);
         return;
     }
-    new AnnouncementWhenBack(window, text);
+    // One waiting per window, so that what is said keeps its order.
+    if (auto* waiting = static_cast<AnnouncementWhenBack*>(window.findChild<QObject*>(
+            QLatin1String(AnnouncementWhenBack::objectNameOf), Qt::FindDirectChildrenOnly)))
+        waiting->add(text);
+    else
+        new AnnouncementWhenBack(window, text);
 }
 
 } // namespace photometer::ui

@@ -6,6 +6,7 @@
 // menu commands, and announcements of what changed without a change of focus.
 
 class QAction;
+class QLabel;
 class QString;
 class QWidget;
 
@@ -19,10 +20,19 @@ void installAccessibleControls();
 // caches states would go on hearing a command as unavailable once it has seen it so.
 void setCommandEnabled(QAction& command, bool enabled);
 
+// A label that shows the work of controller (a figure, an outcome): read with
+// its window the first time the window comes up, and from then on as it
+// changes or when reached, not again each time the window comes back. Call
+// before anything asks for the label's accessible interface: before its
+// accessible name is set, for one.
+void readWithWindowOnce(QLabel& label, QWidget& controller);
+
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.
 void announce(QWidget& window, const QString& text);
-// The same once window is in front again with nothing over it: after a dialog
-// has closed, once the reader has said where the focus is back.
-void announceWhenBack(QWidget& window, const QString& text);
+// The same once window is in front again with nothing over it, after a dialog
+// has closed: said with the focus as it comes back, which a screen reader
+// never drops. Where window has no focus, announced through announcer (by
+// default window).
+void announceWhenBack(QWidget& window, const QString& text, QWidget* announcer = nullptr);
 
 } // namespace photometer::ui

@@ -451,6 +451,10 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
         plot_->update();
     });
 
+    readWithWindowOnce(*figuresLabel_, *pointsTable_);
+    readWithWindowOnce(*answerLabel_, *checkButton_);
+    readWithWindowOnce(*savedLabel_, *saveButton_);
+
     setTabOrder(readingBox_, answerBox_);
     setTabOrder(answerBox_, checkButton_);
     setTabOrder(checkButton_, originBox_);
@@ -507,6 +511,7 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     row->addWidget(caption(QStringLiteral("Ваш &ответ: C ="), "answerCaption", answerBox_));
     row->addWidget(answerBox_);
     auto* unit = new QLabel(QStringLiteral("моль/л"), this);
+    readWithWindowOnce(*unit, *answerBox_);
     unit->setAccessibleName(QStringLiteral("моль на литр"));
     row->addWidget(unit);
     row->addStretch(1);
@@ -808,7 +813,9 @@ void GraphWindow::saveGraph()
     savedLabel_->setText(text);
     savedLabel_->setAccessibleName(spokenLines(text));
     savedLabel_->show();
-    say(text);
+    // Said as the focus comes back from the save dialog: Orca, lagging, drops
+    // an announcement sent while it still reads the dialog.
+    announceWhenBack(*this, text, parentWidget());
 }
 
 } // namespace photometer::ui
