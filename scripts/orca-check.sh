@@ -277,7 +277,13 @@ while IFS=$'\t' read -r keys window expected; do
   if [ "$keys" != start ] && [ "$keys" != - ]; then
     [ "$window" != - ] || window=$main_title
     if ! wait_until window_ready "$window"; then
-      echo "FAIL [$keys] the window \"$window\" never had the focus"
+      echo "FAIL [$keys] the window \"$window\" never had the focus; active:" \
+        "$(xdotool getactivewindow getwindowname 2>&1 | tr '\n' ' ')"
+      for w in $(xdotool search --pid "$app" 2>/dev/null); do
+        echo "     window $w \"$(xdotool getwindowname "$w" 2>/dev/null)\"" \
+          "$(xwininfo -id "$w" 2>/dev/null | grep -o 'Map State: .*')" \
+          "$(xprop -id "$w" WM_STATE 2>/dev/null | grep -o 'window state: .*')"
+      done
       failed=1
       break
     fi

@@ -29,11 +29,7 @@ bash scripts/desktop-matrix.sh build/default
 # Started beside a window manager that is itself starting, as by a desktop's autostart.
 bash scripts/start-with-wm.sh build/default/photometer
 # What Orca says through the whole exercise.
-# Orca has been seen to fall silent for good just after a save dialog closes
-# (about 1 run in 6, more under load; the cause is not found yet): a failed
-# check is run once more before it counts.
-bash scripts/orca-check.sh build/default/photometer ||
-    { echo "screen reader check failed; once more"; bash scripts/orca-check.sh build/default/photometer; }
+bash scripts/orca-check.sh build/default/photometer
 
 # What `cmake --install` puts on the desktop must satisfy its validators.
 staging=$(mktemp -d)
