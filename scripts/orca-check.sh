@@ -271,6 +271,25 @@ heard() {  # heard TEXT: whether Orca has said TEXT since the keys of this step
 orca_got() { tail -n +"$(($1 + 1))" "$log" | grep -qF -- "$2"; }
 clipboard_holds() { xclip -o -selection clipboard 2>/dev/null | grep -qF -- "$1"; }
 file_holds() { [ -s "$1" ] && grep -qaF -- "$2" "$1"; }
+# send_keys KEY...: sends each xdotool key ("type:TEXT" types TEXT).
+send_keys() {
+  local k from
+  for k in "$@"; do
+    case $k in
+      type:*) xdotool type --delay 50 -- "${k#type:}";;
+      # Alt is held until Orca has heard it, as a person's hand is slower
+      # than xdotool: a letter sent at once after it is lost more often.
+      alt+*)
+        from=$(wc -l <"$log")
+        xdotool keydown alt
+        wait_until orca_got "$from" "PROCESS ATSPI_KEY_PRESSED_EVENT: 'Alt_L'" ||
+          echo "note [$k] Orca never had Alt"
+        xdotool key "${k#alt+}"
+        xdotool keyup alt;;
+      *) xdotool key "$k";;
+    esac
+  done
+}
 failed=0
 while IFS=$'\t' read -r keys window expected; do
   expected=${expected//\\t/$'\t'}
@@ -290,22 +309,7 @@ while IFS=$'\t' read -r keys window expected; do
     # What is said from here on answers these keys.
     said
     speech=
-    for k in $keys; do
-      case $k in
-        type:*) xdotool type --delay 50 -- "${k#type:}";;
-        # Under load a letter sent at once after Alt can be lost between the
-        # X server, the AT-SPI registry and Orca: Alt is held until Orca has
-        # heard it, as a person's hand is slower than xdotool.
-        alt+*)
-          from=$(wc -l <"$log")
-          xdotool keydown alt
-          wait_until orca_got "$from" "PROCESS ATSPI_KEY_PRESSED_EVENT: 'Alt_L'" ||
-            echo "note [$k] Orca never had Alt"
-          xdotool key "${k#alt+}"
-          xdotool keyup alt;;
-        *) xdotool key "$k";;
-      esac
-    done
+    send_keys $keys
   fi
   case $expected in
     -) echo "sent [$keys]"; continue;;
@@ -313,6 +317,17 @@ while IFS=$'\t' read -r keys window expected; do
     file:*) wanted=${expected#file:}; check=(file_holds "${wanted%%|*}" "${wanted#*|}");;
     *) check=(heard "$expected");;
   esac
+  # Under load a letter sent with Alt is now and then lost before the program
+  # has it: Orca, which hears every key the program has (Alt among them),
+  # hears nothing of it, and the program does nothing for 30 s. A lone
+  # Alt+letter whose answer has not come in 10 s is sent once more, and the
+  # check says so; should the first come late after all, what it does twice
+  # fails a later step.
+  if [[ $keys == alt+Cyrillic_* && $keys != *" "* && ${check[0]} == heard ]] &&
+    ! step_timeout=10 wait_until "${check[@]}"; then
+    echo "note [$keys] lost, sent once more"
+    send_keys "$keys"
+  fi
   if wait_until "${check[@]}"; then
     echo "ok   [$keys] ${speech:-$expected}"
     # What came after it belongs to the next step of the same moment.

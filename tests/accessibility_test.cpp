@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -92,6 +93,21 @@ private:
             qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
             return {};
         return QStringLiteral("no screen reader on the accessibility bus");
+    }
+    // Runs whileOpen with a modal dialog over the main window, which is then
+    // in front again.
+    void overADialog(const std::function<void()>& whileOpen)
+    {
+        {
+            QDialog dialog(window_);
+            dialog.setModal(true);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            whileOpen();
+        }
+        QApplication::setActiveWindow(window_);
+        QVERIFY(QTest::qWaitForWindowActive(window_));
     }
     QAccessibleInterface* interfaceOf(QObject* object)
     {
@@ -670,21 +686,14 @@ void AccessibilityTest::confirmationWaitsUntilTheDialogHasGone()
     QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
     list->setFocus();
     QCOMPARE(QApplication::focusWidget(), list);
-    {
-        QDialog dialog(window_);
-        dialog.setModal(true);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    overADialog([&] {
         // Said now, over the dialog, it would be lost as the dialog closes.
         photometer::ui::announceWhenBack(*window_, QStringLiteral("Сохранено"));
         QVERIFY(!announced(QStringLiteral("Сохранено")));
         QCOMPARE(list->accessibleDescription(), QString());
-    }
+    });
     // Said with the focus as it comes back, which a screen reader that lags
     // never drops, and not as a notification beside it.
-    QApplication::setActiveWindow(window_);
-    QVERIFY(QTest::qWaitForWindowActive(window_));
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QCOMPARE(interfaceOf(list)->text(QAccessible::Description), QStringLiteral("Сохранено"));
     QVERIFY(!announced(QStringLiteral("Сохранено")));
@@ -720,17 +729,10 @@ void AccessibilityTest::confirmationKeepsWhatTheFocusSays()
     QWidget* list = window_->journalList();
     list->setFocus();
     QCOMPARE(list->accessibleDescription(), QStringLiteral("пусто"));
-    {
-        QDialog dialog(window_);
-        dialog.setModal(true);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    overADialog([&] {
         photometer::ui::announceWhenBack(*window_, QStringLiteral("Результаты очищены"));
         photometer::ui::announceWhenBack(*window_, QStringLiteral("ещё"));
-    }
-    QApplication::setActiveWindow(window_);
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    });
     QCOMPARE(list->accessibleDescription(), QStringLiteral("пусто. Результаты очищены. ещё"));
     if (leaving == QLatin1String("key"))
         QTest::keyClick(list, Qt::Key_Down);
