@@ -27,9 +27,9 @@ mkdir -p "$work/home" "$work/run" "$work/prefs"
 chmod 700 "$work/run"
 # Orca speaks to a speech server of this check's own that says nothing: what
 # Orca says is read from its log, written before any server has it. Debian
-# 12's speech-dispatcher (0.11.4) segfaults now and then as Orca cuts one
-# text short for the next, most often under load, and Orca then waits on it
-# for ever.
+# 12's speech-dispatcher (0.11.4) segfaults now and then, most often under
+# load and just as Orca interrupts one text for the next (the kernel log
+# shows it), and Orca then waits on it for ever, silent.
 cat >"$work/silentspeech.py" <<'PY'
 from orca import speechserver
 

@@ -780,10 +780,16 @@ void GraphWindowTest::figuresAreReadWithTheWindowOnce()
             const auto related = iface->relations(QAccessible::Controlled);
             return related.isEmpty() ? nullptr : related.constFirst().first->object();
         };
+        QLabel* unit = nullptr;
+        for (QLabel* label : graph.findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("моль/л"))
+                unit = label;
+        QVERIFY(unit);
         const QList<std::pair<QWidget*, QWidget*>> labels{
             {graph.figuresLabel(), graph.pointsTable()},
             {graph.answerLabel(), graph.checkButton()},
-            {graph.savedLabel(), graph.saveButton()}};
+            {graph.savedLabel(), graph.saveButton()},
+            {unit, graph.answerBox()}};
         // Read with the window as it first comes up,
         for (const auto& [label, controller] : labels)
             QCOMPARE(controllerOf(label), nullptr);

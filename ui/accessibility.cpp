@@ -349,6 +349,10 @@ private:
 void readWithWindowOnce(QLabel& label, QWidget& controller)
 {
     label.setProperty(controllerProperty, QVariant::fromValue<QObject*>(&controller));
+    // Qt's own, made as the label got its text, gives way to the one that knows.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label);
+        made && !dynamic_cast<ControlledLabelAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     new ReadOnceWatch(label);
 }
 

@@ -23,8 +23,7 @@ void setCommandEnabled(QAction& command, bool enabled);
 // A label that shows the work of controller (a figure, an outcome): read with
 // its window the first time the window comes up, and from then on as it
 // changes or when reached, not again each time the window comes back. Call
-// before anything asks for the label's accessible interface: before its
-// accessible name is set, for one.
+// before the window is shown.
 void readWithWindowOnce(QLabel& label, QWidget& controller);
 
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.

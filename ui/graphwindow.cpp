@@ -511,8 +511,8 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     row->addWidget(caption(QStringLiteral("Ваш &ответ: C ="), "answerCaption", answerBox_));
     row->addWidget(answerBox_);
     auto* unit = new QLabel(QStringLiteral("моль/л"), this);
-    readWithWindowOnce(*unit, *answerBox_);
     unit->setAccessibleName(QStringLiteral("моль на литр"));
+    readWithWindowOnce(*unit, *answerBox_);
     row->addWidget(unit);
     row->addStretch(1);
     checkButton_ = new QPushButton(QStringLiteral("&Проверить"), this);
