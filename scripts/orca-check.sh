@@ -208,6 +208,7 @@ xmodmap -pke | awk 'NF == 3 { print $2 }' | head -3 | paste - - - | {
 # A window manager gives the focus back to the main window when a dialog closes.
 openbox >/dev/null 2>&1 & wm=$!
 wait_until sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+wait_until sh -c 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW'
 gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true 2>/dev/null
 gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & bus=$!
@@ -298,6 +299,7 @@ while IFS=$'\t' read -r keys window expected; do
     if ! wait_until window_ready "$window"; then
       echo "FAIL [$keys] the window \"$window\" never had the focus; active:" \
         "$(xdotool getactivewindow getwindowname 2>&1 | tr '\n' ' ')"
+      kill -0 "$wm" 2>/dev/null || echo "     openbox has exited"
       for w in $(xdotool search --pid "$app" 2>/dev/null); do
         echo "     window $w \"$(xdotool getwindowname "$w" 2>/dev/null)\"" \
           "$(xwininfo -id "$w" 2>/dev/null | grep -o 'Map State: .*')" \
