@@ -11,6 +11,7 @@
 set -euo pipefail
 build=$(readlink -f "$1")
 source "$(dirname "$0")/packages.sh"
+source "$(dirname "$0")/xserver.sh"
 bash "$(dirname "$0")/install-deps.sh" "${MATRIX_PACKAGES[@]}"
 # A session bus of its own, for the accessibility bus.
 if [ -z "${DESKTOP_MATRIX_SESSION:-}" ]; then
@@ -25,16 +26,9 @@ desktops=("-:-" "GNOME:-" "GNOME:gnome" "ubuntu:GNOME:-" "XFCE:-" "XFCE:gnome" "
 work=$(mktemp -d /tmp/desktop-matrix.XXXXXX)
 xvfb=; wm=; bus=
 trap 'kill $bus $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display")
+start_x_server "$work"
 openbox >/dev/null 2>&1 & wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+for _ in $(seq 100); do wm_announced && break; sleep 0.1; done
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

@@ -169,6 +169,7 @@ sed -i "s|@WORK@|$work|g" "$work/steps"
 cat >"$work/inner.sh" <<'INNER'
 set -u
 work=$1; exe=$2
+source "$3/xserver.sh"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru_RU:ru QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 step_timeout=30
@@ -192,11 +193,7 @@ wait_until() {
     sleep 0.1
   done
 }
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-exec 3>&-
-wait_until test -s "$work/display"
-export DISPLAY=:$(head -1 "$work/display")
+start_x_server "$work"
 # Alt+З, Alt+Д and Alt+С need their letters on keys before the program reads
 # the key map: keys that the layout leaves empty get them now, so that xdotool
 # need not remap one while keys are on their way.
@@ -207,7 +204,7 @@ xmodmap -pke | awk 'NF == 3 { print $2 }' | head -3 | paste - - - | {
 }
 # A window manager gives the focus back to the main window when a dialog closes.
 openbox >/dev/null 2>&1 & wm=$!
-wait_until sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+wait_until wm_announced
 wait_until sh -c 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW'
 gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true 2>/dev/null
 gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null
@@ -343,4 +340,4 @@ while IFS=$'\t' read -r keys window expected; do
 done <"$work/steps"
 exit $failed
 INNER
-timeout 900 dbus-run-session -- bash "$work/inner.sh" "$work" "$exe" 2>/dev/null
+timeout 900 dbus-run-session -- bash "$work/inner.sh" "$work" "$exe" "$(cd "$(dirname "$0")" && pwd)" 2>/dev/null

@@ -8,6 +8,7 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 source "$(dirname "$0")/packages.sh"
+source "$(dirname "$0")/xserver.sh"
 bash "$(dirname "$0")/install-deps.sh" "${X_PACKAGES[@]}"
 starts=${STARTS:-4}
 work=$(mktemp -d /tmp/start-with-wm.XXXXXX)
@@ -22,7 +23,6 @@ export XDG_RUNTIME_DIR=$work/run HOME=$work
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 # Framed: the window manager has put the window into a frame of its own.
 framed() {
     local tree
@@ -33,15 +33,10 @@ framed() {
 failed=0
 for when in together announced; do
     for ((i = 1; i <= starts; i++)); do
-        rm -f "$work/display"
-        exec 3>"$work/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-        exec 3>&-
-        for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-        export DISPLAY=:$(head -1 "$work/display")
+        start_x_server "$work"
         openbox >/dev/null 2>&1 & wm=$!
         if [ $when = announced ]; then
-            for _ in $(seq 300); do announced && break; sleep 0.01; done
+            for _ in $(seq 300); do wm_announced && break; sleep 0.01; done
         fi
         "$exe" >"$work/log" 2>&1 & app=$!
         win=$(timeout 30 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -1) || true
