@@ -737,7 +737,8 @@ void AccessibilityTest::confirmationKeepsWhatTheFocusSays()
     if (leaving == QLatin1String("key"))
         QTest::keyClick(list, Qt::Key_Down);
     else if (leaving == QLatin1String("click"))
-        QTest::mouseClick(list->focusProxy() ? list->focusProxy() : list, Qt::LeftButton);
+        // Where a click on a list lands: its viewport.
+        QTest::mouseClick(window_->journalList()->viewport(), Qt::LeftButton);
     else
         window_->addEntryButton()->setFocus();
     QCOMPARE(list->accessibleDescription(), QStringLiteral("пусто"));

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "photometer.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -441,6 +443,9 @@ private:
     {
         setObjectName(QLatin1String(objectNameOf));
         widget.installEventFilter(this);
+        // A click on a list or a table lands on its viewport.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget))
+            area->viewport()->installEventFilter(this);
     }
     void add(const QString& text)
     {
@@ -451,6 +456,8 @@ private:
     void restore()
     {
         widget_.removeEventFilter(this);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget_))
+            area->viewport()->removeEventFilter(this);
         // The widget may have put a description of its own in the meantime.
         if (widget_.accessibleDescription() == held_)
             widget_.setAccessibleDescription(original_);
@@ -468,9 +475,10 @@ class AnnouncementWhenBack final : public QObject {
 public:
     static constexpr auto objectNameOf = "announcementWhenBack";
 
-    AnnouncementWhenBack(QWidget& window, const QString& text)
+    AnnouncementWhenBack(QWidget& window, const QString& text, QWidget& announcer)
         : QObject(&window)
         , window_(window)
+        , announcer_(&announcer)
         , text_(text)
     {
         setObjectName(QLatin1String(objectNameOf));
@@ -489,7 +497,11 @@ protected:
                 SpokenWithFocus::attach(*focus, text_);
             else
                 QMetaObject::invokeMethod(
-                    &window_, [window = &window_, text = text_] { announce(*window, text); },
+                    &window_,
+                    [announcer = announcer_, text = text_] {
+                        if (announcer)
+                            announce(*announcer, text);
+                    },
                     Qt::QueuedConnection);
             deleteLater();
         }
@@ -498,6 +510,7 @@ protected:
 
 private:
     QWidget& window_;
+    QPointer<QWidget> announcer_;
     QString text_;
 };
 
@@ -523,7 +536,7 @@ void announceWhenBack(QWidget& window, const QString& text, QWidget* announcer)
             QLatin1String(AnnouncementWhenBack::objectNameOf), Qt::FindDirectChildrenOnly)))
         waiting->add(text);
     else
-        new AnnouncementWhenBack(window, text);
+        new AnnouncementWhenBack(window, text, announcer ? *announcer : window);
 }
 
 } // namespace photometer::ui

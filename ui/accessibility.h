@@ -31,7 +31,7 @@ void announce(QWidget& window, const QString& text);
 // The same once window is in front again with nothing over it, after a dialog
 // has closed: said with the focus as it comes back, which a screen reader
 // never drops. Where window has no focus, announced through announcer (by
-// default window).
+// default window) instead.
 void announceWhenBack(QWidget& window, const QString& text, QWidget* announcer = nullptr);
 
 } // namespace photometer::ui
