@@ -1,3 +1,4 @@
+#include "characterlocale.h"
 #include "commandline.h"
 #include "mainwindow.h"
 #include "platformservices.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    photometer::app::chooseUtf8Characters();
     if (const auto status = photometer::app::handleCommandLine(argc, argv))
         return *status;
     auto guard = std::make_optional<photometer::app::DisplayGuard>(argc, argv);

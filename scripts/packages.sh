@@ -27,5 +27,5 @@ BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev pkg-config xvfb)
 # desktop entry and metainfo, man-db for the manual page, and pdftotext to read
 # a printed protocol back.
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" "${MATRIX_PACKAGES[@]}" "${ORCA_PACKAGES[@]}"
-    "${CLEAN_ROOM_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang libclang-rt-14-dev
+    "${CLEAN_ROOM_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang libclang-rt-dev
     desktop-file-utils appstream man-db poppler-utils)

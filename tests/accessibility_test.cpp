@@ -102,12 +102,10 @@ private:
             QDialog dialog(window_);
             dialog.setModal(true);
             dialog.show();
-            QApplication::setActiveWindow(&dialog);
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QVERIFY(uitest::activate(&dialog));
             whileOpen();
         }
-        QApplication::setActiveWindow(window_);
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(uitest::activate(window_));
     }
     QAccessibleInterface* interfaceOf(QObject* object)
     {
@@ -366,8 +364,7 @@ void AccessibilityTest::qtTextsAreRussian()
 
 void AccessibilityTest::exerciseCanBeDoneByKeyboardAlone()
 {
-    QApplication::setActiveWindow(window_);
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(uitest::activate(window_));
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
 
     // The window opens with the text selected: what is typed replaces it.
@@ -392,8 +389,7 @@ void AccessibilityTest::exerciseCanBeDoneByKeyboardAlone()
     QStringList opened;
     services_->onModal = [&](QDialog& dialog) {
         opened << dialog.windowTitle();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(uitest::activate(&dialog));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
     };
@@ -700,9 +696,12 @@ void AccessibilityTest::confirmationWaitsUntilTheDialogHasGone()
     // Once only: gone at the next key, and not back with the window.
     QTest::keyClick(list, Qt::Key_Up);
     QCOMPARE(list->accessibleDescription(), QString());
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(window_);
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    {
+        QWidget other;
+        other.show();
+        QVERIFY(uitest::activate(&other));
+    }
+    QVERIFY(uitest::activate(window_));
     QCOMPARE(list->accessibleDescription(), QString());
     QVERIFY(!announced(QStringLiteral("Сохранено")));
 

@@ -50,6 +50,15 @@ void CommandLineTest::answersWithoutADisplay_data()
                                << QString();
     QTest::newRow("-v") << QStringList{"-v"} << QStringList{} << 0 << QStringLiteral("photometer ")
                         << QString();
+    // Qt 6.8 would say first, in four lines, that it switched to a UTF-8 locale.
+    const QStringList cLocale{"LC_ALL=C", "LANG=C"};
+    QTest::newRow("--version under the C locale")
+        << QStringList{"--version"} << cLocale << 0
+        << QStringLiteral("photometer " PHOTOMETER_VERSION "\n") << QString();
+    QTest::newRow("--help under the C locale")
+        << QStringList{"--help"} << cLocale << 0 << usage << QString();
+    QTest::newRow("no display under the C locale") << QStringList{} << cLocale << 1 << QString()
+                                                   << QStringLiteral("нужен графический дисплей");
     QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList{} << 2 << QString()
                                     << QStringLiteral("Неизвестный параметр «bogus».\n") + usage;
     QTest::newRow("stray argument")
@@ -123,6 +132,8 @@ void CommandLineTest::answersWithoutADisplay()
     QVERIFY2(program.exitCode() == status, qPrintable(stdOut + stdErr));
     QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+    if (status == 0)
+        QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
     if (status != 0)
         QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
     if (status == 1)

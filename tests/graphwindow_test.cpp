@@ -308,8 +308,7 @@ void GraphWindowTest::savesThePicture()
     QString saidSaved; // in the window, where it stays
     QString heard;     // by a screen reader, with the focus
     openGraph([&](GraphWindow& graph) {
-        QApplication::setActiveWindow(&graph);
-        QVERIFY(QTest::qWaitForWindowActive(&graph));
+        QVERIFY(uitest::activate(&graph));
         graph.saveButton()->setFocus();
         QTest::keyClick(graph.saveButton(), Qt::Key_Space);
         if (graph.savedLabel()->isVisible())
@@ -771,8 +770,7 @@ void GraphWindowTest::figuresAreReadWithTheWindowOnce()
     // would be read again after each message box and save dialog.
     measureFive();
     openGraph([&](GraphWindow& graph) {
-        QApplication::setActiveWindow(&graph);
-        QVERIFY(QTest::qWaitForWindowActive(&graph));
+        QVERIFY(uitest::activate(&graph));
         const auto controllerOf = [](QWidget* label) -> QObject* {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
             if (!iface)
@@ -797,8 +795,7 @@ void GraphWindowTest::figuresAreReadWithTheWindowOnce()
         {
             QDialog over(&graph);
             over.show();
-            QApplication::setActiveWindow(&over);
-            QVERIFY(QTest::qWaitForWindowActive(&over));
+            QVERIFY(uitest::activate(&over));
         }
         for (const auto& [label, controller] : labels)
             QCOMPARE(controllerOf(label), controller);

@@ -715,8 +715,7 @@ void JournalTest::shortcutsStayOutOfTheModalWindows()
     QAction* command =
         window == QLatin1String("task") ? window_->taskCommand() : window_->aboutCommand();
     QVERIFY(fixture_->whileOpen<QDialog>(command, [&](QDialog& dialog) {
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(uitest::activate(&dialog));
         for (const Qt::Key key : {Qt::Key_S, Qt::Key_P, Qt::Key_C})
             QTest::sendKeyEvent(QTest::Click, dialog.windowHandle(), key, QString(),
                                 Qt::ControlModifier);

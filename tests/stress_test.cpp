@@ -156,8 +156,7 @@ void StressTest::randomActionsKeepTheRules()
     MainWindow window(services);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(uitest::activate(&window));
 
     std::mt19937 random(20261222);
     const auto pick = [&random](int count) {

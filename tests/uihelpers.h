@@ -20,6 +20,16 @@ inline QColor grey(int level)
     return {level, level, level};
 }
 
+// Brings the widget's window to the front with the keyboard focus, as a click
+// on it would; false if the platform would not make it active.
+inline bool activate(QWidget* widget)
+{
+    widget->activateWindow();
+    // A dialog counts as active while its owner has the focus: wait for its own.
+    return QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); }) &&
+           QTest::qWaitForWindowActive(widget);
+}
+
 // Replaces the box's text by typing, as the student would.
 inline void typeInto(QLineEdit* box, const QString& text)
 {

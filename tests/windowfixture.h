@@ -30,8 +30,7 @@ public:
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
-        QApplication::setActiveWindow(&window);
-        return QTest::qWaitForWindowActive(&window);
+        return uitest::activate(&window);
     }
 
     // Triggers command and runs check on the modal window of type Window that
