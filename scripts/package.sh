@@ -11,6 +11,6 @@ cmake --build --preset package --parallel
 rm -f build/package/photometer_*.deb
 cpack --preset deb
 deb=$(ls build/package/photometer_*.deb)
-# Informational tags may stay; the README lists them.
-lintian --fail-on error,warning --info "$deb"
+# Informational tags too are shown (-I), and any tag shown fails.
+lintian -I --fail-on error,warning,info "$deb"
 echo "$deb"
