@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 bash scripts/install-deps.sh "${BENCH_PACKAGES[@]}"
 cmake --preset default -DPHOTOMETER_BENCHMARKS=ON
-cmake --build --preset default --parallel
+cmake --build --preset default --parallel "$(nproc)"
 build/default/bench/model_bench
 build/default/bench/window_bench 2>/dev/null
 bash bench/startup.sh build/default "${STARTUP_RUNS:-21}"

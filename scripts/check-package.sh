@@ -10,7 +10,10 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
+installed() { dpkg-query -W -f '${Status}\n' | grep -c ' installed$'; }
+before=$(installed)
 $sudo apt-get install -y -qq "$deb"
+echo "installed with $(($(installed) - before - 1)) packages it depends on"
 files=$(dpkg -L photometer | while read -r path; do [ -f "$path" ] && echo "$path"; done)
 [ -n "$files" ]
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/photometer --version)

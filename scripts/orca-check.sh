@@ -29,7 +29,9 @@ chmod 700 "$work/run"
 # Orca says is read from its log, written before any server has it. Debian
 # 12's speech-dispatcher (0.11.4) segfaults now and then, most often under
 # load and just as Orca interrupts one text for the next (the kernel log
-# shows it), and Orca then waits on it for ever, silent.
+# shows it), and Orca then waits on it for ever, silent. Orca 48 (Debian 13)
+# calls some of a server's methods by new names (get_speech_server, get_info,
+# say_all): the server answers to both.
 cat >"$work/silentspeech.py" <<'PY'
 from orca import speechserver
 
@@ -49,6 +51,7 @@ class SpeechServer(speechserver.SpeechServer):
         if SpeechServer._server is None:
             SpeechServer._server = SpeechServer()
         return SpeechServer._server
+    get_speech_server = getSpeechServer
 
     @staticmethod
     def shutdownActiveServers():
@@ -56,6 +59,7 @@ class SpeechServer(speechserver.SpeechServer):
 
     def getInfo(self):
         return ['silent', 'silent']
+    get_info = getInfo
 
     def getVoiceFamilies(self):
         return []
@@ -63,6 +67,7 @@ class SpeechServer(speechserver.SpeechServer):
     def sayAll(self, utteranceIterator, progressCallback):
         for _ in utteranceIterator:
             pass
+    say_all = sayAll
 PY
 
 # Each step, three fields between tabs:
@@ -235,7 +240,11 @@ sys.argv = ['/usr/bin/orca'] + sys.argv[1:]
 runpy.run_path('/usr/bin/orca', run_name='__main__')
 PY
 touch "$log"
-wait_until grep -q "ORCA: Starting registry" "$log" || { echo "FAIL Orca did not start"; exit 1; }
+# Orca listens for the program's events once its default script is active,
+# which Orca 43 and 48 both log in these words (each then starts its loop).
+wait_until grep -q "SCRIPT MANAGER: Activated" "$log" || { echo "FAIL Orca did not start"; exit 1; }
+grep -q "SPEECH: Using speech server factory" "$log" ||
+  { echo "FAIL Orca did not take the silent speech server"; exit 1; }
 # From the home folder, where Qt's print dialog offers to print to a file.
 (cd "$HOME" && exec "$exe") >"$work/program.log" 2>&1 & app=$!
 win=$(timeout $step_timeout xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -1)
@@ -247,7 +256,7 @@ said() {  # what Orca said since the last step ended, on one line, into $speech
   # A text of several lines goes to the log as it is, indented: one line here.
   speech+=$(sed -n "$((seen + 1)),${now}p" "$log" |
     perl -0777 -ne 'for (split /\n(?=[\d:.]+ - )/) {
-      if (/^[\d:.]+ - SPEECH OUTPUT: \x27(.*)\x27\{/s) { ($t = $1) =~ s/\s*\n\s*/ /g; print "$t " } }')
+      if (/^[\d:.]+ - SPEECH OUTPUT: \x27(.*)\x27 ?\{/s) { ($t = $1) =~ s/\s*\n\s*/ /g; print "$t " } }')
   seen=$now
 }
 # window_ready TITLE: a shown window of the program whose title starts with

@@ -7,7 +7,7 @@ source scripts/packages.sh
 bash scripts/install-deps.sh "${PACKAGE_PACKAGES[@]}"
 
 cmake --preset package
-cmake --build --preset package --parallel
+cmake --build --preset package --parallel "$(nproc)"
 rm -f build/package/photometer_*.deb
 cpack --preset deb
 deb=$(ls build/package/photometer_*.deb)

@@ -24,8 +24,8 @@ CLEAN_ROOM_PACKAGES=(debootstrap git xvfb xdotool)
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev pkg-config xvfb)
 # The tests add clang and its runtime (the whole tree, and the libFuzzer
 # target), what the benchmarks build with, the validators of the installed
-# desktop entry and metainfo, man-db for the manual page, and pdftotext to read
-# a printed protocol back.
+# desktop entry and metainfo, man-db for the manual page, pdftotext to read a
+# printed protocol back, and GNU time for the memory of the run command's build.
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" "${MATRIX_PACKAGES[@]}" "${ORCA_PACKAGES[@]}"
     "${CLEAN_ROOM_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang libclang-rt-dev
-    desktop-file-utils appstream man-db poppler-utils)
+    desktop-file-utils appstream man-db poppler-utils time)

@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 bash scripts/install-deps.sh "${BUILD_PACKAGES[@]}"
 cmake --preset default
-cmake --build --preset default --parallel --target photometer
+cmake --build --preset default --parallel "$(nproc)" --target photometer
 exec build/default/photometer
