@@ -106,6 +106,9 @@ cleanup() {
 }
 trap cleanup EXIT
 tar -C "$root" -xzf "$pristine"
+# As a root folder is, where mktemp makes it private: apt's own user and the
+# runner reach into it.
+chmod 755 "$root"
 
 bind() {  # bind SOURCE TARGET-IN-ROOT
     mkdir -p "$root$2"
