@@ -90,7 +90,7 @@ kill_inside() {  # every process whose root is the clean root, or a clean room i
 cleanup() {
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     [ -z "$sampler" ] || kill "$sampler" 2>/dev/null || true
-    rm -f "$root.disk"
+    rm -f "$root.disk" "$root.gitconfig"
     kill_inside
     # Every mount under the root, a clean room's inside it included, innermost first.
     local target
@@ -147,8 +147,13 @@ fi
 runner=${user:-root}
 clone() {  # a clean clone of HEAD in the runner's home, made as the runner
     if [ -n "$as_user" ]; then
-        setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$root$home" \
-            git -c safe.directory='*' clone --quiet --no-hardlinks "$project" "$root$home/photometer"
+        # Git reads a repository of another owner only where its global settings allow it.
+        printf '[safe]\n\tdirectory = *\n' >"$root.gitconfig"
+        chmod 644 "$root.gitconfig"
+        setpriv --reuid="$uid" --regid="$gid" --clear-groups \
+            env HOME="$root$home" GIT_CONFIG_GLOBAL="$root.gitconfig" \
+            git clone --quiet --no-hardlinks "$project" "$root$home/photometer"
+        rm -f "$root.gitconfig"
     else
         git clone --quiet --no-hardlinks "$project" "$root$home/photometer"
     fi
