@@ -82,7 +82,7 @@ PY
 #             "clipboard:TEXT" instead waits for TEXT on the clipboard, and
 #             "file:PATH|TEXT" for the file PATH to hold TEXT. "\t" stands for a
 #             tab, @WORK@ for this run's scratch folder.
-# Russian role names, as Orca says them where ru_RU.UTF-8 is generated: push
+# Russian role names, as Orca 43 says them where ru_RU.UTF-8 is generated: push
 # button "нажимаемая кнопка", dialog "диалог", text "текст", notification
 # "уведомление", combo box "выпадающий список с возможностью ввода", slider
 # "бегунок", list "список", label "метка", frame "рамка".
@@ -97,19 +97,19 @@ start	-	0,5 выделен
 type:0,4 Return	-	Поле раствора: яркость 188 из 255
 ctrl+a type:2 Return	-	Исправлено на 0,99. Поле раствора: яркость 82 из 255
 ctrl+a type:abc Return	-	тревога Ошибка
--	-	Неверный ввод!
--	-	OK нажимаемая кнопка
+-	-	orca43|Неверный ввод!
+-	-	OK @BUTTON@
 Return	Ошибка	Концентрация, моль/л текст. 0,5 выделен
 type:0,1 Return	-	Поле раствора: яркость 242 из 255
-Tab	-	Ввести нажимаемая кнопка
+Tab	-	Ввести @BUTTON@
 Tab	-	Диафрагма, показание от 0 до 180
-Next	-	5 яркость 255, светлее
-Prior	-	0 яркость 255, светлее
-Home	-	180 яркость 80, темнее
-End	-	0 яркость 255, светлее
+Next	-	5 @NOTICE@яркость 255, светлее
+Prior	-	0 @NOTICE@яркость 255, светлее
+Home	-	180 @NOTICE@яркость 80, темнее
+End	-	0 @NOTICE@яркость 255, светлее
 Next Next Next Left Left Left	-	яркость 242, поля сравнялись
 Tab	-	пусто
-Tab	-	Добавить нажимаемая кнопка
+Tab	-	Добавить @BUTTON@
 space	-	Записано: опыт 1, концентрация 0,1, показание 18
 shift+Tab shift+Tab shift+Tab shift+Tab	-	0,1 выделен
 type:0,2 Return	-	Поле раствора: яркость 224 из 255
@@ -143,7 +143,7 @@ ctrl+g	-	Градуировочный график диалог
 type:27 Return	Градуировочный график	Ваш ответ: концентрация, моль на литр текст
 type:0,4 Return	Градуировочный график	Неверно
 ctrl+a type:0,15 Return	Градуировочный график	Верно: ответ отличается от расчёта меньше чем на две погрешности
-Tab	Градуировочный график	Проверить нажимаемая кнопка
+Tab	Градуировочный график	Проверить @BUTTON@
 Return	Градуировочный график	Верно
 Tab	Градуировочный график	Прямая через начало координат, отсчёт по ней
 Tab	Градуировочный график	Точек: 3
@@ -155,7 +155,7 @@ alt+Cyrillic_es	Градуировочный график	Сохранить г�
 type:@WORK@/graph.svg Return	Сохранить график	График сохранён в файл «graph.svg»
 -	-	file:@WORK@/graph.svg|<svg
 Escape	Градуировочный график	Список с 3 элементами
-Tab Tab	-	Очистить нажимаемая кнопка
+Tab Tab	-	Очистить @BUTTON@
 space	-	Результаты очищены
 shift+Tab shift+Tab	-	пусто
 ctrl+g	-	График не открыт: в результатах опытов нет записей
@@ -164,16 +164,24 @@ Return	-	Показание задания:
 -	-	равен:
 Return	Задание	пусто
 alt+Cyrillic_ze	-	Показание задания:
-Return	Задание	Измерение концентрации  растворов фотометром рамка
-F1	-	Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
+Return	Задание	Измерение концентрации  растворов фотометром
+F1	-	orca43|Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
 -	-	Окно закрывается щелчком по OK или клавишами Alt+F4.
 alt+F4	О программе	пусто
 STEPS
-sed -i "s|@WORK@|$work|g" "$work/steps"
+# What differs between Orca 43 (Debian 12) and 48 (Debian 13): 48 says a push
+# button "кнопка" and a notification's role before it, even in a hidden status
+# bar; and it reads neither a dialog's labels where the dialog has a
+# description (the about window) nor a label of fewer than three words (the
+# message box's text): those steps, marked "orca43|", are checked on 43 only,
+# and a note says what a later Orca leaves out.
+orca_major=$(dpkg-query -W -f '${Version}' orca | sed 's/^[0-9]*://; s/\..*//')
+if [ "$orca_major" -le 43 ]; then button="нажимаемая кнопка" notice=""; else button="кнопка" notice="уведомление "; fi
+sed -i -e "s|@WORK@|$work|g" -e "s|@BUTTON@|$button|g" -e "s|@NOTICE@|$notice|g" "$work/steps"
 
 cat >"$work/inner.sh" <<'INNER'
 set -u
-work=$1; exe=$2
+work=$1; exe=$2; orca_major=$4
 source "$3/xserver.sh"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru_RU:ru QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -319,6 +327,13 @@ while IFS=$'\t' read -r keys window expected; do
     speech=
     send_keys $keys
   fi
+  if [[ $expected == orca43\|* ]]; then
+    expected=${expected#orca43|}
+    if [ "$orca_major" -gt 43 ]; then
+      echo "note [$keys] Orca $orca_major does not say: $expected"
+      continue
+    fi
+  fi
   case $expected in
     -) echo "sent [$keys]"; continue;;
     clipboard:*) check=(clipboard_holds "${expected#clipboard:}");;
@@ -349,4 +364,5 @@ while IFS=$'\t' read -r keys window expected; do
 done <"$work/steps"
 exit $failed
 INNER
-timeout 900 dbus-run-session -- bash "$work/inner.sh" "$work" "$exe" "$(cd "$(dirname "$0")" && pwd)" 2>/dev/null
+timeout 900 dbus-run-session -- bash "$work/inner.sh" "$work" "$exe" "$(cd "$(dirname "$0")" && pwd)" \
+  "$orca_major" 2>/dev/null
