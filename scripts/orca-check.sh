@@ -157,12 +157,12 @@ type:@WORK@/graph.svg Return	Сохранить график	График сох
 Escape	Градуировочный график	Список с 3 элементами
 Tab Tab	-	Очистить @BUTTON@
 space	-	Результаты очищены
-shift+Tab shift+Tab	-	пусто
+shift+Tab shift+Tab	-	orca43|пусто
 ctrl+g	-	График не открыт: в результатах опытов нет записей
 F10	-	Задание
 Return	-	Показание задания:
 -	-	равен:
-Return	Задание	пусто
+Return	Задание	orca43|пусто
 alt+Cyrillic_ze	-	Показание задания:
 Return	Задание	Измерение концентрации  растворов фотометром
 F1	-	orca43|Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
@@ -173,8 +173,10 @@ STEPS
 # button "кнопка" and a notification's role before it, even in a hidden status
 # bar; and it reads neither a dialog's labels where the dialog has a
 # description (the about window) nor a label of fewer than three words (the
-# message box's text): those steps, marked "orca43|", are checked on 43 only,
-# and a note says what a later Orca leaves out.
+# message box's text), nor, under Qt 6.8, the emptied list's "пусто" as the
+# focus comes back to it after "Очистить", and once more after the task
+# window (Orca finds its description empty then; later it is there): those steps, marked "orca43|", are checked on 43 only, and a
+# note says what a later Orca leaves out.
 orca_major=$(dpkg-query -W -f '${Version}' orca | sed 's/^[0-9]*://; s/\..*//')
 if [ "$orca_major" -le 43 ]; then button="нажимаемая кнопка" notice=""; else button="кнопка" notice="уведомление "; fi
 sed -i -e "s|@WORK@|$work|g" -e "s|@BUTTON@|$button|g" -e "s|@NOTICE@|$notice|g" "$work/steps"
