@@ -162,9 +162,12 @@ clone() {  # a clean clone of HEAD in the runner's home, made as the runner
 packages() { inside dpkg-query -W -f '${Status}\n' | grep -c ' installed$'; }
 disk() { du -sxm "$root" | cut -f1; }
 packages_before=$(packages) disk_before=$(disk)
-added() {  # added [PEAK_MIB]
+added() {  # added [MOST_MIB]: the most disk seen while the command ran, if counted
+    local now most
+    now=$(disk) most=${1:-}
+    [ -z "$most" ] || [ "$most" -ge "$now" ] || most=$now
     echo "clean room: Debian $number: $(($(packages) - packages_before)) packages added," \
-        "$(($(disk) - disk_before)) MiB more disk at the end${1:+, $(($1 - disk_before)) MiB at most}"
+        "$((now - disk_before)) MiB more disk at the end${most:+, $((most - disk_before)) MiB at most}"
 }
 
 case $mode in
@@ -230,7 +233,8 @@ test)
     # The clean rooms of the test command start from this one's pristine root.
     bind "$cache" /var/cache/photometer-clean-room
     # The disk it takes, its own clean rooms included, now and then.
-    while :; do disk; sleep 15; done >"$root.disk" 2>/dev/null &
+    # (du fails on a file that goes while it counts, and tries again.)
+    while :; do disk || true; sleep 15; done >"$root.disk" 2>/dev/null &
     sampler=$!
     started=$SECONDS
     echo "clean room: bash scripts/test.sh in a pristine Debian $number root, as $runner"
