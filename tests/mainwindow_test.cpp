@@ -723,15 +723,22 @@ void MainWindowTest::dialogsAreCentredOnTheMainWindow()
         window_->move(screen.bottomRight() - QPoint(100, 100));
     else
         photometer::ui::centreWindow(*window_);
+    // A window manager moves the owner a round trip later; a dialog opened
+    // before then is centred on where the owner was.
+    if (!byTheCorner)
+        QTRY_VERIFY((window_->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
     QAction* command = task ? window_->taskCommand() : window_->aboutCommand();
     QVERIFY(fixture_->whileOpen<QDialog>(command, [&](QDialog& dialog) {
-        const QRect frame = dialog.frameGeometry();
+        // Placed again once the window manager has put its frame round it.
         if (byTheCorner) {
-            QVERIFY(screen.contains(frame));
+            QTRY_VERIFY(screen.contains(dialog.frameGeometry()));
         } else {
-            const QPoint offCentre = frame.center() - window_->frameGeometry().center();
-            QVERIFY2(offCentre.manhattanLength() <= 1,
-                     qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+            const auto offCentre = [&] {
+                return dialog.frameGeometry().center() - window_->frameGeometry().center();
+            };
+            QTRY_VERIFY2(
+                offCentre().manhattanLength() <= 1,
+                qPrintable(QStringLiteral("%1, %2").arg(offCentre().x()).arg(offCentre().y())));
         }
     }));
 }
