@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +118,8 @@ private slots:
     void shortcutsStayOutOfTheModalWindows_data();
     void shortcutsStayOutOfTheModalWindows();
     void accessKeysPressTheJournalButtons();
+    void accessKeyClickWaitsOutTheGraphWindow_data();
+    void accessKeyClickWaitsOutTheGraphWindow();
     void graphKeyOnAnEmptyJournalSaysWhy();
 
 private:
@@ -737,6 +740,49 @@ void JournalTest::accessKeysPressTheJournalButtons()
     uitest::pressAltLetter(window_->concentrationBox(), QChar(0x043E)); // Alt+О
     QVERIFY(clears.wait());
     QVERIFY(entries().isEmpty());
+}
+
+void JournalTest::accessKeyClickWaitsOutTheGraphWindow_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::newRow("Alt+Д, then Ctrl+G") << QChar(0x0434);
+    QTest::newRow("Alt+О, then Ctrl+G") << QChar(0x043E);
+}
+
+void JournalTest::accessKeyClickWaitsOutTheGraphWindow()
+{
+    QFETCH(QChar, letter);
+    using photometer::ui::GraphWindow;
+
+    measure(QStringLiteral("0,1"), 18);
+    measure(QStringLiteral("0,2"), 36);
+    const QStringList before = entries();
+    QPushButton* button = letter == QChar(0x0434) ? window_->addEntryButton()
+                                                  : window_->clearEntriesButton();
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    bool opened = false;
+    services_->onModal = [&](QDialog& dialog) {
+        auto* graph = qobject_cast<GraphWindow*>(&dialog);
+        if (!graph)
+            return;
+        opened = true;
+        // The access key's click is animated: it lands here, under the open window.
+        QVERIFY(clicks.wait());
+        QTableView* table = graph->pointsTable();
+        table->setFocus(Qt::TabFocusReason);
+        table->setCurrentIndex(table->model()->index(1, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(graph->fit().pointCount, std::size_t{1});
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(graph->fit().pointCount, std::size_t{2});
+    };
+    // Faster than the animated click.
+    uitest::pressAltLetter(window_->concentrationBox(), letter);
+    QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
+    services_->onModal = nullptr;
+    QVERIFY(opened);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(entries(), before);
 }
 
 QTEST_MAIN(JournalTest)
