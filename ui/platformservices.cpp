@@ -1,7 +1,7 @@
 #include "platformservices.h"
 
 #include "graphsound.h"
-#include "soundmodule.h"
+#include "soundplayer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPluginLoader>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
@@ -34,16 +33,6 @@ std::int64_t steadyNanoseconds()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Beside the program in the build tree, in its own folder under the
-// libraries once installed.
-QStringList soundModulePaths()
-{
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString name = QStringLiteral(PHOTOMETER_SOUND_MODULE);
-    return {programFolder.filePath(name),
-            programFolder.filePath(QStringLiteral(PHOTOMETER_SOUND_MODULE_DIR "/") + name)};
 }
 
 } // namespace
@@ -176,25 +165,10 @@ bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
 
 PlatformServices::SoundOutcome DesktopServices::playSound(const SoundClip& clip)
 {
-    if (!soundModuleTried_) {
-        soundModuleTried_ = true;
-        for (const QString& path : soundModulePaths()) {
-            if (!QFileInfo::exists(path))
-                continue;
-            // The loader keeps the module's one instance, and the module stays
-            // loaded to the end: the output made by it runs its code.
-            QPluginLoader loader(path);
-            if (auto* module = qobject_cast<SoundModule*>(loader.instance())) {
-                sound_ = module->createOutput();
-                break;
-            }
-        }
-    }
     if (!sound_)
-        return SoundOutcome::NoModule;
-    return sound_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate)
-               ? SoundOutcome::Playing
-               : SoundOutcome::NoDevice;
+        sound_ = std::make_unique<SoundPlayer>(
+            soundModulePaths(QCoreApplication::applicationDirPath()));
+    return sound_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate);
 }
 
 void DesktopServices::stopSound()

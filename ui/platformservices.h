@@ -21,7 +21,7 @@ struct SoundClip;
 
 namespace photometer::ui {
 
-class SoundOutput;
+class SoundPlayer;
 
 // The title of every message box of the program.
 inline QString errorTitle()
@@ -60,7 +60,8 @@ public:
     enum class SoundOutcome {
         Playing,
         NoDevice, // the machine has no sound output
-        NoModule, // the program's sound module is missing or broken
+        NoModule,     // the program's sound module is not where it belongs
+        BrokenModule, // it is there, and does not load
     };
     // Starts clip in place of anything still playing, and returns at once.
     virtual SoundOutcome playSound(const SoundClip& clip) = 0;
@@ -96,9 +97,8 @@ public:
 
 private:
     std::int64_t startNanoseconds_;
-    // Made by the sound module at the first sound.
-    std::unique_ptr<SoundOutput> sound_;
-    bool soundModuleTried_ = false;
+    // Made at the first sound.
+    std::unique_ptr<SoundPlayer> sound_;
 };
 
 } // namespace photometer::ui
