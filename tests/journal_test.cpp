@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -112,6 +113,8 @@ private slots:
     void saveDialogOpensInTheDocumentsFolder();
     void saveDialogReturnsToTheLastFolder();
     void desktopSaveDialogAddsTheExtensionAndKeepsNoHistory();
+    void saveNamesAreTakenAsMeant_data();
+    void saveNamesAreTakenAsMeant();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
     void printingMakesTheProtocol();
@@ -544,6 +547,134 @@ void JournalTest::desktopSaveDialogAddsTheExtensionAndKeepsNoHistory()
         QDir(home.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+void JournalTest::saveNamesAreTakenAsMeant_data()
+{
+    QTest::addColumn<QString>("typed");    // in the save dialog's name box
+    QTest::addColumn<QString>("existing"); // none, file, link, dangling link: at "old.csv"
+    QTest::addColumn<QString>("question"); // asked before the save, %1 the folder
+    QTest::addColumn<QString>("written");  // the file the table went to
+    QTest::addColumn<QString>("failure");  // the message's second line, if any
+
+    // 127 letters of two bytes each and ".csv": 258 bytes, past the 255 a name may have.
+    const QString longName = QString(127, QChar(0x0436));
+    QTest::newRow("name too long")
+        << longName << "none" << "" << ""
+        << "Имя файла слишком длинное: 258 байт, а можно не больше 255; выберите имя короче.";
+    QTest::newRow("pasted line break") << "Итоги\nопыта"
+                                       << "none"
+                                       << ""
+                                       << "Итогиопыта.csv"
+                                       << "";
+    QTest::newRow("tab, escape, delete")
+        << "\tИтоги\x1b\x7f.csv"
+        << "none"
+        << ""
+        << "Итоги.csv"
+        << "";
+    QTest::newRow("earlier file") << "old.csv"
+                                  << "file"
+                                  << "old.csv уже существует.\nЗаменить его?"
+                                  << "old.csv"
+                                  << "";
+    QTest::newRow("link to an earlier file")
+        << "old.csv"
+        << "link"
+        << "«old.csv» — ссылка на файл «%1/target.csv», который уже существует.\n"
+           "Заменить его?"
+        << "target.csv"
+        << "";
+    QTest::newRow("dangling link") << "old.csv"
+                                   << "dangling link"
+                                   << "«old.csv» — ссылка на файл «%1/target.csv», которого ещё "
+                                      "нет.\nСоздать его?"
+                                   << "target.csv"
+                                   << "";
+}
+
+void JournalTest::saveNamesAreTakenAsMeant()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QString, question);
+    QFETCH(QString, written);
+    QFETCH(QString, failure);
+
+    const TemporaryHome home;
+    QVERIFY(home.isValid());
+    const QString old = home.filePath(QStringLiteral("old.csv"));
+    const QString target = home.filePath(QStringLiteral("target.csv"));
+    if (existing == QLatin1String("file"))
+        writeFile(old, "earlier");
+    if (existing.endsWith(QLatin1String("link"))) {
+        if (existing == QLatin1String("link"))
+            writeFile(target, "earlier");
+        QVERIFY(QFile::link(target, old));
+    }
+    clickAdd();
+
+    // The student types the name, presses Enter, and says yes to any question.
+    QStringList asked;
+    QTimer student;
+    bool typedIn = false;
+    connect(&student, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+            asked << box->text();
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !dialog->isVisible() || typedIn)
+            return;
+        typedIn = true;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(typed);
+        // What Enter in the name box does; outside this timer, which is to answer the question.
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+    });
+    student.start(10);
+    QString chosen;
+    {
+        photometer::ui::DesktopServices desktop;
+        chosen = desktop.chooseSaveFile(window_, home.filePath(QStringLiteral("Результаты.csv")),
+                                        photometer::ui::PlatformServices::SaveKind::Table);
+    }
+    student.stop();
+    QVERIFY(typedIn);
+    if (question.contains(QLatin1String("%1")))
+        question = question.arg(QDir::toNativeSeparators(home.path()));
+    QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+    services_->saveAnswer = chosen;
+    window_->saveCommand()->trigger();
+    if (failure.isEmpty()) {
+        QCOMPARE(services_->events, QStringList());
+        QVERIFY(readFile(home.filePath(written)).contains("C, моль/л"));
+        if (existing.endsWith(QLatin1String("link")))
+            QVERIFY(QFileInfo(old).isSymLink());
+    } else {
+        QCOMPARE(services_->events.size(), 1);
+        QCOMPARE(services_->events.first().section(QLatin1Char('\n'), 1, 1), failure);
+    }
+    // Nothing else is left behind.
+    QStringList expected{QStringLiteral(".config")};
+    if (!written.isEmpty())
+        expected << written;
+    if (existing != QLatin1String("none"))
+        expected << QStringLiteral("old.csv");
+    QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral(".config"));
+    expected.removeAll(QStringLiteral(".config"));
+    expected.removeDuplicates();
+    expected.sort();
+    left.sort();
+    QCOMPARE(left, expected);
 }
 
 void JournalTest::failedSaveKeepsTheEarlierFile_data()

@@ -1,6 +1,7 @@
 #include "platformservices.h"
 
 #include "graphsound.h"
+#include "journalexport.h"
 #include "soundplayer.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,32 @@ std::int64_t steadyNanoseconds()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// Qt's save dialog, taking the name as meant: without control characters, and
+// asking before a save writes over an earlier file or through a symbolic link
+// by the file that is written, which Qt's own question does not name.
+class SaveDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosenPath() const
+    {
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : withoutControlCharacters(files.constFirst());
+    }
+
+    void accept() override
+    {
+        const QString path = chosenPath();
+        const QString question = QFileInfo(path).isDir() ? QString() : replaceQuestion(path);
+        if (!question.isEmpty() &&
+            QMessageBox::question(this, windowTitle(), question,
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes)
+            return;
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -123,10 +150,10 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
 {
     const QFileInfo start(suggested);
     const bool picture = kind == SaveKind::Picture;
-    QFileDialog dialog(parent,
-                       picture ? QStringLiteral("Сохранить график")
-                               : QStringLiteral("Сохранить результаты"),
-                       start.absolutePath());
+    SaveDialog dialog(parent,
+                      picture ? QStringLiteral("Сохранить график")
+                              : QStringLiteral("Сохранить результаты"),
+                      start.absolutePath());
     const QStringList filters = picture ? QStringList{QStringLiteral("Рисунок SVG (*.svg)"),
                                                       QStringLiteral("Рисунок PNG (*.png)")}
                                         : QStringList{QStringLiteral("Таблица CSV (*.csv)")};
@@ -135,6 +162,7 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
     // Qt's own dialog everywhere: a desktop's dialog (GTK's) keeps a history of
     // the files chosen, which the program must not leave behind.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // A name typed without an extension gets the chosen type's, as in other
     // desktop programs.
     const auto suffixOf = [](const QString& filter) {
@@ -149,9 +177,9 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
             dialog.selectNameFilter(filter);
     }
     dialog.selectFile(start.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.chosenPath();
 }
 
 bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
