@@ -130,6 +130,7 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     // Before any control takes its system colours.
     useDesktopHighContrast();
     installFocusStyle();
+    returnFocusToOwners();
     setObjectName(QStringLiteral("Форма1"));
     setWindowTitle(QStringLiteral("Измерение концентрации  растворов фотометром"));
     setWindowIcon(programIcon());
