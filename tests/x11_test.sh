@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# tests/openbox_test.sh EXECUTABLE
+# tests/x11_test.sh EXECUTABLE
 # The program on a private X server under openbox, as a student has it: what
 # its windows ask of the window manager (no maximise, the task window no
-# minimise either, fixed sizes), what openbox makes of it, and the focus after
-# a dialog's question answered by its access key. Skipped (status 77) where
-# Xvfb, openbox, xdotool, xprop or xmodmap is missing (X_PACKAGES).
+# minimise either, fixed sizes), what openbox makes of it, the focus after a
+# dialog's question answered by its access key, and the X server going away
+# under the program. Skipped (status 77) where Xvfb, openbox, xdotool, xprop
+# or xmodmap is missing (X_PACKAGES).
 set -uo pipefail
 exe=$(readlink -f "$1")
 for tool in Xvfb openbox xdotool xprop xmodmap; do
@@ -45,7 +46,7 @@ wait_until sh -c 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_W
     { echo "FAIL   openbox did not start"; exit 1; }
 mkdir -p "$HOME/Documents"
 echo earlier >"$HOME/Documents/old.csv"
-(cd "$HOME" && exec "$exe") >"$work/log" 2>&1 &
+(cd "$HOME" && exec "$exe") >"$work/log" 2>"$work/errors" &
 app=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -1)
 [ -n "$main" ] || { echo "FAIL   the main window never maps"; cat "$work/log"; exit 1; }
@@ -120,5 +121,16 @@ else
     echo "FAIL   Ctrl+S opened no save dialog"
     failed=1
 fi
-[ $failed = 0 ] || cat "$work/log"
+
+# The X server goes away: one line in Russian, as when there is no display, and status 1.
+kill $xvfb
+wait $xvfb 2>/dev/null
+xvfb=
+wait $app
+status=$?
+app=
+lost='photometer: графический дисплей закрылся (.*DISPLAY=:[0-9]*): X-сервер завершил работу; программа закрыта, несохранённые результаты потеряны.'
+check "X server gone: status 1" [ $status = 1 ]
+check "X server gone: one line in Russian" eval 'tail -1 "$work/errors" | grep -qx "$lost" && ! grep -q "X11 connection" "$work/errors"'
+[ $failed = 0 ] || cat "$work/log" "$work/errors"
 exit $failed
