@@ -132,5 +132,24 @@ app=
 lost='photometer: графический дисплей закрылся (.*DISPLAY=:[0-9]*): X-сервер завершил работу; программа закрыта, несохранённые результаты потеряны.'
 check "X server gone: status 1" [ $status = 1 ]
 check "X server gone: one line in Russian" eval 'tail -1 "$work/errors" | grep -qx "$lost" && ! grep -q "X11 connection" "$work/errors"'
+
+# On a screen of 16 bits a pixel, near greys look alike: the first Enter, with
+# the box's valid text, brings the one message that says so.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x16 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+wait_until test -s "$work/display"
+export DISPLAY=:$(head -1 "$work/display")
+"$exe" >>"$work/log" 2>&1 &
+app=$!
+if timeout 20 xdotool search --sync --onlyvisible --pid $app >/dev/null 2>&1; then
+    xdotool key Return
+    check "16-bit screen: the first Enter says so" \
+        timeout 20 xdotool search --all --sync --onlyvisible --pid $app --name "^Ошибка$"
+else
+    echo "FAIL   16-bit screen: the main window never maps"
+    failed=1
+fi
 [ $failed = 0 ] || cat "$work/log" "$work/errors"
 exit $failed

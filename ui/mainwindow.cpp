@@ -451,6 +451,24 @@ void MainWindow::enterConcentration()
     }
     paintHalf(*sampleHalf_, *outcome.sampleTint);
     announce(*this, said);
+    sayIfTooFewColours();
+}
+
+void MainWindow::sayIfTooFewColours()
+{
+    // At 16 bits a pixel, neighbouring greys come out as one: the two halves
+    // look alike over several readings (69 to 72 for 0,4).
+    const int depth = services_.screenDepth(*this);
+    if (fewColoursSaid_ || depth >= 24)
+        return;
+    fewColoursSaid_ = true;
+    services_.showCriticalMessage(
+        this, errorTitle(),
+        QStringLiteral("Экран показывает слишком мало цветов (%1 бит на точку): близкие оттенки "
+                       "серого на нём не различить, и поля выглядят одинаково при нескольких "
+                       "показаниях подряд. Для точного уравнивания нужен экран с 24-битным "
+                       "цветом.")
+            .arg(depth));
 }
 
 void MainWindow::moveDiaphragm(int position)

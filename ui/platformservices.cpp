@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 #include <QStringList>
 
@@ -197,6 +198,12 @@ PlatformServices::SoundOutcome DesktopServices::playSound(const SoundClip& clip)
         sound_ = std::make_unique<SoundPlayer>(
             soundModulePaths(QCoreApplication::applicationDirPath()));
     return sound_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate);
+}
+
+int DesktopServices::screenDepth(const QWidget& window) const
+{
+    const QScreen* screen = window.screen();
+    return screen ? screen->depth() : 24;
 }
 
 void DesktopServices::stopSound()

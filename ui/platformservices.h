@@ -66,6 +66,8 @@ public:
     // Starts clip in place of anything still playing, and returns at once.
     virtual SoundOutcome playSound(const SoundClip& clip) = 0;
     virtual void stopSound() = 0;
+    // Bits of colour per pixel of the screen window is on.
+    virtual int screenDepth(const QWidget& window) const = 0;
 };
 
 // A screen reader names a focused list box by its label and says nothing of
@@ -94,6 +96,7 @@ public:
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     SoundOutcome playSound(const SoundClip& clip) override;
     void stopSound() override;
+    int screenDepth(const QWidget& window) const override;
 
 private:
     std::int64_t startNanoseconds_;
