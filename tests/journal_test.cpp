@@ -562,6 +562,10 @@ void JournalTest::saveNamesAreTakenAsMeant_data()
     QTest::newRow("name too long")
         << longName << "none" << "" << ""
         << "Имя файла слишком длинное: 258 байт, а можно не больше 255; выберите имя короче.";
+    // The longest a name may be: 125 letters, "a" and ".csv".
+    const QString longest = QString(125, QChar(0x0436)) + QStringLiteral("a");
+    QTest::newRow("name of 255 bytes")
+        << longest << "none" << "" << longest + QStringLiteral(".csv") << "";
     QTest::newRow("pasted line break") << "Итоги\nопыта"
                                        << "none"
                                        << ""
