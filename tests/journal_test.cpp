@@ -696,6 +696,9 @@ void JournalTest::failedSaveKeepsTheEarlierFile_data()
                                     << "Файл нельзя создать: папки «";
     QTest::newRow("file size limit") << "results.csv"
                                      << "size limit" << cut;
+    // A name as long as a name may be is not what failed.
+    QTest::newRow("longest name, file size limit")
+        << QString(125, QChar(0x0436)) + QStringLiteral("a.csv") << "size limit" << cut;
     QTest::newRow("earlier file read-only") << "results.csv"
                                             << "read-only file" << readOnly;
     QTest::newRow("folder read-only") << "results.csv"
