@@ -341,6 +341,7 @@ void JournalTest::contextMenuOpens()
                             Qt::ShiftModifier);
     }
     QMenu* menu = window_->journalMenu();
+    QSignalSpy hidden(menu, &QMenu::aboutToHide);
     QVERIFY(menu->isVisible());
     // From the keyboard the first command is current, as a screen reader says:
     // Enter runs it. A click leaves none current, for the pointer to choose.
@@ -357,6 +358,9 @@ void JournalTest::contextMenuOpens()
     }
     if (how == QLatin1String("mouse"))
         QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    // Closed as a menu closes: it says so, and the list has the focus again.
+    QCOMPARE(hidden.count(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
     QCOMPARE(window_->journal().rowCount(), 1);
     QVERIFY(!list->selectionModel()->hasSelection());
     QCOMPARE(list->currentIndex(), current);
