@@ -39,6 +39,7 @@ private slots:
     void enterInTheBoxPaintsTheSample();
     void tooFewColoursAreSaidOnce_data();
     void tooFewColoursAreSaidOnce();
+    void closedDialogGivesTheFocusToItsOwner();
     void correctedEntryBeepsThenReplacesTextThenPaints();
     void invalidEntryShowsMessageThenResetsTextAndKeepsSample_data();
     void invalidEntryShowsMessageThenResetsTextAndKeepsSample();
@@ -158,6 +159,26 @@ void MainWindowTest::tooFewColoursAreSaidOnce()
     }
     QCOMPARE(services_->events, said ? QStringList{message} : QStringList());
     QCOMPARE(window_->sampleHalf()->fillColor(), grey(224));
+}
+
+void MainWindowTest::closedDialogGivesTheFocusToItsOwner()
+{
+    QDialog first(window_);
+    QDialog second(window_);
+    for (QDialog* dialog : {&first, &second}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    }
+    // Another of the program's windows is active: it keeps the focus.
+    QApplication::setActiveWindow(&second);
+    QVERIFY(QTest::qWaitForWindowActive(&second));
+    first.hide();
+    // What the window system was asked for, it has answered by now.
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), &second);
+    // The active one closes: its owner takes the focus back.
+    second.hide();
+    QTRY_COMPARE(QApplication::activeWindow(), window_);
 }
 
 void MainWindowTest::enterInTheBoxPaintsTheSample_data()
