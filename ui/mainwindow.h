@@ -80,6 +80,8 @@ private:
     void buildJournalMenu();
     // Back to the control the student was on before the menu bar.
     void returnFocus();
+    // Once a run, at the first grey shown, where the screen cannot show them all.
+    void sayIfTooFewColours();
 
     PlatformServices& services_;
 
@@ -106,6 +108,8 @@ private:
     // The graph window's task D, points left out and last check, for this run.
     GraphWork graphWork_;
     QPointer<QWidget> lastControl_;
+    // Whether the student has been told that the screen cannot show every grey.
+    bool fewColoursSaid_ = false;
 };
 
 } // namespace photometer::ui
