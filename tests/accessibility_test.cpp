@@ -70,6 +70,7 @@ private slots:
     void everyFocusStopIsSeen();
     void readerHearsOfEachChange();
     void tabIntoTheBoxIsReadOnce();
+    void leavingTheBoxSaysNothingOfItsSelection();
     void shortLabelsAreReadWithTheirNeighbours();
     void journalListSaysWhenItIsEmpty();
     void journalListSaysTheEntryItTakesTheFocusOn();
@@ -895,6 +896,8 @@ void AccessibilityTest::tabIntoTheBoxIsReadOnce()
         QSKIP(qPrintable(why));
     QVERIFY2(QAccessible::isActive(), "the accessibility bridge was asked for and did not come");
     window_->enterButton()->setFocus();
+    // As after the student has typed: nothing selected to come back to.
+    window_->concentrationBox()->deselect();
     const AccessibilityEvents events;
     QTest::keyClick(window_->enterButton(), Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_COMPARE(window_->concentrationBox()->selectedText(), QStringLiteral("0,5"));
@@ -912,6 +915,30 @@ void AccessibilityTest::tabIntoTheBoxIsReadOnce()
     }
     QVERIFY(focus >= 0 && selection >= 0);
     QVERIFY2(focus < selection, qPrintable(QStringLiteral("%1 %2").arg(focus).arg(selection)));
+}
+
+void AccessibilityTest::leavingTheBoxSaysNothingOfItsSelection()
+{
+    QLineEdit* box = window_->concentrationBox();
+    box->setFocus();
+    box->selectAll();
+    QCoreApplication::processEvents();
+    QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_Tab, QString(),
+                        Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), window_->enterButton());
+    QCoreApplication::processEvents();
+    // A selection dropped as the focus leaves is heard as "Текст не выделен":
+    // it stays as the reader reads it, not seen while the focus is away.
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 3));
+    const QImage shown = box->grab().toImage();
+    box->deselect();
+    QCOMPARE(shown, box->grab().toImage());
 }
 
 void AccessibilityTest::readerHearsOfEachChange()

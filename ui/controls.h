@@ -15,9 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPalette>
 #include <QPolygonF>
 #include <QSlider>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -130,6 +134,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -140,6 +145,9 @@ private:
     void selectAllPending();
 
     bool selectAllPending_ = false;
+    std::pair<int, int> pendingCaret_; // caret and selection start as the focus came
+    // The palette to show the selection with again, while the focus is away.
+    std::optional<QPalette> hiddenSelection_;
 };
 
 // The diaphragm's slider: to a screen reader its value is the reading D it
