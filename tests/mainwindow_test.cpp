@@ -249,14 +249,21 @@ void MainWindowTest::sliderKeysMoveTheReading_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("position");
 
+    // The position grows to the right, D = 260 - position the other way; the
+    // keys that point nowhere on the track, Up and the page keys, go as D goes.
     QTest::newRow("left") << QList<int>{Qt::Key_Left} << 259;
     QTest::newRow("left x5 stays white")
         << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left} << 255;
-    QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 255;
+    QTest::newRow("up raises D") << QList<int>{Qt::Key_Up} << 259;
+    QTest::newRow("page up raises D by 5") << QList<int>{Qt::Key_PageUp} << 255;
     QTest::newRow("two pages and one back")
-        << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Right} << 251;
+        << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Right} << 251;
+    QTest::newRow("down and page down lower D")
+        << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_PageDown} << 256;
     QTest::newRow("home") << QList<int>{Qt::Key_Home} << 80;
+    QTest::newRow("end") << QList<int>{Qt::Key_Home, Qt::Key_End} << 260;
     QTest::newRow("right at the end stays") << QList<int>{Qt::Key_Right} << 260;
+    QTest::newRow("page down at the end stays") << QList<int>{Qt::Key_PageDown} << 260;
 }
 
 void MainWindowTest::sliderKeysMoveTheReading()

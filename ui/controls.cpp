@@ -303,6 +303,41 @@ void TextBox::dropEvent(QDropEvent* event)
     QLineEdit::dropEvent(event);
 }
 
+void DiaphragmSlider::keyPressEvent(QKeyEvent* event)
+{
+    const int before = value();
+    bool moveKey = true;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        triggerAction(SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        triggerAction(SliderPageStepAdd);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        QSlider::keyPressEvent(event);
+        break;
+    default:
+        moveKey = false;
+        QSlider::keyPressEvent(event);
+        break;
+    }
+    if (!moveKey)
+        return;
+    event->accept();
+    if (value() == before)
+        emit stoppedAtEnd();
+}
+
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {

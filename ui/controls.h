@@ -151,7 +151,10 @@ private:
 };
 
 // The diaphragm's slider: to a screen reader its value is the reading D it
-// gives (accessibility.cpp), not a position shown nowhere.
+// gives (accessibility.cpp), not a position shown nowhere. The position grows
+// to the right and D = 260 - position falls: Left and Right move the handle
+// the way they point, while Up and PageUp, which point nowhere on the track,
+// raise D as they would any value, and Down and PageDown lower it.
 class DiaphragmSlider final : public QSlider {
     Q_OBJECT
 public:
@@ -159,6 +162,13 @@ public:
         : QSlider(Qt::Horizontal, parent)
     {
     }
+
+signals:
+    // A key that would move the handle beyond the end it stands at.
+    void stoppedAtEnd();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A label that reports a click: a press and release of the left button on it.

@@ -106,6 +106,7 @@ private:
     // The graph window's task D, points left out and last check, for this run.
     GraphWork graphWork_;
     QPointer<QWidget> lastControl_;
+    QPointer<QWidget> barReachedFrom_; // the control F10 left, until the bar lets go
 };
 
 } // namespace photometer::ui
