@@ -2,6 +2,8 @@
 // factor CTest runs this with (QT_SCALE_FACTOR): rounding at fractional scales
 // can let a child paint over its parent's border.
 #include "controls.h"
+#include "focusstyle.h"
+#include "uihelpers.h"
 #include "windowfixture.h"
 #include "windowtoolkit.h"
 
@@ -9,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +22,8 @@ class BordersTest : public WindowTest {
 private slots:
     void everyBorderLineIsOnScreen_data();
     void everyBorderLineIsOnScreen();
+    void everyEdgeStandsOutUnderEveryPalette_data();
+    void everyEdgeStandsOutUnderEveryPalette();
 };
 
 void BordersTest::everyBorderLineIsOnScreen_data()
@@ -79,6 +85,83 @@ void BordersTest::everyBorderLineIsOnScreen()
     QVERIFY2(edgeFound(true, shot.height() - 1, -1), "bottom");
     QVERIFY2(edgeFound(false, 0, 1), "left");
     QVERIFY2(edgeFound(false, shot.width() - 1, -1), "right");
+}
+
+void BordersTest::everyEdgeStandsOutUnderEveryPalette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QString>("control");
+    for (const auto& [name, palette] : uitest::focusPalettes()) {
+        for (const char* control : {"c", "spis1", "Комманда1", "Комманда3", "sl1"})
+            QTest::addRow("%s, %s", name.constData(), control)
+                << palette << QString::fromUtf8(control);
+    }
+}
+
+void BordersTest::everyEdgeStandsOutUnderEveryPalette()
+{
+    // Each side of a control, unfocused, stands out from what surrounds it by
+    // 3:1 at least, as a line within two pixels of where it belongs: under a
+    // dark or high contrast palette the style's greys may fade into the ground.
+    QFETCH(QPalette, palette);
+    QFETCH(QString, control);
+    // The controls take their colours as the window is made.
+    const uitest::ApplicationPalette applied(palette);
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    photometer::ui::MainWindow& window = fixture.window;
+    auto* widget = window.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    window.clearEntriesButton()->setFocus();
+    QTRY_VERIFY(!widget->hasFocus());
+    QRect logical(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        // Its handle against the groove and the frame behind it.
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = option.sliderValue = slider->value();
+        option.tickPosition = slider->tickPosition();
+        // Moved in from the end, so that each side has a surround.
+        slider->setValue((slider->minimum() + slider->maximum()) / 2);
+        option.sliderPosition = option.sliderValue = slider->value();
+        const QRect moved = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                            QStyle::SC_SliderHandle, slider);
+        logical = QRect(slider->mapTo(&window, moved.topLeft()), moved.size());
+    }
+    window.repaint();
+    const QImage whole = window.grab().toImage();
+    const qreal ratio = whole.devicePixelRatio();
+    const QRect device(QPoint(qFloor(logical.left() * ratio), qFloor(logical.top() * ratio)),
+                       QPoint(qCeil((logical.right() + 1) * ratio) - 1,
+                              qCeil((logical.bottom() + 1) * ratio) - 1));
+    QVERIFY(whole.rect().contains(device.adjusted(-1, -1, 1, 1)));
+    const int reach = qCeil(2 * ratio);
+    // side: the line just outside, and the way in.
+    const auto sideStandsOut = [&](bool horizontal, int outside, int step) {
+        const int from = horizontal ? device.left() + reach : device.top() + reach;
+        const int to = horizontal ? device.right() - reach : device.bottom() - reach;
+        int seen = 0;
+        for (int i = from; i <= to; ++i) {
+            const QPoint out = horizontal ? QPoint(i, outside) : QPoint(outside, i);
+            const QColor surround = whole.pixelColor(out);
+            for (int depth = 1; depth <= reach + 1; ++depth) {
+                const QPoint in = horizontal ? QPoint(i, outside + depth * step)
+                                             : QPoint(outside + depth * step, i);
+                if (photometer::ui::contrastRatio(whole.pixelColor(in), surround) >= 3.0) {
+                    ++seen;
+                    break;
+                }
+            }
+        }
+        return seen * 10 >= (to - from + 1) * 8;
+    };
+    QVERIFY2(sideStandsOut(true, device.top() - 1, 1), "top");
+    QVERIFY2(sideStandsOut(true, device.bottom() + 1, -1), "bottom");
+    QVERIFY2(sideStandsOut(false, device.left() - 1, 1), "left");
+    QVERIFY2(sideStandsOut(false, device.right() + 1, -1), "right");
 }
 
 QTEST_MAIN(BordersTest)
