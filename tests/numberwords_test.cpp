@@ -40,6 +40,9 @@ void NumberWordsTest::speaksDecimals_data()
         << "2001,5" << ',' << "две тысячи одна целая пять десятых";
     QTest::newRow("millions, masculine")
         << "1000002,5" << ',' << "один миллион две целых пять десятых";
+    QTest::newRow("fifteen digits of wholes")
+        << "100000000000000,5" << ',' << "сто триллионов целых пять десятых";
+    QTest::newRow("sixteen digits kept") << "1000000000000000,5" << ',' << "1000000000000000,5";
     QTest::newRow("whole zeros") << "180,00" << ',' << "180";
     QTest::newRow("whole") << "72" << ',' << "72";
     QTest::newRow("leading zeros of a whole") << "007" << ',' << "7";
