@@ -9,6 +9,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -24,7 +25,46 @@ private slots:
     void everyBorderLineIsOnScreen();
     void everyEdgeStandsOutUnderEveryPalette_data();
     void everyEdgeStandsOutUnderEveryPalette();
+    void framedViewsStandOutUnderEveryPalette_data();
+    void framedViewsStandOutUnderEveryPalette();
 };
+
+namespace {
+
+// Whether each side of device, a rectangle of shot, has a line within reach
+// of it that stands out by 3:1 from the pixel just outside, along most of it.
+QString sideThatFades(const QImage& shot, const QRect& device, int reach)
+{
+    const auto standsOut = [&](bool horizontal, int outside, int step) {
+        const int from = horizontal ? device.left() + reach : device.top() + reach;
+        const int to = horizontal ? device.right() - reach : device.bottom() - reach;
+        int seen = 0;
+        for (int i = from; i <= to; ++i) {
+            const QPoint out = horizontal ? QPoint(i, outside) : QPoint(outside, i);
+            const QColor surround = shot.pixelColor(out);
+            for (int depth = 1; depth <= reach + 1; ++depth) {
+                const QPoint in = horizontal ? QPoint(i, outside + depth * step)
+                                             : QPoint(outside + depth * step, i);
+                if (photometer::ui::contrastRatio(shot.pixelColor(in), surround) >= 3.0) {
+                    ++seen;
+                    break;
+                }
+            }
+        }
+        return seen * 10 >= (to - from + 1) * 8;
+    };
+    if (!standsOut(true, device.top() - 1, 1))
+        return QStringLiteral("top");
+    if (!standsOut(true, device.bottom() + 1, -1))
+        return QStringLiteral("bottom");
+    if (!standsOut(false, device.left() - 1, 1))
+        return QStringLiteral("left");
+    if (!standsOut(false, device.right() + 1, -1))
+        return QStringLiteral("right");
+    return {};
+}
+
+} // namespace
 
 void BordersTest::everyBorderLineIsOnScreen_data()
 {
@@ -138,30 +178,41 @@ void BordersTest::everyEdgeStandsOutUnderEveryPalette()
                        QPoint(qCeil((logical.right() + 1) * ratio) - 1,
                               qCeil((logical.bottom() + 1) * ratio) - 1));
     QVERIFY(whole.rect().contains(device.adjusted(-1, -1, 1, 1)));
-    const int reach = qCeil(2 * ratio);
-    // side: the line just outside, and the way in.
-    const auto sideStandsOut = [&](bool horizontal, int outside, int step) {
-        const int from = horizontal ? device.left() + reach : device.top() + reach;
-        const int to = horizontal ? device.right() - reach : device.bottom() - reach;
-        int seen = 0;
-        for (int i = from; i <= to; ++i) {
-            const QPoint out = horizontal ? QPoint(i, outside) : QPoint(outside, i);
-            const QColor surround = whole.pixelColor(out);
-            for (int depth = 1; depth <= reach + 1; ++depth) {
-                const QPoint in = horizontal ? QPoint(i, outside + depth * step)
-                                             : QPoint(outside + depth * step, i);
-                if (photometer::ui::contrastRatio(whole.pixelColor(in), surround) >= 3.0) {
-                    ++seen;
-                    break;
-                }
-            }
-        }
-        return seen * 10 >= (to - from + 1) * 8;
+    const QString fades = sideThatFades(whole, device, qCeil(2 * ratio));
+    QVERIFY2(fades.isEmpty(), qPrintable(fades));
+}
+
+void BordersTest::framedViewsStandOutUnderEveryPalette_data()
+{
+    uitest::addPaletteRows();
+}
+
+void BordersTest::framedViewsStandOutUnderEveryPalette()
+{
+    // The frames the style draws round a view (the graph window's lists and
+    // table, the dialogs'), and none where a frame has no line.
+    QFETCH(QPalette, palette);
+    const uitest::ApplicationPalette applied(palette);
+    QWidget host;
+    host.resize(200, 140);
+    auto* list = new QListWidget(&host);
+    list->setGeometry(20, 20, 100, 100);
+    auto* bare = new QFrame(&host);
+    bare->setFrameShape(QFrame::StyledPanel);
+    bare->setLineWidth(0);
+    bare->setGeometry(140, 20, 40, 100);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage shot = host.grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto toDevice = [ratio](const QRect& r) {
+        return QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
+                     QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
     };
-    QVERIFY2(sideStandsOut(true, device.top() - 1, 1), "top");
-    QVERIFY2(sideStandsOut(true, device.bottom() + 1, -1), "bottom");
-    QVERIFY2(sideStandsOut(false, device.left() - 1, 1), "left");
-    QVERIFY2(sideStandsOut(false, device.right() + 1, -1), "right");
+    const QString fades = sideThatFades(shot, toDevice(list->geometry()), qCeil(2 * ratio));
+    QVERIFY2(fades.isEmpty(), qPrintable(fades));
+    QCOMPARE(sideThatFades(shot, toDevice(bare->geometry()), qCeil(2 * ratio)),
+             QStringLiteral("top"));
 }
 
 QTEST_MAIN(BordersTest)
