@@ -140,6 +140,10 @@ Score graphScore(std::span<const CalibrationPoint> points, const CalibrationFit&
         const std::size_t index = tones == 1 ? 0 : i * (ordered.size() - 1) / (tones - 1);
         score.events.push_back(steady(Voice::Tone, time, slot * pointToneShare,
                                       readingPitch(ordered[index]->reading)));
+        // An outlier 1 semitone out of step is easily missed among its neighbours.
+        const auto original = static_cast<std::size_t>(ordered[index] - points.data());
+        if (original < fit.possibleOutliers.size() && fit.possibleOutliers[original])
+            score.events.push_back(steady(Voice::Click, time, clickLength, CLICK_PITCH));
         time += slot;
     }
 
@@ -191,6 +195,11 @@ Score joined(Score first, const Score& second)
     }
     first.duration += second.duration;
     return first;
+}
+
+Score silence(double seconds)
+{
+    return {{}, std::max(0.0, seconds)};
 }
 
 SoundClip render(const Score& score, int sampleRate)

@@ -48,6 +48,13 @@ inline constexpr double RESIDUAL_SEMITONES_LIMIT = 24.0;
 // A point on the sweep: a short tick well above the scale.
 inline constexpr double CLICK_PITCH = 3000.0;
 
+// Time left for a screen reader's short phrase before the tones it names, so
+// that they are heard after the speech, not under it: a point's number
+// ("Точка 2 из 5"), and, the first time the graph plays, how to step through
+// its points.
+inline constexpr double POINT_PHRASE_PAUSE = 1.3;  // s
+inline constexpr double STEPPING_HINT_PAUSE = 2.8; // s
+
 // The whole graph plays at most this many point tones; beyond that the
 // points are taken evenly along C.
 inline constexpr std::size_t MOST_POINT_TONES = 200;
@@ -76,7 +83,8 @@ struct Score {
 };
 
 // The reference tone, the points in order of C (the journal's order among
-// equal C), and the fitted line over the measured concentrations with a click
+// equal C), a point the fit calls a possible outlier with a click as its tone
+// starts, and the fitted line over the measured concentrations with a click
 // at each point's C. Without points, nothing; without a line, no sweep.
 Score graphScore(std::span<const CalibrationPoint> points, const CalibrationFit& fit);
 // One point's tone.
@@ -86,6 +94,8 @@ Score residualScore(double residual);
 
 // second after first.
 Score joined(Score first, const Score& second);
+// Nothing for so many seconds.
+Score silence(double seconds);
 
 // The samples, with short fades at each sound's ends so that none clicks
 // (but a click).

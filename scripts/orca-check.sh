@@ -94,50 +94,52 @@ PY
 # The graph window's save dialog is opened with Alt+С.
 cat >"$work/steps" <<'STEPS'
 start	-	0,5 выделен
-type:0,4 Return	-	Поле раствора: яркость 188 из 255
-ctrl+a type:2 Return	-	Исправлено на 0,99. Поле раствора: яркость 82 из 255
+type:0,4 Return	-	Поле раствора, яркость 188 из 255
+ctrl+a type:2 Return	-	Исправлено на ноль целых девяносто девять сотых. Поле раствора, яркость 82 из 255
 ctrl+a type:abc Return	-	тревога Ошибка
 -	-	orca43|Неверный ввод!
 -	-	OK @BUTTON@
-Return	Ошибка	Концентрация, моль/л текст. 0,5 выделен
-type:0,1 Return	-	Поле раствора: яркость 242 из 255
+Return	Ошибка	Концентрация, моль на литр текст. 0,5 выделен
+type:0,1 Return	-	Поле раствора, яркость 242 из 255
 Tab	-	Ввести @BUTTON@
 Tab	-	Диафрагма, показание от 0 до 180
-Next	-	5 @NOTICE@яркость 255, светлее
-Prior	-	0 @NOTICE@яркость 255, светлее
-Home	-	180 @NOTICE@яркость 80, темнее
-End	-	0 @NOTICE@яркость 255, светлее
-Next Next Next Left Left Left	-	яркость 242, поля сравнялись
+Next	-	Начало шкалы, показание 0
+Prior	-	5 @NOTICE@больше, светлее
+Next	-	0 @NOTICE@меньше, светлее, начало шкалы
+Home	-	180 @NOTICE@больше, темнее, конец шкалы
+Up	-	Конец шкалы, показание 180
+End	-	0 @NOTICE@меньше, светлее, начало шкалы
+Prior Prior Prior Left Left Left	-	больше, поля сравнялись
 Tab	-	пусто
 Tab	-	Добавить @BUTTON@
-space	-	Записано: опыт 1, концентрация 0,1, показание 18
+space	-	Записано, опыт 1, концентрация ноль целых одна десятая, показание 18
 shift+Tab shift+Tab shift+Tab shift+Tab	-	0,1 выделен
-type:0,2 Return	-	Поле раствора: яркость 224 из 255
-Tab Tab	-	Фотометр: панель
-End Next Next Next Next Next Next Next Left	-	яркость 224, поля сравнялись
-alt+Cyrillic_de	-	Записано: опыт 2, концентрация 0,2, показание 36
+type:0,2 Return	-	Поле раствора, яркость 224 из 255
+Tab Tab	-	Фотометр панель
+End Prior Prior Prior Prior Prior Prior Prior Left	-	больше, поля сравнялись
+alt+Cyrillic_de	-	Записано, опыт 2, концентрация ноль целых две десятых, показание 36
 Escape	-	-
 shift+Tab shift+Tab	-	0,2 выделен
-type:0,3 Return	-	Поле раствора: яркость 206 из 255
-Tab Tab	-	Фотометр: панель
-End Next Next Next Next Next Next Next Next Next Next Left Left Left Left	-	яркость 206, поля сравнялись
-Left	-	яркость 205, темнее
-Right Right	-	яркость 207, светлее
-Left	-	яркость 206, поля сравнялись
-Tab Tab space	-	Записано: опыт 3, концентрация 0,3, показание 54
+type:0,3 Return	-	Поле раствора, яркость 206 из 255
+Tab Tab	-	Фотометр панель
+End Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Left Left Left Left	-	больше, поля сравнялись
+Left	-	55 @NOTICE@больше, темнее
+Right Right	-	53 @NOTICE@меньше, светлее
+Left	-	54 @NOTICE@больше, поля сравнялись
+Tab Tab space	-	Записано, опыт 3, концентрация ноль целых три десятых, показание 54
 shift+Tab	-	Список с 3 элементами
 ctrl+c	-	clipboard:3\t0,3\t54
 Menu	-	Копировать
-Return	-	В буфер обмена скопировано записей: 3
+Return	-	Скопированы 3 записи
 Menu Down	-	Сохранить как...
 Escape	-	опыт
 ctrl+s	-	Результаты опытов.csv выделен
-type:@WORK@/results.csv Return	Сохранить результаты	Сохранено в файл «results.csv»
+type:@WORK@/results.csv Return	Сохранить результаты	Сохранено, файл results, папка orca check
 -	-	file:@WORK@/results.csv|3;0,3;54
 ctrl+p	-	Название: Печать в файл (PDF) выпадающий список с возможностью ввода
 Return	Печать результатов	Список с 3 элементами
 -	-	file:@WORK@/home/Результаты опытов.pdf|%PDF
--	-	Протокол сохранён в файл «Результаты опытов.pdf»
+-	-	Протокол сохранён, файл Результаты опытов, папка home
 ctrl+g	-	Градуировочный график диалог
 -	-	показание равно 180,0 умножить на концентрацию
 type:27 Return	Градуировочный график	Ваш ответ: концентрация, моль на литр текст
@@ -158,7 +160,7 @@ Escape	Градуировочный график	Список с 3 элемен�
 Tab Tab	-	Очистить @BUTTON@
 space	-	Результаты очищены
 shift+Tab shift+Tab	-	orca43|пусто
-ctrl+g	-	График не открыт: в результатах опытов нет записей
+ctrl+g	-	График не открыт, записей нет
 F10	-	Задание
 Return	-	Показание задания:
 -	-	равен:
@@ -168,6 +170,11 @@ Return	Задание	Измерение концентрации  раство�
 F1	-	orca43|Авторы: участники проекта «Фотометр»; их имена хранит история изменений исходного кода. Свободная программа, лицензия MIT. Версия
 -	-	Окно закрывается щелчком по OK или клавишами Alt+F4.
 alt+F4	О программе	пусто
+shift+Tab shift+Tab shift+Tab	-	0,3 выделен
+F10	-	Задание
+Escape	-	0,3 выделен
+F1	-	Окно закрывается
+alt+F4	О программе	0,3 выделен
 STEPS
 # What differs between Orca 43 (Debian 12) and 48 (Debian 13): 48 says a push
 # button "кнопка" and a notification's role before it, even in a hidden status

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -56,6 +57,8 @@ private slots:
     void measurementsAreAnnounced();
     void diaphragmComparesTheHalvesByEar_data();
     void diaphragmComparesTheHalvesByEar();
+    void diaphragmValueFollowsItsKeys_data();
+    void diaphragmValueFollowsItsKeys();
     void announcementsAreSaidWithoutTheirRole();
     void announcementsDoNotOverwriteOneAnother();
     void confirmationWaitsUntilTheDialogHasGone();
@@ -70,6 +73,7 @@ private slots:
     void everyFocusStopIsSeen();
     void readerHearsOfEachChange();
     void tabIntoTheBoxIsReadOnce();
+    void leavingTheBoxSaysNothingOfItsSelection();
     void shortLabelsAreReadWithTheirNeighbours();
     void journalListSaysWhenItIsEmpty();
     void journalListSaysTheEntryItTakesTheFocusOn();
@@ -272,9 +276,9 @@ void AccessibilityTest::halvesDescribeTheirBrightness()
 void AccessibilityTest::readingAndJournalAreReadable()
 {
     window_->diaphragmSlider()->setFocus();
-    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageUp);
     QCOMPARE(interfaceOf(window_->readingLabel())->text(QAccessible::Name),
-             QStringLiteral("Показание: 5"));
+             QStringLiteral("Показание 5"));
 
     QAccessibleInterface* list = interfaceOf(window_->journalList());
     QCOMPARE(list->childCount(), 0);
@@ -285,7 +289,7 @@ void AccessibilityTest::readingAndJournalAreReadable()
     QVERIFY(second);
     QCOMPARE(second->role(), QAccessible::ListItem);
     QCOMPARE(second->text(QAccessible::Name),
-             QStringLiteral("опыт 2, концентрация 0,5, показание 5"));
+             QStringLiteral("опыт 2, концентрация ноль целых пять десятых, показание 5"));
     QCOMPARE(list->indexOfChild(second), 1);
     QCOMPARE(second->parent(), list);
 
@@ -374,7 +378,7 @@ void AccessibilityTest::exerciseCanBeDoneByKeyboardAlone()
     press(Qt::Key_Tab); // Ввести
     press(Qt::Key_Tab); // the slider
     for (int i = 0; i < 19; ++i)
-        press(Qt::Key_PageDown);
+        press(Qt::Key_PageUp);
     press(Qt::Key_Left);
     QCOMPARE(window_->readingLabel()->text(), QStringLiteral("96"));
     press(Qt::Key_Tab); // the list
@@ -559,7 +563,7 @@ void AccessibilityTest::measurementsAreAnnounced()
     };
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(announced(), QStringLiteral("Поле раствора: яркость 188 из 255"));
+    QCOMPARE(announced(), QStringLiteral("Поле раствора, яркость 188 из 255"));
 
     // The slider's value is the reading, which a reader says at each move; the
     // announcement adds the reference half.
@@ -569,24 +573,33 @@ void AccessibilityTest::measurementsAreAnnounced()
     QCOMPARE(value->minimumValue().toInt(), 0);
     QCOMPARE(value->maximumValue().toInt(), 180);
     QCOMPARE(value->currentValue().toInt(), 0);
-    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageUp);
     QCOMPARE(value->currentValue().toInt(), 5);
     QCOMPARE(interfaceOf(window_->diaphragmSlider())->text(QAccessible::Value),
              window_->readingLabel()->text());
-    QCOMPARE(announced(), QStringLiteral("яркость 255, светлее"));
+    QCOMPARE(announced(), QStringLiteral("больше, светлее"));
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Home);
     QCOMPARE(value->currentValue().toInt(), 180);
-    QCOMPARE(announced(), QStringLiteral("яркость 80, темнее"));
+    QCOMPARE(announced(), QStringLiteral("больше, темнее, конец шкалы"));
+    // Where the value cannot move, the reader says nothing of the slider itself.
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Up);
+    QCOMPARE(announced(), QStringLiteral("Конец шкалы, показание 180"));
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_End);
+    QCOMPARE(announced(), QStringLiteral("меньше, светлее, начало шкалы"));
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Right);
+    QCOMPARE(announced(), QStringLiteral("Начало шкалы, показание 0"));
     value->setCurrentValue(72);
     QCOMPARE(window_->readingLabel()->text(), QStringLiteral("72"));
 
     QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
-    QCOMPARE(announced(), QStringLiteral("Записано: опыт 1, концентрация 0,4, показание 72"));
+    QCOMPARE(announced(),
+             QStringLiteral("Записано, опыт 1, концентрация ноль целых четыре десятых, показание 72"));
 
     // A corrected text is said, not only beeped; clearing is confirmed.
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("2"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(announced(), QStringLiteral("Исправлено на 0,99. Поле раствора: яркость 82 из 255"));
+    QCOMPARE(announced(), QStringLiteral("Исправлено на ноль целых девяносто девять сотых. "
+                                         "Поле раствора, яркость 82 из 255"));
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     QCOMPARE(announced(), QStringLiteral("Результаты очищены"));
 
@@ -603,13 +616,15 @@ void AccessibilityTest::diaphragmComparesTheHalvesByEar_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("said");
     // 0,4 gives the sample level 188, which the position 188 matches.
-    QTest::newRow("lighter") << "0,4" << 190 << "яркость 190, светлее";
-    QTest::newRow("one step lighter") << "0,4" << 189 << "яркость 189, светлее";
-    QTest::newRow("equal") << "0,4" << 188 << "поля сравнялись";
-    QTest::newRow("passed: darker") << "0,4" << 187 << "яркость 187, темнее";
-    QTest::newRow("darkest") << "0,4" << 80 << "яркость 80, темнее";
-    QTest::newRow("both white, nothing entered") << "" << 257 << "яркость 255, поля сравнялись";
-    QTest::newRow("darker than white") << "" << 254 << "яркость 254, темнее";
+    // Reached from position 80 (D = 180), so D is the less; 80 from 81.
+    QTest::newRow("lighter") << "0,4" << 190 << "меньше, светлее";
+    QTest::newRow("one step lighter") << "0,4" << 189 << "меньше, светлее";
+    QTest::newRow("equal") << "0,4" << 188 << "меньше, поля сравнялись";
+    QTest::newRow("passed: darker") << "0,4" << 187 << "меньше, темнее";
+    QTest::newRow("darkest") << "0,4" << 80 << "больше, темнее, конец шкалы";
+    QTest::newRow("both white, nothing entered") << "" << 257 << "меньше, поля сравнялись";
+    QTest::newRow("darker than white") << "" << 254 << "меньше, темнее";
+    QTest::newRow("white at the start") << "" << 260 << "меньше, поля сравнялись, начало шкалы";
 }
 
 void AccessibilityTest::diaphragmComparesTheHalvesByEar()
@@ -628,10 +643,60 @@ void AccessibilityTest::diaphragmComparesTheHalvesByEar()
         window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
     QVERIFY2(heard.endsWith(said), qPrintable(heard));
     // Short: a few words at each step, not a sentence.
-    QVERIFY2(heard.split(QLatin1Char(' ')).size() <= 4, qPrintable(heard));
+    QString move = heard;
+    move.remove(QRegularExpression(QStringLiteral(", (начало|конец) шкалы$")));
+    QVERIFY2(move.split(QLatin1Char(' ')).size() <= 4, qPrintable(heard));
     // The screen shows nothing of it.
     QCOMPARE(window_->referenceHalf()->accessibleDescription(),
              QStringLiteral("Яркость %1 из 255").arg(std::min(position, 255)));
+}
+
+void AccessibilityTest::diaphragmValueFollowsItsKeys_data()
+{
+    QTest::addColumn<int>("from"); // the reading D before the key
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    // The arrows that point along the track move the handle their way (the
+    // position grows to the right, D = 260 - position); Up and the page keys
+    // raise and lower D itself, the value a reader says.
+    QTest::newRow("Up raises by 1") << 90 << int(Qt::Key_Up) << 91;
+    QTest::newRow("Down lowers by 1") << 90 << int(Qt::Key_Down) << 89;
+    QTest::newRow("PageUp raises by 5") << 90 << int(Qt::Key_PageUp) << 95;
+    QTest::newRow("PageDown lowers by 5") << 90 << int(Qt::Key_PageDown) << 85;
+    QTest::newRow("Left, handle to the left") << 90 << int(Qt::Key_Left) << 91;
+    QTest::newRow("Right, handle to the right") << 90 << int(Qt::Key_Right) << 89;
+    QTest::newRow("Home, left end") << 90 << int(Qt::Key_Home) << 180;
+    QTest::newRow("End, right end") << 90 << int(Qt::Key_End) << 0;
+    QTest::newRow("PageUp stops at 180") << 178 << int(Qt::Key_PageUp) << 180;
+    QTest::newRow("PageDown stops at 0") << 3 << int(Qt::Key_PageDown) << 0;
+    QTest::newRow("Up at 180") << 180 << int(Qt::Key_Up) << 180;
+    QTest::newRow("Down at 0") << 0 << int(Qt::Key_Down) << 0;
+}
+
+void AccessibilityTest::diaphragmValueFollowsItsKeys()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    QSlider* slider = window_->diaphragmSlider();
+    slider->setFocus();
+    QAccessibleValueInterface* value = interfaceOf(slider)->valueInterface();
+    QVERIFY(value);
+    value->setCurrentValue(from);
+    QCOMPARE(value->currentValue().toInt(), from);
+    QTest::keyClick(slider, static_cast<Qt::Key>(key));
+    QCOMPARE(value->currentValue().toInt(), to);
+    QCOMPARE(interfaceOf(slider)->text(QAccessible::Value), QString::number(to));
+    // The way it went is said with it, or the end where it could not go.
+    const QString heard =
+        window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
+    if (to > from)
+        QVERIFY2(heard.startsWith(QStringLiteral("больше")), qPrintable(heard));
+    else if (to < from)
+        QVERIFY2(heard.startsWith(QStringLiteral("меньше")), qPrintable(heard));
+    else
+        QCOMPARE(heard, to == 0 ? QStringLiteral("Начало шкалы, показание 0")
+                                : QStringLiteral("Конец шкалы, показание 180"));
 }
 
 void AccessibilityTest::announcementsAreSaidWithoutTheirRole()
@@ -754,7 +819,12 @@ void AccessibilityTest::symbolsHaveWords()
     QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Метка5"))->text(), QStringLiteral("D ="));
     QCOMPARE(nameOf("Метка5"), QStringLiteral("Показание"));
     QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Метка2"))->text(), QStringLiteral("М"));
-    QCOMPARE(nameOf("Метка2"), QStringLiteral("моль на литр"));
+    // The unit labels the box: heard once, as the box's name.
+    QCOMPARE(nameOf("Метка2"), QStringLiteral("Концентрация, моль на литр"));
+    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Метка2"))->buddy(),
+             window_->concentrationBox());
+    QCOMPARE(interfaceOf(window_->concentrationBox())->text(QAccessible::Name),
+             QStringLiteral("Концентрация, моль на литр"));
     QCOMPARE(nameOf("Метка4"), QStringLiteral("условных единиц"));
     // An entry is heard in words, though it shows as "No1   C=0,5  D=0".
     QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
@@ -894,6 +964,8 @@ void AccessibilityTest::tabIntoTheBoxIsReadOnce()
         QSKIP(qPrintable(why));
     QVERIFY2(QAccessible::isActive(), "the accessibility bridge was asked for and did not come");
     window_->enterButton()->setFocus();
+    // As after the student has typed: nothing selected to come back to.
+    window_->concentrationBox()->deselect();
     const AccessibilityEvents events;
     QTest::keyClick(window_->enterButton(), Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_COMPARE(window_->concentrationBox()->selectedText(), QStringLiteral("0,5"));
@@ -913,6 +985,30 @@ void AccessibilityTest::tabIntoTheBoxIsReadOnce()
     QVERIFY2(focus < selection, qPrintable(QStringLiteral("%1 %2").arg(focus).arg(selection)));
 }
 
+void AccessibilityTest::leavingTheBoxSaysNothingOfItsSelection()
+{
+    QLineEdit* box = window_->concentrationBox();
+    box->setFocus();
+    box->selectAll();
+    QCoreApplication::processEvents();
+    QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_Tab, QString(),
+                        Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), window_->enterButton());
+    QCoreApplication::processEvents();
+    // A selection dropped as the focus leaves is heard as "Текст не выделен":
+    // it stays as the reader reads it, not seen while the focus is away.
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 3));
+    const QImage shown = box->grab().toImage();
+    box->deselect();
+    QCOMPARE(shown, box->grab().toImage());
+}
+
 void AccessibilityTest::readerHearsOfEachChange()
 {
     if (const QString why = whyNoBridge(); !why.isEmpty())
@@ -930,11 +1026,11 @@ void AccessibilityTest::readerHearsOfEachChange()
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    announcedOnce(QStringLiteral("Поле раствора: яркость 188 из 255"));
+    announcedOnce(QStringLiteral("Поле раствора, яркость 188 из 255"));
     window_->diaphragmSlider()->setFocus();
     events.take(QAccessible::ObjectShow);
-    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
-    announcedOnce(QStringLiteral("яркость 255, светлее"));
+    QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageUp);
+    announcedOnce(QStringLiteral("больше, светлее"));
 
     // A reader that caches states hears of each command becoming available and
     // unavailable again, once it has looked into the menu.
@@ -991,9 +1087,10 @@ void AccessibilityTest::journalListSaysTheEntryItTakesTheFocusOn()
     const auto latest = [this] {
         return window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
     };
-    QCOMPARE(latest(), QStringLiteral("Записано: опыт 3, концентрация 0,5, показание 0"));
+    QCOMPARE(latest(),
+             QStringLiteral("Записано, опыт 3, концентрация ноль целых пять десятых, показание 0"));
     window_->journalList()->setFocus(Qt::BacktabFocusReason);
-    QTRY_COMPARE(latest(), QStringLiteral("опыт 1, концентрация 0,5, показание 0"));
+    QTRY_COMPARE(latest(), QStringLiteral("опыт 1, концентрация ноль целых пять десятых, показание 0"));
 }
 
 void AccessibilityTest::journalListSaysWhenItIsEmpty()

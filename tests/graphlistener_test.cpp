@@ -43,6 +43,12 @@ private:
     {
         QVERIFY(fixture_->whileOpen(window_->graphCommand(), check));
     }
+    // Marks the latest announcement as heard: "-" until the next.
+    void announceNothingNew()
+    {
+        if (auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement")))
+            notice->setAccessibleName(QStringLiteral("-"));
+    }
     QString announced()
     {
         auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
@@ -92,8 +98,19 @@ void GraphListenerTest::keysPlayTheGraph()
         // The window's own points and line, as the model plays them.
         QCOMPARE(graph.fit().slope, 180.0);
         std::vector<CalibrationPoint> exact{{1, 0.3, 54}, {2, 0.1, 18}, {3, 0.4, 72}, {4, 0.2, 36}};
+        // The first time after the reader's word on the arrows, not under it.
         QVERIFY(sameSound(services_->sounds.front(),
+                          GraphSound::render(GraphSound::joined(
+                              GraphSound::silence(GraphSound::STEPPING_HINT_PAUSE),
+                              GraphSound::graphScore(exact, graph.fit())))));
+        QCOMPARE(announced(), QStringLiteral("Стрелки вправо и влево переходят по точкам"));
+        // Said once.
+        announceNothingNew();
+        QVERIFY(graph.listener().playGraph());
+        QCOMPARE(services_->sounds.size(), std::size_t{2});
+        QVERIFY(sameSound(services_->sounds.back(),
                           GraphSound::render(GraphSound::graphScore(exact, graph.fit()))));
+        QCOMPARE(announced(), QStringLiteral("-"));
         QVERIFY(graph.isVisible());
     });
 }
@@ -151,25 +168,31 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
             QCOMPARE(data[index].concentration, expectedC[i]);
             QCOMPARE(services_->sounds.size(), std::size_t(i + 1));
             const double residual = graph.fit().residuals[index];
-            QVERIFY(sameSound(services_->sounds.back(), GraphSound::render(GraphSound::joined(
-                                                            GraphSound::pointScore(data[index]),
-                                                            GraphSound::residualScore(residual)))));
-            QVERIFY2(
-                announced().startsWith(QStringLiteral("Точка %1 из 5: концентрация ").arg(i + 1)),
-                qPrintable(announced()));
+            // The point's number first, its sounds after the phrase.
+            QVERIFY(sameSound(services_->sounds.back(),
+                              GraphSound::render(GraphSound::joined(
+                                  GraphSound::silence(GraphSound::POINT_PHRASE_PAUSE),
+                                  GraphSound::joined(GraphSound::pointScore(data[index]),
+                                                     GraphSound::residualScore(residual))))));
+            QCOMPARE(announced(), QStringLiteral("Точка %1 из 5").arg(i + 1));
         }
         const std::size_t off = *graph.listener().steppedPoint();
-        QCOMPARE(announced(), QStringLiteral("Точка 5 из 5: концентрация 0,4, показание 72, "
-                                             "отклонение от прямой %1")
-                                  .arg(QString::fromStdString(photometer::NumberText::formatDecimal(
-                                      std::round(graph.fit().residuals[off] * 10) / 10, ','))));
+        // Then, once the sounds are over, its figures in words.
+        const double rounded = std::round(graph.fit().residuals[off] * 10) / 10;
+        QCOMPARE(rounded, -1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(announced(),
+                                  QStringLiteral("концентрация ноль целых четыре десятых, "
+                                                 "показание 72, отклонение от прямой минус 1"),
+                                  8000);
         // Past the last point the arrows stay on it; Left goes back.
         QTest::keyClick(button, Qt::Key_Right);
         QCOMPARE(*graph.listener().steppedPoint(), off);
         QTest::keyClick(button, Qt::Key_Left);
         QTest::keyClick(button, Qt::Key_Left);
         QCOMPARE(data[*graph.listener().steppedPoint()].concentration, 0.25);
-        QVERIFY(announced().endsWith(QStringLiteral("показание 50, отклонение от прямой 4")));
+        QCOMPARE(announced(), QStringLiteral("Точка 3 из 5"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            announced().endsWith(QStringLiteral("показание 50, отклонение от прямой 4")), 8000);
     });
 }
 

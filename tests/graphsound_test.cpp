@@ -25,6 +25,7 @@ private slots:
     void soundHasItsPitchAndLengthAndNoClick();
     void exactReadingsPlayInOrderOfC();
     void sweepClicksAtEachPoint();
+    void outlierIsMarkedByAClick();
     void sweepNeedsALine_data();
     void sweepNeedsALine();
     void pointTone();
@@ -271,6 +272,30 @@ void GraphSoundTest::sweepClicksAtEachPoint()
     }
     // Between the clicks the line has no tick in it.
     QVERIFY(amplitudeAt(clip, CLICK_PITCH, sweep.start + 1.0, 0.1) < 0.01);
+}
+
+void GraphSoundTest::outlierIsMarkedByAClick()
+{
+    // 0,25 read 15 units above the line through the others.
+    const std::vector<CalibrationPoint> data =
+        points({{0.1, 18}, {0.2, 36}, {0.25, 60}, {0.3, 54}, {0.4, 72}, {0.5, 90}});
+    const CalibrationFit fit = fitCalibration(data);
+    QCOMPARE(fit.possibleOutliers, (std::vector<bool>{false, false, true, false, false, false}));
+    const Score score = graphScore(data, fit);
+    const SoundClip clip = render(score);
+    std::vector<double> toneStarts;
+    for (const SoundEvent& event : score.events) {
+        if (event.voice == Voice::Tone)
+            toneStarts.push_back(event.start);
+    }
+    QCOMPARE(toneStarts.size(), data.size());
+    for (std::size_t i = 0; i < toneStarts.size(); ++i) {
+        const double click = amplitudeAt(clip, CLICK_PITCH, toneStarts[i], 0.004);
+        if (i == 2)
+            QVERIFY2(click > 0.05, qPrintable(QString::number(click)));
+        else
+            QVERIFY2(click < 0.01, qPrintable(QStringLiteral("%1: %2").arg(i).arg(click)));
+    }
 }
 
 void GraphSoundTest::sweepNeedsALine_data()

@@ -4,6 +4,7 @@
 #include "uihelpers.h"
 #include "windowfixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -94,6 +96,9 @@ class JournalTest : public WindowTest {
 private slots:
 
     void firstEntryRecordsTheInitialState();
+    void spokenTextsCarryOnlyCommasAndFullStops();
+    void copyConfirmationAgreesWithItsCount_data();
+    void copyConfirmationAgreesWithItsCount();
     void entryRecordsTextAsTypedAndReadingAsShown_data();
     void entryRecordsTextAsTypedAndReadingAsShown();
     void numberingRestartsAfterClearing();
@@ -166,11 +171,105 @@ void JournalTest::firstEntryRecordsTheInitialState()
     QCOMPARE(window_->journal().rowCount(), 1);
 }
 
+void JournalTest::spokenTextsCarryOnlyCommasAndFullStops()
+{
+    // A voice reads other signs out ("двоеточие", "косая черта", "кавычка"),
+    // and a decimal comma as a pause between two numbers.
+    QStringList said;
+    const auto hear = [&] { said << lastAnnouncement(); };
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    hear();
+    window_->diaphragmSlider()->setFocus();
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Down, Qt::Key_Home, Qt::Key_Up, Qt::Key_End,
+                              Qt::Key_Right}) {
+        QTest::keyClick(window_->diaphragmSlider(), key);
+        hear();
+    }
+    window_->diaphragmSlider()->setValue(188);
+    hear();
+    clickAdd();
+    hear();
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("0.125"));
+    clickAdd();
+    hear();
+    uitest::typeInto(window_->concentrationBox(), QStringLiteral("2"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    hear();
+    window_->journalList()->setFocus();
+    QTest::keyClick(window_->journalList(), Qt::Key_C, Qt::ControlModifier);
+    hear();
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("9-А_класс")));
+    const QDir folder(scratch.filePath(QStringLiteral("9-А_класс")));
+    services_->saveAnswer = folder.filePath(QStringLiteral("опыт (1).v2.csv"));
+    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+    said << saidWithFocus();
+    QCOMPARE(said.constLast(), QStringLiteral("Сохранено, файл опыт 1 v2, папка 9 А класс"));
+    services_->onPrint = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("protocol.pdf")));
+        return true;
+    };
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    said << saidWithFocus();
+    QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
+    hear();
+    QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
+    hear();
+
+    // The main window's names and descriptions, said as the focus reaches them.
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if (!iface || widget->inherits("QMenuBar") || widget->inherits("QMenu"))
+            continue;
+        said << iface->text(QAccessible::Name) << iface->text(QAccessible::Description);
+    }
+    for (int row = 0; row < window_->journal().rowCount(); ++row)
+        said << window_->journal().spokenLine(row);
+
+    const QRegularExpression onlyWords(QStringLiteral("^[\\p{L}\\p{N} ,.]*$"));
+    const QRegularExpression decimalInDigits(QStringLiteral("\\d[,.]\\d"));
+    for (const QString& text : std::as_const(said)) {
+        QVERIFY2(onlyWords.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(!decimalInDigits.match(text).hasMatch(), qPrintable(text));
+    }
+    QVERIFY2(said.contains(QStringLiteral("Записано, опыт 2, концентрация ноль целых сто "
+                                          "двадцать пять тысячных, показание 72")),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    QVERIFY2(said.contains(QStringLiteral("Исправлено на ноль целых девяносто девять сотых. Поле "
+                                          "раствора, яркость 82 из 255")),
+             qPrintable(said.join(QLatin1Char('\n'))));
+}
+
+void JournalTest::copyConfirmationAgreesWithItsCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("1") << 1 << "Скопирована 1 запись";
+    QTest::newRow("2") << 2 << "Скопированы 2 записи";
+    QTest::newRow("5") << 5 << "Скопировано 5 записей";
+    QTest::newRow("11") << 11 << "Скопировано 11 записей";
+    QTest::newRow("21") << 21 << "Скопирована 21 запись";
+}
+
+void JournalTest::copyConfirmationAgreesWithItsCount()
+{
+    QFETCH(int, count);
+    QFETCH(QString, said);
+    for (int i = 0; i < count; ++i)
+        clickAdd();
+    window_->copyCommand()->trigger();
+    QCOMPARE(lastAnnouncement(), said);
+}
+
 void JournalTest::entryRecordsTextAsTypedAndReadingAsShown_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("pressEnter");
-    QTest::addColumn<int>("pageDowns"); // slider moves of 5 before adding
+    QTest::addColumn<int>("pageUps"); // slider moves of 5 before adding, each raising D
     QTest::addColumn<QString>("entry");
 
     QTest::newRow("unreadable, never entered") << "abc" << false << 0 << "No1   C=abc  D=0";
@@ -185,15 +284,15 @@ void JournalTest::entryRecordsTextAsTypedAndReadingAsShown()
 {
     QFETCH(QString, typed);
     QFETCH(bool, pressEnter);
-    QFETCH(int, pageDowns);
+    QFETCH(int, pageUps);
     QFETCH(QString, entry);
 
     uitest::typeInto(window_->concentrationBox(), typed);
     if (pressEnter)
         QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
     window_->diaphragmSlider()->setFocus();
-    for (int i = 0; i < pageDowns; ++i)
-        QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageDown);
+    for (int i = 0; i < pageUps; ++i)
+        QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageUp);
     clickAdd();
     QCOMPARE(entries(), QStringList{entry});
 }
@@ -402,7 +501,7 @@ void JournalTest::copyPutsTheWholeJournalOnTheClipboard()
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), table);
     // Nothing shows it on screen: a screen reader is told.
-    QCOMPARE(lastAnnouncement(), QStringLiteral("В буфер обмена скопировано записей: 2"));
+    QCOMPARE(lastAnnouncement(), QStringLiteral("Скопированы 2 записи"));
 
     clipboard->setText(QStringLiteral("before"));
     window_->copyCommand()->trigger();
@@ -438,8 +537,11 @@ void JournalTest::saveWritesTheTableOverAnEarlierFile()
     QFETCH(QByteArray, bytes);
 
     services_->separator = separator;
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    // A folder a voice can say by its name.
+    QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("Работы")));
+    const QDir folder(scratch.filePath(QStringLiteral("Работы")));
     const QString path = folder.filePath(QStringLiteral("Результаты опытов.csv"));
     writeFile(path, "earlier");
     services_->saveAnswer = path;
@@ -458,8 +560,7 @@ void JournalTest::saveWritesTheTableOverAnEarlierFile()
     QVERIFY(services_->events.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     // A screen reader hears what was saved and where.
-    QCOMPARE(saidWithFocus(), QStringLiteral("Сохранено в файл «Результаты опытов.csv», папка %1")
-                                  .arg(QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(saidWithFocus(), QStringLiteral("Сохранено, файл Результаты опытов, папка Работы"));
 }
 
 void JournalTest::cancelledSaveWritesNothing()
@@ -790,8 +891,10 @@ void JournalTest::failedSaveKeepsTheEarlierFile()
 void JournalTest::printingMakesTheProtocol()
 {
     clickAdd();
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("Протоколы")));
+    const QDir folder(scratch.filePath(QStringLiteral("Протоколы")));
     const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
     services_->onPrint = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -802,8 +905,7 @@ void JournalTest::printingMakesTheProtocol()
     QCOMPARE(services_->printDialogs, 1);
     QVERIFY(readFile(pdf).startsWith("%PDF"));
     QVERIFY(services_->events.isEmpty());
-    QCOMPARE(saidWithFocus(), QStringLiteral("Протокол сохранён в файл «protocol.pdf», папка %1")
-                                  .arg(QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(saidWithFocus(), QStringLiteral("Протокол сохранён, файл protocol, папка Протоколы"));
     // What the page shows, read back from the PDF: the title, the date, the table.
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -932,8 +1034,7 @@ void JournalTest::graphKeyOnAnEmptyJournalSaysWhy()
     window_->journalList()->setFocus();
     QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(services_->modalWindowsShown, 0);
-    QCOMPARE(lastAnnouncement(),
-             QStringLiteral("График не открыт: в результатах опытов нет записей"));
+    QCOMPARE(lastAnnouncement(), QStringLiteral("График не открыт, записей нет"));
 
     // With an entry the key opens the graph, and says nothing else.
     clickAdd();
@@ -946,8 +1047,7 @@ void JournalTest::graphKeyOnAnEmptyJournalSaysWhy()
     clickClear();
     QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(services_->modalWindowsShown, 1);
-    QCOMPARE(lastAnnouncement(),
-             QStringLiteral("График не открыт: в результатах опытов нет записей"));
+    QCOMPARE(lastAnnouncement(), QStringLiteral("График не открыт, записей нет"));
 }
 
 #include "journal_test.moc"

@@ -23,6 +23,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -56,6 +57,8 @@ private slots:
     void tabOrderFollowsTheControls();
     void tabIntoTheBoxSelectsItsText_data();
     void tabIntoTheBoxSelectsItsText();
+    void focusBackInTheBoxSelectsItsText_data();
+    void focusBackInTheBoxSelectsItsText();
     void enterButtonStaysTheDefault();
     void framesAreClassicGroupBoxes_data();
     void framesAreClassicGroupBoxes();
@@ -302,14 +305,21 @@ void MainWindowTest::sliderKeysMoveTheReading_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("position");
 
+    // The position grows to the right, D = 260 - position the other way; the
+    // keys that point nowhere on the track, Up and the page keys, go as D goes.
     QTest::newRow("left") << QList<int>{Qt::Key_Left} << 259;
     QTest::newRow("left x5 stays white")
         << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left} << 255;
-    QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 255;
+    QTest::newRow("up raises D") << QList<int>{Qt::Key_Up} << 259;
+    QTest::newRow("page up raises D by 5") << QList<int>{Qt::Key_PageUp} << 255;
     QTest::newRow("two pages and one back")
-        << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Right} << 251;
+        << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Right} << 251;
+    QTest::newRow("down and page down lower D")
+        << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_PageDown} << 256;
     QTest::newRow("home") << QList<int>{Qt::Key_Home} << 80;
+    QTest::newRow("end") << QList<int>{Qt::Key_Home, Qt::Key_End} << 260;
     QTest::newRow("right at the end stays") << QList<int>{Qt::Key_Right} << 260;
+    QTest::newRow("page down at the end stays") << QList<int>{Qt::Key_PageDown} << 260;
 }
 
 void MainWindowTest::sliderKeysMoveTheReading()
@@ -424,6 +434,81 @@ void MainWindowTest::tabIntoTheBoxSelectsItsText()
     // Whatever is typed next takes the place of the whole text.
     QTest::keyClicks(window_->concentrationBox(), QStringLiteral("0,3"));
     QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,3"));
+}
+
+// A way for the focus to leave the box and come back.
+using FocusTrip = std::function<void(photometer::ui::MainWindow&)>;
+Q_DECLARE_METATYPE(FocusTrip)
+
+void MainWindowTest::focusBackInTheBoxSelectsItsText_data()
+{
+    using photometer::ui::MainWindow;
+    QTest::addColumn<FocusTrip>("trip");
+    QTest::addColumn<bool>("selected");
+    const auto f10 = [](MainWindow& window) {
+        QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key_F10, QString(),
+                            Qt::NoModifier);
+        QTRY_VERIFY(window.menuBar()->hasFocus());
+    };
+    QTest::newRow("menu bar by F10, Esc") << FocusTrip([f10](MainWindow& window) {
+        f10(window);
+        QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+    }) << true;
+    QTest::newRow("task window from the menu bar") << FocusTrip([f10](MainWindow& window) {
+        f10(window);
+        QTest::keyClick(window.menuBar(), Qt::Key_Return);
+    }) << true;
+    QTest::newRow("task window by Alt+З") << FocusTrip([](MainWindow& window) {
+        pressAltLetter(window.concentrationBox(), QChar(u'з'));
+    }) << true;
+    QTest::newRow("about window by F1") << FocusTrip([](MainWindow& window) {
+        QTest::keyClick(window.concentrationBox(), Qt::Key_F1);
+    }) << true;
+    QTest::newRow("another window") << FocusTrip([](MainWindow& window) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }) << true;
+    QTest::newRow("a click places the caret") << FocusTrip([](MainWindow& window) {
+        window.enterButton()->setFocus();
+        QTest::mouseClick(window.concentrationBox(), Qt::LeftButton, {},
+                          window.concentrationBox()->rect().center());
+    }) << false;
+}
+
+void MainWindowTest::focusBackInTheBoxSelectsItsText()
+{
+    QFETCH(FocusTrip, trip);
+    QFETCH(bool, selected);
+    typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
+    QVERIFY(!window_->concentrationBox()->hasSelectedText());
+    // A window opened is in front, as the student sees it, before it is closed.
+    services_->onModal = [this](QDialog& dialog) {
+        dialog.activateWindow();
+        // Qt's offscreen desktop never activates a window with nothing to focus.
+        if (!QTest::qWaitForWindowActive(&dialog))
+            QApplication::setActiveWindow(&dialog);
+        QTRY_VERIFY(!window_->concentrationBox()->hasFocus());
+    };
+    trip(*window_);
+    // As a desktop gives the window back its activation once a dialog has closed.
+    if (!window_->isActiveWindow()) {
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), window_->concentrationBox());
+    if (!selected) {
+        QCoreApplication::processEvents();
+        QCOMPARE(window_->concentrationBox()->selectedText(), QString());
+        return;
+    }
+    QTRY_COMPARE(window_->concentrationBox()->selectedText(), QStringLiteral("0,4"));
+    // The next concentration takes the place of the last.
+    QTest::keyClicks(window_->concentrationBox(), QStringLiteral("0,1"));
+    QCOMPARE(window_->concentrationBox()->text(), QStringLiteral("0,1"));
 }
 
 void MainWindowTest::tabOrderFollowsTheControls()

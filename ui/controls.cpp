@@ -194,23 +194,49 @@ bool TextBox::holds(const QString& text) const
 
 void TextBox::focusInEvent(QFocusEvent* event)
 {
-    // Qt selects the whole text as Tab brings the focus, and tells a screen
-    // reader of the selection before the focus, so the text is read twice. The
-    // selection comes just after the focus instead, and before anything that
-    // would act on it.
-    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason) {
+    // Whenever the focus comes back by the keyboard or with the window (Tab,
+    // the menu bar, a dialog or another window closed), the text is selected
+    // as at start, so that what the student types replaces it. A click places
+    // the caret; the box's own context menu leaves the selection as it was.
+    // Qt selects as Tab brings the focus, and tells a screen reader of the
+    // selection before the focus, so the text is read twice: the selection
+    // comes just after the focus instead, and before anything that would act on it.
+    if (hiddenSelection_)
+        setPalette(*std::exchange(hiddenSelection_, std::nullopt));
+    if (event->reason() == Qt::MouseFocusReason || event->reason() == Qt::PopupFocusReason) {
         QLineEdit::focusInEvent(event);
         return;
     }
     QFocusEvent other(event->type(), Qt::OtherFocusReason);
     QLineEdit::focusInEvent(&other);
     selectAllPending_ = true;
+    pendingCaret_ = {cursorPosition(), selectionStart()};
     QMetaObject::invokeMethod(this, &TextBox::selectAllPending, Qt::QueuedConnection);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event)
+{
+    // Qt drops the selection as the focus leaves, and a screen reader says
+    // "Текст не выделен" of the box left behind at every Tab. As a classic
+    // text box does, it keeps the selection while the focus is away, unseen.
+    QFocusEvent keeping(event->type(), Qt::ActiveWindowFocusReason);
+    QLineEdit::focusOutEvent(&keeping);
+    if (!hiddenSelection_) {
+        hiddenSelection_ = palette();
+        QPalette unseen = palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            unseen.setColor(group, QPalette::Highlight, unseen.color(group, QPalette::Base));
+            unseen.setColor(group, QPalette::HighlightedText, unseen.color(group, QPalette::Text));
+        }
+        setPalette(unseen);
+    }
 }
 
 void TextBox::selectAllPending()
 {
-    if (std::exchange(selectAllPending_, false))
+    // Where the program has put the caret itself since, it stays there.
+    if (std::exchange(selectAllPending_, false) && selectedText() != text() &&
+        pendingCaret_ == std::pair{cursorPosition(), selectionStart()})
         selectAll();
 }
 
@@ -275,6 +301,41 @@ void TextBox::dropEvent(QDropEvent* event)
         return;
     }
     QLineEdit::dropEvent(event);
+}
+
+void DiaphragmSlider::keyPressEvent(QKeyEvent* event)
+{
+    const int before = value();
+    bool moveKey = true;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        triggerAction(SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        triggerAction(SliderPageStepAdd);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        QSlider::keyPressEvent(event);
+        break;
+    default:
+        moveKey = false;
+        QSlider::keyPressEvent(event);
+        break;
+    }
+    if (!moveKey)
+        return;
+    event->accept();
+    if (value() == before)
+        emit stoppedAtEnd();
 }
 
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent)

@@ -15,9 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPalette>
 #include <QPolygonF>
 #include <QSlider>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -130,6 +134,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -140,10 +145,16 @@ private:
     void selectAllPending();
 
     bool selectAllPending_ = false;
+    std::pair<int, int> pendingCaret_; // caret and selection start as the focus came
+    // The palette to show the selection with again, while the focus is away.
+    std::optional<QPalette> hiddenSelection_;
 };
 
 // The diaphragm's slider: to a screen reader its value is the reading D it
-// gives (accessibility.cpp), not a position shown nowhere.
+// gives (accessibility.cpp), not a position shown nowhere. The position grows
+// to the right and D = 260 - position falls: Left and Right move the handle
+// the way they point, while Up and PageUp, which point nowhere on the track,
+// raise D as they would any value, and Down and PageDown lower it.
 class DiaphragmSlider final : public QSlider {
     Q_OBJECT
 public:
@@ -151,6 +162,13 @@ public:
         : QSlider(Qt::Horizontal, parent)
     {
     }
+
+signals:
+    // A key that would move the handle beyond the end it stands at.
+    void stoppedAtEnd();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A label that reports a click: a press and release of the left button on it.

@@ -1,5 +1,7 @@
 #include "experimentjournal.h"
 
+#include "spokentext.h"
+
 namespace photometer::ui {
 
 ExperimentJournal::ExperimentJournal(QObject* parent)
@@ -37,9 +39,12 @@ int ExperimentJournal::rowCount(const QModelIndex& parent) const
 QString ExperimentJournal::spokenLine(int row) const
 {
     const JournalEntry& entry = entries_.at(static_cast<std::size_t>(row));
+    // The text as typed, with a comma or a point (which a comma locale takes too).
+    const QString concentration = QString::fromStdString(entry.concentration);
+    const char separator = concentration.contains(QLatin1Char('.')) ? '.' : ',';
     return QStringLiteral("опыт %1, концентрация %2, показание %3")
         .arg(entry.number)
-        .arg(QString::fromStdString(entry.concentration), QString::fromStdString(entry.reading));
+        .arg(spokenNumber(concentration, separator), QString::fromStdString(entry.reading));
 }
 
 QVariant ExperimentJournal::data(const QModelIndex& index, int role) const

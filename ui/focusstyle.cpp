@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
@@ -177,6 +178,11 @@ public:
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // A tool button's ring goes round its very edge.
+        if ((element == PE_PanelLineEdit || element == PE_PanelButtonCommand ||
+             element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) &&
+            !(widget && widget->inherits("QToolButton")))
+            drawEdge(painter, option->rect, option->palette);
         if (element == PE_PanelLineEdit && hasFocus(option)) {
             ringOver(option, painter, QPalette::Base, [&](QPainter* unfocused) {
                 if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
@@ -203,6 +209,12 @@ public:
             }
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_ShapedFrame) {
+            const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            if (frame && frame->frameShape != QFrame::NoFrame && frame->frameShape != QFrame::HLine &&
+                frame->frameShape != QFrame::VLine && frame->lineWidth > 0)
+                drawEdge(painter, option->rect, option->palette);
+        }
         if (element == CE_PushButton && hasFocus(option)) {
             const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
             ringOver(option, painter, QPalette::Button, [&](QPainter* unfocused) {
@@ -234,6 +246,10 @@ public:
             }
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_Slider && (option->subControls & SC_SliderHandle))
+            // The groove on one side of the handle is filled in the highlight.
+            drawEdge(painter, subControlRect(control, option, SC_SliderHandle, widget),
+                     option->palette, option->palette.color(QPalette::Highlight));
         if ((control == CC_Slider || control == CC_ComboBox || control == CC_SpinBox) &&
             hasFocus(option)) {
             const QPalette::ColorRole ground =
@@ -245,6 +261,17 @@ public:
     }
 
 private:
+    // A one-pixel edge round rect that stands out from the window's ground by
+    // 3:1 at least, whatever the palette: the style's own edges are greys that
+    // fade into a dark or high contrast ground.
+    static void drawEdge(QPainter* painter, const QRect& rect, const QPalette& palette,
+                         const QColor& alsoBeside = {})
+    {
+        if (rect.width() < 3 || rect.height() < 3)
+            return;
+        drawPixelBorder(*painter, rect, edgeColour(palette, alsoBeside));
+    }
+
     static bool hasFocus(const QStyleOption* option)
     {
         return option->state.testFlag(State_HasFocus) && option->state.testFlag(State_Enabled);
@@ -309,6 +336,18 @@ double contrastRatio(const QColor& first, const QColor& second)
     const double a = luminance(first);
     const double b = luminance(second);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor edgeColour(const QPalette& palette, const QColor& alsoBeside)
+{
+    const QColor ground = palette.color(QPalette::Window);
+    const QColor beside = alsoBeside.isValid() ? alsoBeside : ground;
+    for (const QColor& colour : {palette.color(QPalette::Shadow), palette.color(QPalette::WindowText),
+                                 QColor(Qt::black), QColor(Qt::white)}) {
+        if (contrastRatio(colour, ground) >= 3.0 && contrastRatio(colour, beside) >= 3.0)
+            return colour;
+    }
+    return palette.color(QPalette::WindowText);
 }
 
 QColor focusColour(const QPalette& palette, QPalette::ColorRole ground)

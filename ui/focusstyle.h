@@ -19,6 +19,12 @@ void installFocusStyle();
 // The colour of the focus mark on a ground of palette's role.
 QColor focusColour(const QPalette& palette, QPalette::ColorRole ground);
 
+// The colour of a control's unfocused edge, which stands out by 3:1 at least
+// from the window's ground (and from alsoBeside where given): the palette's
+// shadow, its text colour, black or white, the first that does. The style's
+// own edges are greys that fade into a dark or high contrast ground.
+QColor edgeColour(const QPalette& palette, const QColor& alsoBeside = {});
+
 // Contrast ratio of two colours as WCAG reckons it, 1 to 21.
 double contrastRatio(const QColor& first, const QColor& second);
 

@@ -4,6 +4,7 @@
 #include "graphsound.h"
 #include "numbertext.h"
 #include "platformservices.h"
+#include "spokentext.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace photometer::ui {
 
@@ -32,6 +34,8 @@ GraphListener::GraphListener(const CalibrationData& data, const CalibrationFit& 
     , services_(services)
     , window_(window)
 {
+    figuresLater_.setSingleShot(true);
+    connect(&figuresLater_, &QTimer::timeout, this, [this] { say(figures_); });
 }
 
 std::vector<std::size_t> GraphListener::byConcentration() const
@@ -52,7 +56,12 @@ GraphListener::~GraphListener()
 
 bool GraphListener::playGraph()
 {
-    return play(GraphSound::graphScore(data_.points, fit_));
+    GraphSound::Score score = GraphSound::graphScore(data_.points, fit_);
+    if (!score.events.empty() && !data_.points.empty() && !std::exchange(steppingHintSaid_, true)) {
+        say(QStringLiteral("Стрелки вправо и влево переходят по точкам"));
+        score = GraphSound::joined(GraphSound::silence(GraphSound::STEPPING_HINT_PAUSE), score);
+    }
+    return play(score);
 }
 
 bool GraphListener::playPoint(std::size_t index)
@@ -86,7 +95,15 @@ bool GraphListener::playPointWithResidual(const CalibrationPoint& point,
 
 void GraphListener::stop()
 {
+    figuresLater_.stop();
     services_.stopSound();
+}
+
+void GraphListener::say(const QString& text)
+{
+    // Through the owner, as the window's own answers: a dialog's announcement
+    // comes after its title and all its labels.
+    announce(window_.parentWidget() ? *window_.parentWidget() : window_, text);
 }
 
 bool GraphListener::play(const GraphSound::Score& score)
@@ -161,22 +178,32 @@ void GraphListener::step(int direction)
     const std::size_t index = order[*stepped_];
     const CalibrationPoint& point = data_.points[index];
     const char separator = services_.decimalSeparator();
-    QString text =
-        QStringLiteral("Точка %1 из %2: концентрация %3, показание %4")
-            .arg(*stepped_ + 1)
-            .arg(order.size())
-            .arg(QString::fromStdString(NumberText::formatDecimal(point.concentration, separator)))
-            .arg(QString::fromStdString(NumberText::formatDecimal(point.reading, separator)));
+    const auto spoken = [separator](double value) {
+        return spokenNumber(QString::fromStdString(NumberText::formatDecimal(value, separator)),
+                            separator);
+    };
+    figures_ = QStringLiteral("концентрация %1, показание %2")
+                   .arg(spoken(point.concentration), spoken(point.reading));
     std::optional<double> residual;
     if (index < fit_.residuals.size()) {
         residual = fit_.residuals[index];
-        text += QStringLiteral(", отклонение от прямой %1")
-                    .arg(QString::fromStdString(residualText(*residual, separator)));
+        figures_ += QStringLiteral(", отклонение от прямой %1")
+                        .arg(spokenNumber(QString::fromStdString(residualText(*residual, separator)),
+                                          separator));
     }
-    // Through the owner, as the window's own answers: a dialog's announcement
-    // comes after its title and all its labels.
-    announce(window_.parentWidget() ? *window_.parentWidget() : window_, text);
-    playPointWithResidual(point, residual);
+    // The number first and short, the sounds after it rather than under it,
+    // then the figures.
+    say(QStringLiteral("Точка %1 из %2").arg(*stepped_ + 1).arg(order.size()));
+    GraphSound::Score score = GraphSound::pointScore(point);
+    if (residual)
+        score = GraphSound::joined(score, GraphSound::residualScore(*residual));
+    score = GraphSound::joined(GraphSound::silence(GraphSound::POINT_PHRASE_PAUSE), score);
+    figuresLater_.stop();
+    if (play(score)) {
+        figuresLater_.start(static_cast<int>(std::lround(score.duration * 1000.0)));
+    } else {
+        say(figures_);
+    }
 }
 
 } // namespace photometer::ui

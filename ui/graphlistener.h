@@ -6,6 +6,8 @@
 #include "calibration.h"
 
 #include <QObject>
+#include <QString>
+#include <QTimer>
 
 #include <cstddef>
 #include <optional>
@@ -31,7 +33,8 @@ public:
     ~GraphListener() override;
 
     // The axis's reference tone, the points in order of C, the fitted line
-    // with a click at each point. False if nothing plays.
+    // with a click at each point. The first time, a screen reader is told
+    // first how the arrows step through the points. False if nothing plays.
     bool playGraph();
     // The tone of data.points[index].
     bool playPoint(std::size_t index);
@@ -46,8 +49,9 @@ public:
     bool playPointWithResidual(const CalibrationPoint& point, std::optional<double> residual);
     void stop();
 
-    // Right and Left on control step through the points in order of C: each
-    // point's tone, then its residual, and a screen reader hears its figures.
+    // Right and Left on control step through the points in order of C: a
+    // screen reader hears the point's number, then its tone and its
+    // residual's sound, then its figures.
     void stepPointsWithArrows(QWidget& control);
     // The point the arrows last reached, as an index of data.points.
     std::optional<std::size_t> steppedPoint() const;
@@ -57,6 +61,7 @@ protected:
 
 private:
     bool play(const GraphSound::Score& score);
+    void say(const QString& text);
     void step(int direction);
     // Indices of data.points in order of C, as the points stand now.
     std::vector<std::size_t> byConcentration() const;
@@ -66,6 +71,10 @@ private:
     PlatformServices& services_;
     QWidget& window_;
     std::optional<std::size_t> stepped_; // a place in byConcentration()
+    bool steppingHintSaid_ = false;
+    // The stepped point's figures, said once its sounds are over.
+    QTimer figuresLater_;
+    QString figures_;
 };
 
 } // namespace photometer::ui

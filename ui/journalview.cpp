@@ -1,6 +1,7 @@
 #include "journalview.h"
 
 #include "accessibility.h"
+#include "focusstyle.h"
 #include "windowtoolkit.h"
 
 #include <QAction>
@@ -69,7 +70,7 @@ protected:
         // The colour of the style's own frame round a list.
         QPainter painter(this);
         // The focus ring inside it is the focus style's, as on any list.
-        drawPixelBorder(painter, rect(), palette().color(QPalette::Window).darker(140));
+        drawPixelBorder(painter, rect(), edgeColour(palette()));
     }
 };
 

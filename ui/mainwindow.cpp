@@ -11,9 +11,11 @@
 #include "journalexport.h"
 #include "journalview.h"
 #include "numbertext.h"
+#include "numberwords.h"
 #include "photometer.h"
 #include "platformservices.h"
 #include "protocol.h"
+#include "spokentext.h"
 #include "taskwindow.h"
 #include "windowtoolkit.h"
 
@@ -34,6 +36,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
+
+#include <utility>
 
 namespace photometer::ui {
 
@@ -81,30 +85,45 @@ void paintHalf(ShapeWidget& half, const GreyTint& tint)
     half.setAccessibleDescription(QStringLiteral("Яркость ") + brightness(tint));
 }
 
-// "Сохранено в файл «Результаты опытов.csv», папка /home/student", for a screen reader.
+// "Сохранено, файл Результаты опытов, папка student", for a screen reader: the
+// fact first, then the file and the folder by their names.
 QString savedTo(const QString& what, const QString& path)
 {
-    const QFileInfo saved(path);
-    return QStringLiteral("%1 в файл «%2», папка %3")
-        .arg(what, saved.fileName(), QDir::toNativeSeparators(saved.absolutePath()));
+    return QStringLiteral("%1, файл %2, папка %3")
+        .arg(what, spokenFileName(path), spokenFolderName(path));
 }
 
-// How the reference half stands to the sample half, as the eye compares them:
-// "яркость 190, светлее", "яркость 188, поля сравнялись".
-QString comparedToSample(const GreyTint& reference, const QColor& sample)
+// "начало шкалы" at D = 0, "конец шкалы" at D = 180, else nothing.
+QString scaleEnd(int reading)
 {
-    const QString level = QStringLiteral("яркость %1, ").arg(reference.red);
+    if (reading == diaphragmReading(MAX_DIAPHRAGM_POSITION).reading)
+        return QStringLiteral("начало шкалы");
+    if (reading == diaphragmReading(MIN_DIAPHRAGM_POSITION).reading)
+        return QStringLiteral("конец шкалы");
+    return {};
+}
+
+// After each move of the diaphragm, which a screen reader follows with the
+// reading D as the slider's value: which way D went, then how the reference
+// half stands to the sample half, as the eye compares them: "меньше, светлее",
+// "больше, поля сравнялись"; at an end, that it is the end.
+QString movedTo(int reading, int before, const GreyTint& reference, const QColor& sample)
+{
+    QString said = reading > before ? QStringLiteral("больше, ") : QStringLiteral("меньше, ");
     if (reference.red == sample.red())
-        return level + QStringLiteral("поля сравнялись");
-    return level +
-           (reference.red > sample.red() ? QStringLiteral("светлее") : QStringLiteral("темнее"));
+        said += QStringLiteral("поля сравнялись");
+    else
+        said += reference.red > sample.red() ? QStringLiteral("светлее") : QStringLiteral("темнее");
+    if (const QString end = scaleEnd(reading); !end.isEmpty())
+        said += QStringLiteral(", ") + end;
+    return said;
 }
 
 // Shows the reading D, and says it with its meaning to a screen reader.
 void showReading(QLabel& label, const QString& reading)
 {
     label.setText(reading);
-    label.setAccessibleName(QStringLiteral("Показание: %1").arg(reading));
+    label.setAccessibleName(QStringLiteral("Показание ") + reading);
 }
 
 // A button's access key is answered with an animated click that lands about
@@ -171,9 +190,9 @@ void MainWindow::buildInputFrame(QWidget* client)
     // Later siblings paint over earlier ones: the filled part lies behind the
     // empty glass, and the rear edge in front of both.
     place(new LineArtWidget(frame, art::cuvetteFilled()), layout::cuvetteFilled, "Изображение1")
-        ->setAccessibleName(QStringLiteral("Кювета: раствор"));
+        ->setAccessibleName(QStringLiteral("Кювета, раствор"));
     place(new LineArtWidget(frame, art::cuvetteEmpty()), layout::cuvetteEmpty, "Изображение2")
-        ->setAccessibleName(QStringLiteral("Кювета: пустая часть"));
+        ->setAccessibleName(QStringLiteral("Кювета, пустая часть"));
     (new LineWidget(frame, pointToPixels(layout::rearEdgeFrom.x(), layout::rearEdgeFrom.y()),
                     pointToPixels(layout::rearEdgeTo.x(), layout::rearEdgeTo.y()), Qt::black))
         ->setAccessibleName(QStringLiteral("Задняя грань кюветы"));
@@ -181,6 +200,8 @@ void MainWindow::buildInputFrame(QWidget* client)
     auto* caption = placeLabel(frame, QStringLiteral("Концентрация исследуемого раствора:"),
                                layout::concentrationCaption, "Метка1");
     caption->setFont(toolkitFont(Typeface::SansSerif, 9.75, true));
+    // A voice reads the colon out.
+    caption->setAccessibleName(QStringLiteral("Концентрация исследуемого раствора"));
 
     // The untouched text must pass the first Enter under any regional separator.
     concentrationBox_ = place(new TextBox(QString::fromStdString(NumberText::formatDecimal(
@@ -189,12 +210,15 @@ void MainWindow::buildInputFrame(QWidget* client)
                               layout::concentrationBox, "c");
     concentrationBox_->setAlignment(Qt::AlignCenter);
     concentrationBox_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
-    concentrationBox_->setAccessibleName(QStringLiteral("Концентрация, моль/л"));
+    concentrationBox_->setAccessibleName(QStringLiteral("Концентрация, моль на литр"));
 
     auto* unit = placeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
     unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));
     // Words for the symbols, which a Russian voice would spell or read in English.
-    unit->setAccessibleName(QStringLiteral("моль на литр"));
+    // It labels the box: a screen reader says it as the box's name, once, and
+    // not again with the frame.
+    unit->setAccessibleName(concentrationBox_->accessibleName());
+    unit->setBuddy(concentrationBox_);
 
     enterButton_ =
         place(new QPushButton(QStringLiteral("&Ввести"), frame), layout::enterButton, "Комманда3");
@@ -206,6 +230,7 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
 {
     auto* frame =
         place(new FrameBox(client, QStringLiteral("Фотометр:")), layout::photometerFrame, "Рамка2");
+    frame->setAccessibleName(QStringLiteral("Фотометр"));
     // The reference half comes second so that its left border covers the 15-twip overlap:
     // the two shapes read as one field split down the middle.
     sampleHalf_ = place(new ShapeWidget(frame), layout::sampleHalf, "ok2");
@@ -215,9 +240,11 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     paintHalf(*sampleHalf_, greyTint(BASE_LEVEL));
     paintHalf(*referenceHalf_, greyTint(BASE_LEVEL));
 
-    placeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3");
+    placeLabel(frame, QStringLiteral("Диафрагма:"), layout::diaphragmCaption, "Метка3")
+        ->setAccessibleName(QStringLiteral("Диафрагма"));
 
-    diaphragmSlider_ = place(new DiaphragmSlider(frame), layout::diaphragmSlider, "sl1");
+    auto* diaphragm = place(new DiaphragmSlider(frame), layout::diaphragmSlider, "sl1");
+    diaphragmSlider_ = diaphragm;
     diaphragmSlider_->setRange(MIN_DIAPHRAGM_POSITION, MAX_DIAPHRAGM_POSITION);
     diaphragmSlider_->setValue(MAX_DIAPHRAGM_POSITION);
     diaphragmSlider_->setSingleStep(1);
@@ -228,10 +255,17 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     // there. Its value, said at each move, is the reading (DiaphragmSlider).
     diaphragmSlider_->setAccessibleName(
         QStringLiteral(
-            "Диафрагма, показание от %1 до %2: уравнивает поле сравнения с полем раствора")
+            "Диафрагма, показание от %1 до %2, уравнивает поле сравнения с полем раствора")
             .arg(diaphragmReading(MAX_DIAPHRAGM_POSITION).reading)
             .arg(diaphragmReading(MIN_DIAPHRAGM_POSITION).reading));
     connect(diaphragmSlider_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
+    // The reader says nothing where the value stays.
+    connect(diaphragm, &DiaphragmSlider::stoppedAtEnd, this, [this] {
+        const int reading = diaphragmReading(diaphragmSlider_->value()).reading;
+        QString end = scaleEnd(reading);
+        end[0] = end[0].toUpper();
+        announce(*this, QStringLiteral("%1, показание %2").arg(end).arg(reading));
+    });
 
     auto* readingCaption =
         placeLabel(frame, QStringLiteral("D ="), layout::readingCaption, "Метка5");
@@ -247,6 +281,7 @@ void MainWindow::buildResultsFrame(QWidget* client)
 {
     auto* frame = place(new FrameBox(client, QStringLiteral("Результаты опытов:")),
                         layout::resultsFrame, "Рамка3");
+    frame->setAccessibleName(QStringLiteral("Результаты опытов"));
     journalList_ = place(new JournalView(frame), layout::journalList, "spis1");
     // Not the frame's caption again: a screen reader says both on the way in.
     journalList_->setAccessibleName(QStringLiteral("Записи опытов"));
@@ -288,6 +323,9 @@ void MainWindow::buildMenu()
     // running a lone Alt may not hold it. The arrows move along it, Enter runs
     // the entry, Esc goes back to the control the student came from.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+        // Qt's bar, as it lets go, gives the focus to where it last took it
+        // from in its own keyboard mode, which an Alt long ago may have left.
+        barReachedFrom_ = QApplication::focusWidget();
         menuBar()->setFocus(Qt::MenuBarFocusReason);
         menuBar()->setActiveAction(taskCommand_);
     });
@@ -328,6 +366,12 @@ void MainWindow::returnFocus()
     // A window closed from the menu gives the focus back to the menu bar, where
     // nothing is highlighted and a screen reader says only the title.
     QWidget* focus = QApplication::focusWidget();
+    if (const QPointer<QWidget> from = std::exchange(barReachedFrom_, nullptr);
+        from && from != menuBar()) {
+        if (focus != from)
+            from->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if ((!focus || focus == menuBar()) && lastControl_)
         lastControl_->setFocus(Qt::OtherFocusReason);
 }
@@ -366,7 +410,7 @@ void MainWindow::buildJournalMenu()
     // greyed menu is told why no graph opens.
     auto* noGraph = new QShortcut(graphCommand_->shortcut(), this);
     connect(noGraph, &QShortcut::activated, this, [this] {
-        announce(*this, QStringLiteral("График не открыт: в результатах опытов нет записей"));
+        announce(*this, QStringLiteral("График не открыт, записей нет"));
     });
 
     const auto journalChanged = [this, noGraph] {
@@ -386,8 +430,13 @@ void MainWindow::copyJournal()
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(
         JournalTable::clipboardText(journal_->entries(), services_.decimalSeparator())));
-    announce(*this,
-             QStringLiteral("В буфер обмена скопировано записей: %1").arg(journal_->rowCount()));
+    const int count = journal_->rowCount();
+    announce(*this, QStringLiteral("%1 %2 %3")
+                        .arg(QString::fromUtf8(NumberWords::countForm(count, "Скопирована",
+                                                                      "Скопированы", "Скопировано")))
+                        .arg(count)
+                        .arg(QString::fromUtf8(
+                            NumberWords::countForm(count, "запись", "записи", "записей"))));
 }
 
 void MainWindow::saveJournal()
@@ -425,7 +474,8 @@ void MainWindow::printJournal()
                          savedTo(QStringLiteral("Протокол сохранён"), printer.outputFileName()));
     else
         announceWhenBack(
-            *this, QStringLiteral("Протокол отправлен на печать: %1").arg(printer.printerName()));
+            *this, QStringLiteral("Протокол отправлен на печать, принтер %1")
+                       .arg(spokenName(printer.printerName())));
 }
 
 void MainWindow::enterConcentration()
@@ -443,11 +493,13 @@ void MainWindow::enterConcentration()
         concentrationBox_->selectAll();
         return;
     }
-    QString said = QStringLiteral("Поле раствора: яркость ") + brightness(*outcome.sampleTint);
+    QString said = QStringLiteral("Поле раствора, яркость ") + brightness(*outcome.sampleTint);
     if (!outcome.replacementText.empty()) {
         concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
         // The beep is the only other cue that the text was replaced.
-        said = QStringLiteral("Исправлено на %1. ").arg(concentrationBox_->text()) + said;
+        said = QStringLiteral("Исправлено на %1. ")
+                   .arg(spokenNumber(concentrationBox_->text(), separator)) +
+               said;
     }
     paintHalf(*sampleHalf_, *outcome.sampleTint);
     announce(*this, said);
@@ -474,11 +526,10 @@ void MainWindow::sayIfTooFewColours()
 void MainWindow::moveDiaphragm(int position)
 {
     const DiaphragmOutcome outcome = diaphragmReading(position);
+    const int before = readingLabel_->text().toInt();
     showReading(*readingLabel_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
-    // The reading itself a screen reader says as the slider's value; then, in
-    // few words, what the eye would see: the reference half against the sample.
-    announce(*this, comparedToSample(outcome.referenceTint, sampleHalf_->fillColor()));
+    announce(*this, movedTo(outcome.reading, before, outcome.referenceTint, sampleHalf_->fillColor()));
 }
 
 void MainWindow::openTask()
@@ -505,7 +556,7 @@ void MainWindow::openAbout()
 void MainWindow::addEntry()
 {
     journal_->addEntry(concentrationBox_->text(), readingLabel_->text());
-    announce(*this, QStringLiteral("Записано: ") + journal_->spokenLine(journal_->rowCount() - 1));
+    announce(*this, QStringLiteral("Записано, ") + journal_->spokenLine(journal_->rowCount() - 1));
 }
 
 void MainWindow::clearEntries()

@@ -110,6 +110,7 @@ private:
     QPointer<QWidget> lastControl_;
     // Whether the student has been told that the screen cannot show every grey.
     bool fewColoursSaid_ = false;
+    QPointer<QWidget> barReachedFrom_; // the control F10 left, until the bar lets go
 };
 
 } // namespace photometer::ui
