@@ -268,7 +268,7 @@ void GraphWindowTest::readingIsTurnedBack()
             saysOutside = saysOutside || line.startsWith(QStringLiteral("D вне измеренного диапазона"));
         QCOMPARE(saysOutside, outside);
         QVERIFY(std::abs(graph.graph().reading->concentration - c) < 1e-9);
-        QVERIFY(!graph.answerBox()->isEnabled());
+        QVERIFY(graph.answerBox()->isReadOnly());
     });
 }
 
@@ -560,7 +560,7 @@ void GraphWindowTest::answerIsKeptBackUntilDoneOrFailed()
             // The verdict first, in words.
             QVERIFY2(announced(&graph).startsWith(QStringLiteral("Неверно. Ответ отличается")),
                      qPrintable(announced(&graph)));
-            QVERIFY(graph.answerBox()->isEnabled());
+            QVERIFY(graph.answerBox()->isEnabled() && !graph.answerBox()->isReadOnly());
         }
         answer(graph, QStringLiteral("0,25"));
         const QString failed = graph.answerLabel()->text();
@@ -571,7 +571,7 @@ void GraphWindowTest::answerIsKeptBackUntilDoneOrFailed()
         QVERIFY2(failed.contains(QStringLiteral("Разница ответа и расчёта −0,067 моль/л.")),
                  qPrintable(failed));
         QVERIFY(redPixels() > 100);
-        QVERIFY(!graph.answerBox()->isEnabled());
+        QVERIFY(graph.answerBox()->isReadOnly());
         QVERIFY(!graph.checkButton()->isEnabled());
         // A right answer now changes nothing.
         graph.checkAnswer();
@@ -583,18 +583,18 @@ void GraphWindowTest::answerIsKeptBackUntilDoneOrFailed()
     QVERIFY(std::ranges::none_of(attempts, [](const auto& a) { return a.right; }));
     // Closed and opened again: still failed.
     openGraph([&](GraphWindow& graph) {
-        QVERIFY(!graph.answerBox()->isEnabled());
+        QVERIFY(graph.answerBox()->isReadOnly());
         QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Задание не выполнено")));
     });
     // A new D from the task window: a new task, answered afresh.
     taskDrew({60});
     openGraph([&](GraphWindow& graph) {
-        QVERIFY(graph.answerBox()->isEnabled());
+        QVERIFY(graph.answerBox()->isEnabled() && !graph.answerBox()->isReadOnly());
         QVERIFY(graph.answerLabel()->text().isEmpty());
         answer(graph, QStringLiteral("0,333"));
         QVERIFY(graph.answerLabel()->text().startsWith(QStringLiteral("Верно: ")));
         QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Задание выполнено.")));
-        QVERIFY(!graph.answerBox()->isEnabled());
+        QVERIFY(graph.answerBox()->isReadOnly());
     });
 }
 

@@ -845,7 +845,12 @@ void GraphWindow::showCheck()
     const std::optional<std::size_t> draw = work_.currentDraw();
     const bool line = fit_.hasLine();
     const bool open = draw && line && !work_.revealed(*draw);
-    answerBox_->setEnabled(open);
+    // Once the task is done or failed the answer stays in view, read-only:
+    // the focus stays where the student typed it.
+    answerBox_->setEnabled(draw && line);
+    answerBox_->setReadOnly(!open);
+    if (!open && checkButton_->hasFocus())
+        answerBox_->setFocus();
     checkButton_->setEnabled(open);
     graph_.reading.reset();
     plot_->update();
