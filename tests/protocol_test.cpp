@@ -385,7 +385,8 @@ void ProtocolTest::checkAndPointsLeftOutReadBack()
                          "цене деления 1 усл. ед., как при s = 0,29 усл. ед."),
           QStringLiteral("b₀ = 180,00 ± 0,53 усл. ед. на моль/л"),
           QStringLiteral("Не учтены: № 5, «0,5»: исключена вручную № 6, «abc»: не число"),
-          QStringLiteral("Задание: окно «Задание» выдало D = 32, 57 (проверялся), 12 усл. ед."),
+          QStringLiteral("Задание: окно «Задание» выдало по порядку D, усл. ед.: 32, 57 (ответ "
+                         "проверялся), 12."),
           QStringLiteral("Ответы для D = 57: 09:01:00 C = 0,4 моль/л Неверно: ответ отличается "
                          "от расчёта больше, чем на допуск 0,005 моль/л."),
           // Point 4's C is taken, but point 3 is the one nearest the task's D: no point hint.

@@ -103,6 +103,20 @@ protected:
     }
 };
 
+// A scroll area that asks for the height its wrapped text needs at its width.
+class TextArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QSize hint = QScrollArea::sizeHint();
+        const QWidget* text = widget();
+        if (!text || !text->hasHeightForWidth())
+            return hint;
+        return {hint.width(), text->heightForWidth(viewport()->width()) + 2 * frameWidth()};
+    }
+};
+
 class PlotWidget final : public QWidget {
 public:
     PlotWidget(QWidget* parent, const CalibrationGraph& graph)
@@ -443,7 +457,17 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     auto* outcome = new QHBoxLayout;
     outcome->setSpacing(twipsToPixels(layout::spacing));
     outcome->addWidget(checkButton_, 0, Qt::AlignTop);
-    outcome->addWidget(answerLabel_, 1);
+    // The outcome takes the room it needs, the plot giving way; on a small
+    // screen it scrolls, never cut.
+    auto* answerArea = new TextArea(this);
+    answerArea->setObjectName(QStringLiteral("answerArea"));
+    answerArea->setWidget(answerLabel_);
+    answerArea->setWidgetResizable(true);
+    answerArea->setFrameShape(QFrame::NoFrame);
+    answerArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    answerArea->setFocusPolicy(Qt::NoFocus);
+    answerArea->setMinimumHeight(answerLabel_->minimumHeight());
+    outcome->addWidget(answerArea, 1);
     left->addLayout(outcome);
     columns->addLayout(buildSideColumn());
 
@@ -836,6 +860,9 @@ void GraphWindow::checkAnswer()
 void GraphWindow::showText(const std::vector<CalibrationText::Phrase>& lines)
 {
     answerLabel_->setText(shownText(lines));
+    if (QWidget* area = answerLabel_->parentWidget() ? answerLabel_->parentWidget()->parentWidget()
+                                                     : nullptr)
+        area->updateGeometry();
     // Orca reads a dialog's labels again when it is back from a message box.
     answerLabel_->setAccessibleName(spokenText(lines));
 }

@@ -446,8 +446,8 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
     QStringList draws;
     for (std::size_t draw = 0; draw < work->taskDraws.size(); ++draw)
         draws << QString::number(work->taskDraws[draw]) +
-                     (work->lastAttempt(draw) ? QStringLiteral(" (проверялся)") : QString());
-    lines << QStringLiteral("Задание: окно «Задание» выдало D = %1 усл. ед.")
+                     (work->lastAttempt(draw) ? QStringLiteral(" (ответ проверялся)") : QString());
+    lines << QStringLiteral("Задание: окно «Задание» выдало по порядку D, усл. ед.: %1.")
                  .arg(draws.join(QStringLiteral(", ")));
     const CalibrationLine line = work->line;
     for (std::size_t draw = 0; draw < work->taskDraws.size(); ++draw) {
