@@ -718,7 +718,11 @@ void CalibrationTest::unitsAgreeWithTheirNumber_data()
     QTest::newRow("1") << "1" << "условная единица";
     QTest::newRow("21") << "21" << "условная единица";
     QTest::newRow("11") << "11" << "условных единиц";
+    QTest::newRow("2") << "2" << "условные единицы";
     QTest::newRow("3") << "3" << "условные единицы";
+    QTest::newRow("4") << "4" << "условные единицы";
+    QTest::newRow("24") << "24" << "условные единицы";
+    QTest::newRow("14") << "14" << "условных единиц";
     QTest::newRow("12") << "12" << "условных единиц";
     QTest::newRow("5") << "5" << "условных единиц";
     QTest::newRow("0") << "0" << "условных единиц";

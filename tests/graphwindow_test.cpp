@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSlider>
 #include <QTableView>
@@ -853,6 +854,16 @@ void GraphWindowTest::windowFitsTheScreen()
                 QVERIFY2(child->width() >= child->minimumSizeHint().width(),
                          qPrintable(child->objectName()));
         }
+        // The outcome is read whole: all its lines in view, or the area scrolls to them.
+        QLabel* outcome = graph.answerLabel();
+        const auto* area = qobject_cast<QAbstractScrollArea*>(outcome->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QVERIFY2(outcome->height() >= outcome->heightForWidth(outcome->width()) ||
+                     area->verticalScrollBar()->maximum() > 0,
+                 qPrintable(QStringLiteral("%1 of %2")
+                                .arg(outcome->height())
+                                .arg(outcome->heightForWidth(outcome->width()))));
+        QVERIFY(outcome->width() <= area->viewport()->width());
         // Both entries left out are listed whole, the list scrolling if need be.
         QCOMPARE(graph.leftOutList()->count(), 2);
         QCOMPARE(graph.leftOutList()->item(1)->text(),

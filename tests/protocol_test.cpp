@@ -403,6 +403,46 @@ void ProtocolTest::checkAndPointsLeftOutReadBack()
     // A D answered is not said to be unchecked.
     QVERIFY(!text.contains(QStringLiteral("D = 57 ответ в программе не проверялся")));
 
+    // Many tasks answered wrong three times: the answers run on to further
+    // pages, every word of them on the paper, the teacher's mark at the end.
+    for (int i = 0; i < 6; ++i) {
+        work.taskDraws.push_back(57);
+        for (int wrong = 0; wrong < 3; ++wrong) {
+            const auto check = checkAnswer(fit, data.points, 57, 0.25, CalibrationLine::Fitted);
+            work.attempts.push_back({printedAt, work.taskDraws.size() - 1, QStringLiteral("0,25"),
+                                     false, CalibrationText::verdict(*check, ',', wrong == 2)});
+        }
+    }
+    QCOMPARE(printToFile(journal, path, 0, 0, &work, {"Иванова Мария", "ХТ-101"}), QString());
+    const QString long_ =
+        popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    QCOMPARE(long_.count(QStringLiteral("Задание не выполнено: 3 неверных ответа.")), 6);
+    QVERIFY(long_.contains(QStringLiteral("Оценка:")));
+    const QString boxes = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                 "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    const double margin = 15 / 25.4 * 72;
+    int pages = 0;
+    for (const QString& onPage : boxes.split(QStringLiteral("<page ")).mid(1)) {
+        ++pages;
+        // Above the page's number at its foot, every word of the page.
+        double footer = 841.9;
+        for (const QRegularExpressionMatch& match : word.globalMatch(onPage))
+            if (match.captured(5) == QStringLiteral("Страница"))
+                footer = match.captured(2).toDouble();
+        const QRegularExpression pageNumber(QStringLiteral("^(Страница|из|\\d+)$"));
+        for (const QRegularExpressionMatch& match : word.globalMatch(onPage)) {
+            if (std::abs(match.captured(2).toDouble() - footer) < 1 &&
+                match.captured(5).contains(pageNumber))
+                continue;
+            QVERIFY2(match.captured(4).toDouble() <= footer + 0.5 &&
+                         match.captured(4).toDouble() <= 841.9 - margin + 0.5,
+                     qPrintable(match.captured(0)));
+        }
+    }
+    QVERIFY(pages >= 3);
+
     // Never opened: said so, nothing else.
     ui::GraphWork none;
     QCOMPARE(printToFile(journal, path, 0, 0, &none), QString());
