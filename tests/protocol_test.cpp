@@ -144,9 +144,9 @@ void ProtocolTest::pagesHoldEveryEntryOnce()
 void ProtocolTest::graphFollowsTheTable()
 {
     PdfPage pdf;
-    // However short the journal, the graph keeps a height a ruler reads: 14 cm
+    // However short the journal, the graph keeps a height a ruler reads: 12,5 cm
     // with its residual plot, 10 cm of it the graph's own.
-    const double least = 140 / 25.4 * pdf.writer.resolution();
+    const double least = 125 / 25.4 * pdf.writer.resolution();
     for (const int entries : {3, 4}) {
         const ProtocolPages few({measuredJournal(entries), printedAt, ','}, pdf.writer);
         QVERIFY(few.pageCount() <= 2);
@@ -387,11 +387,11 @@ void ProtocolTest::checkAndPointsLeftOutReadBack()
           QStringLiteral("Не учтены: № 5, «0,5»: исключена вручную № 6, «abc»: не число"),
           QStringLiteral("Задание: окно «Задание» выдало по порядку D, усл. ед.: 32, 57 (ответ "
                          "проверялся), 12."),
-          QStringLiteral("Ответы для D = 57: 09:01:00 C = 0,4 моль/л Неверно: ответ отличается "
-                         "от расчёта больше, чем на допуск 0,005 моль/л."),
+          QStringLiteral("Ответы для D = 57: 09:01:00 C = 0,4 моль/л. Неверно: ответ "
+                         "отличается от расчёта больше, чем на допуск 0,005 моль/л."),
           // Point 4's C is taken, but point 3 is the one nearest the task's D: no point hint.
           QStringLiteral("От D на оси показаний проведите горизонталь"),
-          QStringLiteral("09:04:00 C = 0,317 моль/л Верно: ответ отличается от расчёта не "
+          QStringLiteral("09:04:00 C = 0,317 моль/л. Верно: ответ отличается от расчёта не "
                          "больше, чем на допуск 0,005 моль/л."),
           QStringLiteral("Задание выполнено."),
           QStringLiteral("Расчёт: C = 0,3167 ± 0,0019 моль/л"),

@@ -102,9 +102,6 @@ struct Frame {
 const QColor originColour(0, 130, 60);
 const QColor outlierColour(200, 110, 0);
 
-// The share of the area's height the residual plot takes under the graph.
-constexpr double residualShare = 0.27;
-
 // Concentrations start at zero, readings at zero or below; the reading of the
 // task's D widens them while it stays within the photometer's scale.
 std::pair<Axis, Axis> graphAxes(const CalibrationGraph& graph, const CalibrationData& data,
@@ -393,7 +390,7 @@ void drawCalibrationGraph(QPainter& painter, const QRectF& area, const Calibrati
     const bool residuals = fit.hasLine() && area.height() > metrics.height() * 12;
     QRectF graphArea = area;
     if (residuals)
-        graphArea.setBottom(area.bottom() - area.height() * residualShare);
+        graphArea.setBottom(area.bottom() - area.height() * graph.residualShare);
     const auto [cAxis, dAxis] = graphAxes(graph, data, fit);
     const Axis rAxis = residuals ? residualAxis(fit) : Axis{};
     const Frame frame =

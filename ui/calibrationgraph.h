@@ -31,6 +31,8 @@ struct CalibrationGraph {
     std::optional<GraphReading> reading;
     char decimalSeparator = ',';
     bool originLine = false; // D = b0·C drawn too
+    // The share of the height the residual plot takes under the graph.
+    double residualShare = 0.27;
 };
 
 // The graph's title, on screen, in the protocol and as a picture's name.

@@ -41,11 +41,12 @@ const QString conclusion = QStringLiteral("Вывод:");
 constexpr int conclusionLines = 3;
 const QString teacherMark = QStringLiteral("Проверил:");
 const QString mark = QStringLiteral("Оценка:");
-// The graph with its residual plot, whose share leaves the graph itself 10 cm
-// at the least: a teacher reads it with a ruler. On a page of its own it
-// takes the room its figures leave, up to the most.
-constexpr double graphLeastMillimetres = 140.0;
+// The graph with its residual plot under it, whose share leaves the graph
+// itself 10 cm at the least: a teacher reads it with a ruler. On a page of its
+// own it takes the room its figures leave, up to the most.
+constexpr double graphLeastMillimetres = 125.0;
 constexpr double graphMostMillimetres = 165.0;
+constexpr double residualShare = 0.2;
 
 // The figures under the graph stand in two columns, their lines wrapped.
 constexpr int figureFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
@@ -156,8 +157,15 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
                    y + figureHeight(small, right[int(rightOnGraphPage_)], width) <= room)
                 y += figureHeight(small, right[int(rightOnGraphPage_++)], width);
             const double fullRoom = pageHeight - pageHeaderHeight_;
-            std::size_t first = rightOnGraphPage_;
-            y = fullRoom; // a page is begun at the first line
+            const std::size_t first = rightOnGraphPage_;
+            // Every line beside the figures: the conclusion under them, or under
+            // the table, where there is room for it; no page more.
+            const bool besideOnly = first == static_cast<std::size_t>(right.size());
+            conclusionUnderTable_ = besideOnly && room - std::max(leftHeight, y) < closing &&
+                                    pageHeight - used - body.lineSpacing() >= closing;
+            y = besideOnly && (conclusionUnderTable_ || room - std::max(leftHeight, y) >= closing)
+                    ? -fullRoom
+                    : fullRoom; // a page is begun at the first line
             for (std::size_t i = first; i < static_cast<std::size_t>(right.size()); ++i) {
                 const double height = figureHeight(small, right[int(i)], area_.width());
                 if (y + height > fullRoom) {
@@ -168,7 +176,7 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
                 y += height;
             }
             // The conclusion under the last line, or on a page of its own.
-            if (y + closing > fullRoom)
+            if (y >= 0.0 && y + closing > fullRoom)
                 continued_.push_back({static_cast<std::size_t>(right.size()), 0});
         }
     }
@@ -318,7 +326,8 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
     }
     drawCalibrationGraph(
         painter, graphArea,
-        {&data_, &fit_, reading, content_.decimalSeparator, line == CalibrationLine::ThroughOrigin},
+        {&data_, &fit_, reading, content_.decimalSeparator, line == CalibrationLine::ThroughOrigin,
+         residualShare},
         graphFont_);
     top = graphArea.bottom() + body.lineSpacing() * 0.5;
     painter.setFont(graphFont_);
@@ -339,7 +348,7 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
         }
         bottom = std::max(bottom, y);
     }
-    if (continued_.empty())
+    if (continued_.empty() && !conclusionUnderTable_)
         paintConclusion(painter, bottom);
 }
 
@@ -417,16 +426,17 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
     add(figures, CalibrationText::summary(fit_, separator, data_.leftOutByHand.size()));
     add(figures, CalibrationText::warnings(fit_, data_.points, separator));
     const GraphWork* work = content_.work;
-    QStringList lines;
+    // The entries left out under the figures, the task and its answers beside them.
     if (!data_.leftOut.empty()) {
         if (data_.leftOut.size() <= leftOutListed) {
-            lines << QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING);
-            add(lines, CalibrationText::leftOut(data_.leftOut), QStringLiteral("    "));
+            figures << QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING);
+            add(figures, CalibrationText::leftOut(data_.leftOut), QStringLiteral("    "));
         } else {
-            lines << QStringLiteral("Не учтено записей: %1, каждая отмечена в таблице с причиной.")
-                         .arg(data_.leftOut.size());
+            figures << QStringLiteral("Не учтено записей: %1, каждая отмечена в таблице с причиной.")
+                           .arg(data_.leftOut.size());
         }
     }
+    QStringList lines;
     if (!work || !fit_.hasLine())
         return {figures, lines};
     // What the student decided about a point the program doubted.
@@ -458,9 +468,13 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
         for (const GraphWork::Attempt& attempt : work->attempts) {
             if (attempt.draw != draw)
                 continue;
-            lines << QStringLiteral("    %1  C = %2 моль/л")
-                         .arg(attempt.at.toString(QStringLiteral("HH:mm:ss")), attempt.answerText);
-            add(lines, attempt.verdict, QStringLiteral("        "));
+            // The time and the answer before the verdict's first line.
+            for (std::size_t i = 0; i < attempt.verdict.size(); ++i)
+                lines << (i == 0 ? QStringLiteral("    %1  C = %2 моль/л. ")
+                                       .arg(attempt.at.toString(QStringLiteral("HH:mm:ss")),
+                                            attempt.answerText)
+                                 : QStringLiteral("        ")) +
+                             fromStd(attempt.verdict[i].shown);
         }
         if (work->solved(draw))
             lines << QStringLiteral("    Задание выполнено.");
@@ -501,6 +515,8 @@ void ProtocolPages::paintPage(QPainter& painter, int page) const
             top = paintHeading(painter);
         const auto [first, count] = rowsOn(page);
         top = paintTable(painter, top, first, count);
+        if (conclusionUnderTable_ && page == tablePages_ - 1)
+            paintConclusion(painter, top + QFontMetricsF(bodyFont_, painter.device()).lineSpacing());
     }
     const int graphPage = pageCount_ - 1 - static_cast<int>(continued_.size());
     if (graphAreaHeight_ > 0.0 && page == graphPage)

@@ -67,7 +67,7 @@ private:
     double paintContinued(QPainter& painter, double top, int index) const;
     // "Вывод:" with its ruled lines, and the teacher's mark.
     void paintConclusion(QPainter& painter, double top) const;
-    // Under the graph: the figures and warnings; the entries left out and the task.
+    // Under the graph: the figures, warnings and entries left out; the task and its answers.
     std::array<QStringList, 2> figureColumns() const;
     double columnWidth(const QFontMetricsF& metrics) const;
     // The reason a row is left out, or empty.
@@ -94,6 +94,8 @@ private:
     // page by page (first line, count).
     std::size_t rightOnGraphPage_ = 0;
     std::vector<std::pair<std::size_t, std::size_t>> continued_;
+    // The conclusion and the mark under the table, the graph's page being full.
+    bool conclusionUnderTable_ = false;
     int pageCount_ = 1;
 };
 
