@@ -858,12 +858,16 @@ void GraphWindowTest::windowFitsTheScreen()
         QLabel* outcome = graph.answerLabel();
         const auto* area = qobject_cast<QAbstractScrollArea*>(outcome->parentWidget()->parentWidget());
         QVERIFY(area);
+        // Laid out afresh once a scroll bar has come.
+        QTRY_VERIFY2(outcome->width() <= area->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 in %2")
+                                    .arg(outcome->width())
+                                    .arg(area->viewport()->width())));
         QVERIFY2(outcome->height() >= outcome->heightForWidth(outcome->width()) ||
                      area->verticalScrollBar()->maximum() > 0,
                  qPrintable(QStringLiteral("%1 of %2")
                                 .arg(outcome->height())
                                 .arg(outcome->heightForWidth(outcome->width()))));
-        QVERIFY(outcome->width() <= area->viewport()->width());
         // Both entries left out are listed whole, the list scrolling if need be.
         QCOMPARE(graph.leftOutList()->count(), 2);
         QCOMPARE(graph.leftOutList()->item(1)->text(),
