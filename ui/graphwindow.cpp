@@ -539,7 +539,7 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     readingBox_ = box("readingBox", QStringLiteral("Показание задания"));
     // The task window's D, not the student's: what is checked is what was set.
     readingBox_->setReadOnly(true);
-    answerBox_ = box("answerBox", QStringLiteral("Ваш ответ: концентрация, моль на литр"));
+    answerBox_ = box("answerBox", QStringLiteral("Ваш ответ, концентрация в моль на литр"));
     row->addWidget(caption(QStringLiteral("&D ="), "readingCaption", readingBox_));
     row->addWidget(readingBox_);
     row->addSpacing(twipsToPixels(layout::spacing));
