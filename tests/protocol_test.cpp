@@ -33,6 +33,8 @@ private slots:
     void checkAndPointsLeftOutReadBack();
     void graphStaysBelowTheTable_data();
     void graphStaysBelowTheTable();
+    void conclusionComesOnce_data();
+    void conclusionComesOnce();
 };
 
 namespace {
@@ -501,6 +503,84 @@ void ProtocolTest::graphStaysBelowTheTable()
         }
     }
     QCOMPARE(graphWordsSeen, graphWords.size());
+}
+
+void ProtocolTest::conclusionComesOnce_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("tasks"); // each answered wrong twice, then right
+    QTest::addColumn<QString>("where");
+    // Everything under the graph on its page.
+    QTest::newRow("no task") << 6 << 0 << "graph";
+    // The answers fill the graph's page: the conclusion under the table.
+    QTest::newRow("one task answered") << 6 << 1 << "table";
+    // A full first page (-1: as many entries as it holds) and a full graph's
+    // page: a page of its own.
+    QTest::newRow("a full table") << -1 << 1 << "own";
+    // Answers running on past the graph's page: under the last of them.
+    QTest::newRow("many tasks") << 6 << 5 << "last";
+}
+
+void ProtocolTest::conclusionComesOnce()
+{
+    QFETCH(int, entries);
+    QFETCH(int, tasks);
+    QFETCH(QString, where);
+    const ui::StudentName student{"Иванова Мария", "ХТ-101"};
+    if (entries < 0) {
+        PdfPage pdf;
+        entries = static_cast<int>(
+            ProtocolPages({measuredJournal(100), printedAt, ',', nullptr, student}, pdf.writer)
+                .rowsOn(0)
+                .second);
+    }
+    const std::vector<JournalEntry> journal = measuredJournal(entries);
+    const CalibrationData data = calibrationData(journal, ',');
+    const CalibrationFit fit = fitCalibration(data.points);
+    ui::GraphWork work;
+    for (int task = 0; task < tasks; ++task) {
+        work.taskDraws.push_back(57);
+        for (const double answer : {0.25, 0.4, 57 / 180.0}) {
+            const auto check = checkAnswer(fit, data.points, 57, answer, CalibrationLine::Fitted);
+            work.attempts.push_back({printedAt, work.taskDraws.size() - 1, QStringLiteral("0,3"),
+                                     check->right, CalibrationText::verdict(*check, ',', check->right)});
+        }
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("protocol.pdf"));
+    QCOMPARE(printToFile(journal, path, 0, 0, &work, student), QString());
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    REQUIRE_POPPLER(text);
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    int conclusionPage = -1;
+    for (int page = 0; page < pages.size(); ++page) {
+        if (pages[page].contains(QStringLiteral("Вывод:"))) {
+            QCOMPARE(conclusionPage, -1);
+            conclusionPage = page;
+        }
+    }
+    QVERIFY(conclusionPage >= 0);
+    QCOMPARE(text.count(QStringLiteral("Оценка:")), 1);
+    QVERIFY(pages[conclusionPage].contains(QStringLiteral("Проверил:")));
+    int graphPage = -1;
+    for (int page = 0; page < pages.size(); ++page)
+        if (pages[page].contains(QStringLiteral("Отклонение D от прямой")))
+            graphPage = page;
+    if (where == QStringLiteral("graph")) {
+        QCOMPARE(conclusionPage, graphPage);
+    } else if (where == QStringLiteral("table")) {
+        QVERIFY2(conclusionPage < graphPage, qPrintable(QString::number(pages.size())));
+        QVERIFY(pages[conclusionPage].contains(QStringLiteral("Не учтена")));
+        QCOMPARE(pages.size(), graphPage + 1);
+    } else if (where == QStringLiteral("own")) {
+        QCOMPARE(conclusionPage, graphPage + 1);
+        QVERIFY(!pages[conclusionPage].contains(QStringLiteral("Задание")));
+    } else {
+        QVERIFY(conclusionPage > graphPage + 1);
+        QCOMPARE(conclusionPage, pages.size() - 1);
+    }
 }
 
 QTEST_MAIN(ProtocolTest)

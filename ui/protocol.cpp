@@ -150,34 +150,34 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
         } else {
             // The task's answers run on past the graph's page, in the page's width.
             graphAreaHeight_ = least;
-            double room = pageRoom - least - body.lineSpacing() * 0.5;
+            const double room = pageRoom - least - body.lineSpacing() * 0.5;
             double y = 0.0;
             rightOnGraphPage_ = 0;
             while (rightOnGraphPage_ < static_cast<std::size_t>(right.size()) &&
                    y + figureHeight(small, right[int(rightOnGraphPage_)], width) <= room)
                 y += figureHeight(small, right[int(rightOnGraphPage_++)], width);
-            const double fullRoom = pageHeight - pageHeaderHeight_;
-            const std::size_t first = rightOnGraphPage_;
-            // Every line beside the figures: the conclusion under them, or under
-            // the table, where there is room for it; no page more.
-            const bool besideOnly = first == static_cast<std::size_t>(right.size());
-            conclusionUnderTable_ = besideOnly && room - std::max(leftHeight, y) < closing &&
-                                    pageHeight - used - body.lineSpacing() >= closing;
-            y = besideOnly && (conclusionUnderTable_ || room - std::max(leftHeight, y) >= closing)
-                    ? -fullRoom
-                    : fullRoom; // a page is begun at the first line
-            for (std::size_t i = first; i < static_cast<std::size_t>(right.size()); ++i) {
-                const double height = figureHeight(small, right[int(i)], area_.width());
-                if (y + height > fullRoom) {
-                    continued_.push_back({i, 0});
-                    y = 0.0;
+            const auto lines = static_cast<std::size_t>(right.size());
+            const bool allBeside = rightOnGraphPage_ == lines;
+            if (allBeside && room - std::max(leftHeight, y) >= closing) {
+                // The conclusion under them on the graph's page.
+            } else if (allBeside && pageHeight - used - body.lineSpacing() >= closing) {
+                conclusionUnderTable_ = true;
+            } else {
+                // Page after page, the conclusion under the last line or on a page of its own.
+                const double fullRoom = pageHeight - pageHeaderHeight_;
+                double onPage = 0.0;
+                for (std::size_t i = rightOnGraphPage_; i < lines; ++i) {
+                    const double height = figureHeight(small, right[int(i)], area_.width());
+                    if (continued_.empty() || onPage + height > fullRoom) {
+                        continued_.push_back({i, 0});
+                        onPage = 0.0;
+                    }
+                    ++continued_.back().second;
+                    onPage += height;
                 }
-                ++continued_.back().second;
-                y += height;
+                if (continued_.empty() || onPage + closing > fullRoom)
+                    continued_.push_back({lines, 0});
             }
-            // The conclusion under the last line, or on a page of its own.
-            if (y >= 0.0 && y + closing > fullRoom)
-                continued_.push_back({static_cast<std::size_t>(right.size()), 0});
         }
     }
     pageCount_ = tablePages_ + (graphOwnPage_ ? 1 : 0) + static_cast<int>(continued_.size());
