@@ -53,6 +53,7 @@ private slots:
     void answerThatIsNoConcentrationIsRefused_data();
     void answerThatIsNoConcentrationIsRefused();
     void outlierIsDecidedBeforeTheVerdict();
+    void looseFitIsDecidedBeforeTheVerdict();
     void everyPointLeftOutIsSaid();
     void failedSaveTakesTheEarlierNoteAway();
     void worksOnWhatItWasOpenedWith();
@@ -655,6 +656,33 @@ void GraphWindowTest::outlierIsDecidedBeforeTheVerdict()
         QCOMPARE(window_->graphWork().attempts.size(), std::size_t{1});
     });
     QCOMPARE(window_->graphWork().keptOnPurpose, std::set<long long>{5});
+}
+
+void GraphWindowTest::looseFitIsDecidedBeforeTheVerdict()
+{
+    // Scattered readings, r² = 0,971, and none of them 3 s off the line of the others.
+    const std::pair<const char*, int> readings[] = {
+        {"0,1", 14}, {"0,2", 40}, {"0,3", 50}, {"0,4", 78}, {"0,5", 86}};
+    for (const auto& [c, d] : readings)
+        measure(QString::fromLatin1(c), d);
+    taskDrew({57});
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(std::ranges::none_of(graph.fit().possibleOutliers, [](bool b) { return b; }));
+        answer(graph, QStringLiteral("0,3"));
+        QVERIFY2(graph.answerLabel()->text().startsWith(
+                     QStringLiteral("Точки заметно отходят от прямой (r² меньше 0,99)")),
+                 qPrintable(graph.answerLabel()->text()));
+        QVERIFY(window_->graphWork().attempts.empty());
+        QTableView* table = graph.pointsTable();
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(2, 0));
+        QTest::keyClick(table, Qt::Key_Space, Qt::ShiftModifier);
+        QVERIFY(announced(&graph).startsWith(QStringLiteral("Точки оставлены как есть нарочно")));
+        answer(graph, QStringLiteral("0,3"));
+        QCOMPARE(window_->graphWork().attempts.size(), std::size_t{1});
+        QVERIFY(graph.answerLabel()->text().startsWith(QStringLiteral("Верно")));
+    });
+    QVERIFY(window_->graphWork().looseFitKept == window_->graphWork().leftOutByHand);
 }
 
 void GraphWindowTest::everyPointLeftOutIsSaid()

@@ -33,6 +33,7 @@ private slots:
     void checkAndPointsLeftOutReadBack();
     void graphStaysBelowTheTable_data();
     void graphStaysBelowTheTable();
+    void decisionsAreRecorded();
     void conclusionComesOnce_data();
     void conclusionComesOnce();
 };
@@ -503,6 +504,36 @@ void ProtocolTest::graphStaysBelowTheTable()
         }
     }
     QCOMPARE(graphWordsSeen, graphWords.size());
+}
+
+void ProtocolTest::decisionsAreRecorded()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("protocol.pdf"));
+    const auto printed = [&](const std::vector<JournalEntry>& journal, const ui::GraphWork& work) {
+        [&] { QCOMPARE(printToFile(journal, path, 0, 0, &work), QString()); }();
+        return popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    };
+    // Point 5 of the exact journal is 20 off the others' line: kept on purpose.
+    ui::GraphWork kept;
+    kept.keptOnPurpose = {5};
+    const QString outlier = printed(exactJournal(), kept);
+    REQUIRE_POPPLER(outlier);
+    QVERIFY2(outlier.contains(
+                 QStringLiteral("Точка № 5 похожа на промах, но оставлена студентом нарочно.")),
+             qPrintable(outlier));
+    // Scattered readings kept as they are, and then one left out: no longer the set kept.
+    const std::vector<JournalEntry> scattered{
+        {1, "0,1", "14"}, {2, "0,2", "40"}, {3, "0,3", "50"}, {4, "0,4", "78"}, {5, "0,5", "86"}};
+    ui::GraphWork loose;
+    loose.looseFitKept = std::set<long long>{};
+    const QString keptLoose = printed(scattered, loose);
+    QVERIFY2(keptLoose.contains(QStringLiteral(
+                 "Точки оставлены студентом как есть нарочно, хотя r² меньше 0,99.")),
+             qPrintable(keptLoose));
+    loose.leftOutByHand = {3};
+    QVERIFY(!printed(scattered, loose).contains(QStringLiteral("как есть нарочно")));
+    QVERIFY(!printed(scattered, {}).contains(QStringLiteral("нарочно")));
 }
 
 void ProtocolTest::conclusionComesOnce_data()
