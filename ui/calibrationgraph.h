@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <optional>
-#include <set>
 
 class QFont;
 class QPainter;
@@ -32,6 +31,8 @@ struct CalibrationGraph {
     std::optional<GraphReading> reading;
     char decimalSeparator = ',';
     bool originLine = false; // D = b0·C drawn too
+    // The share of the height the residual plot takes under the graph.
+    double residualShare = 0.27;
 };
 
 // The graph's title, on screen, in the protocol and as a picture's name.
@@ -39,27 +40,6 @@ inline QString graphTitle()
 {
     return QStringLiteral("Градуировочный график");
 }
-
-// What the student did with the graph, kept by the main window for the rest
-// of the run: for the next opening and for the protocol.
-struct GraphWork {
-    std::optional<int> taskReading;    // the last D the task window drew
-    std::set<long long> leftOutByHand; // entry numbers
-    CalibrationLine line = CalibrationLine::Fitted;
-    struct Check {
-        double reading = 0.0; // the task's D
-        double answer = 0.0;  // the student's C
-        QString answerText;   // as typed
-    };
-    std::optional<Check> check; // the last answer checked
-
-    // A new journal: the points chosen and the check no longer apply.
-    void journalCleared()
-    {
-        leftOutByHand.clear();
-        check.reset();
-    }
-};
 
 // Draws the graph filling area, on a white ground, its text in font.
 void drawCalibrationGraph(QPainter& painter, const QRectF& area, const CalibrationGraph& graph,
