@@ -151,7 +151,9 @@ void findUncertainties(CalibrationFit& fit, const CentredSums& sums, double sse,
 void markOutliers(std::span<const CalibrationPoint> points, CalibrationFit& fit, double sse)
 {
     fit.possibleOutliers.assign(points.size(), false);
-    if (points.size() < 4)
+    fit.distancesWithout.assign(points.size(), 0.0);
+    fit.deviationsWithout.assign(points.size(), 0.0);
+    if (points.size() < OUTLIER_LEAST_POINTS)
         return;
     const auto n = static_cast<double>(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -162,8 +164,10 @@ void markOutliers(std::span<const CalibrationPoint> points, CalibrationFit& fit,
         const double e = fit.residuals[i];
         const double without = std::max(std::sqrt(std::max(0.0, sse - e * e / kept) / (n - 3.0)),
                                         READING_RESOLUTION_DEVIATION);
-        fit.possibleOutliers[i] =
-            std::abs(e / kept) > std::max(3.0 * without, OUTLIER_LEAST_DISTANCE);
+        const double distance = std::abs(e / kept);
+        fit.distancesWithout[i] = distance;
+        fit.deviationsWithout[i] = without;
+        fit.possibleOutliers[i] = distance > std::max(3.0 * without, OUTLIER_LEAST_DISTANCE);
     }
 }
 
@@ -258,7 +262,9 @@ std::optional<AnswerCheck> checkAnswer(const CalibrationFit& fit,
     // Two points tell no spread: the reading's resolution stands in for it.
     const double u = expected->uncertainty.value_or(inverseUncertainty(
         fit, reading, expected->concentration, line, READING_RESOLUTION_DEVIATION));
-    check.tolerance = 2.0 * u;
+    check.twiceUncertainty = 2.0 * u;
+    check.toleranceOfTheGraph = !(check.twiceUncertainty > GRAPH_READING_TOLERANCE);
+    check.tolerance = std::max(check.twiceUncertainty, GRAPH_READING_TOLERANCE);
     check.difference = answer - expected->concentration;
     check.right = std::abs(check.difference) <= check.tolerance;
     if (check.right)
@@ -270,25 +276,31 @@ std::optional<AnswerCheck> checkAnswer(const CalibrationFit& fit,
     const auto near = [](double value, double target, double within) {
         return std::abs(value - target) <= within;
     };
+    // A C near 0 is known too roughly for an answer's ratio to it to tell anything.
+    const bool ratioTells = std::abs(c) >= RATIO_HINT_LEAST_TOLERANCES * check.tolerance;
+    const auto nearRatio = [&](double factor) {
+        const double ratio = answer / (c * factor);
+        return ratio > 0.9 && ratio < 1.1;
+    };
     const CalibrationLine other =
         line == CalibrationLine::Fitted ? CalibrationLine::ThroughOrigin : CalibrationLine::Fitted;
     const std::optional<ConcentrationReading> fromOther = readConcentration(fit, reading, other);
-    if (reading != 0.0 && near(answer, reading, 0.5))
+    // The measured point whose D is nearest the task's: the one a student
+    // looking for a point in place of the line would take.
+    const auto nearest = std::ranges::min_element(points, {}, [&](const CalibrationPoint& p) {
+        return std::abs(p.reading - reading);
+    });
+    if (ratioTells && reading != 0.0 && near(answer, reading, 0.5))
         check.hint = AnswerHint::ReadingItself;
-    else if (reading != 0.0 && near(answer, reading * slope, std::abs(reading * slope) * 0.02))
+    else if (ratioTells && near(answer, reading * slope, std::abs(reading * slope) * 0.02))
         check.hint = AnswerHint::Multiplied;
-    else if (c != 0.0 && answer != 0.0 &&
-             std::ranges::any_of(std::array{10.0, 100.0, 1000.0}, [&](double factor) {
-                 return near(answer, c * factor, check.tolerance * factor) ||
-                        near(answer, c / factor, check.tolerance / factor);
+    else if (ratioTells && std::ranges::any_of(std::array{10.0, 100.0, 1000.0}, [&](double f) {
+                 return nearRatio(f) || nearRatio(1.0 / f);
              }))
         check.hint = AnswerHint::PowerOfTen;
-    else if (const auto point = std::ranges::find_if(
-                 points,
-                 [&](const CalibrationPoint& p) { return near(answer, p.concentration, 5e-4); });
-             point != points.end()) {
+    else if (nearest != points.end() && near(answer, nearest->concentration, 5e-4)) {
         check.hint = AnswerHint::PointInstead;
-        check.pointNumber = point->number;
+        check.pointNumber = nearest->number;
     } else if (fromOther && near(answer, fromOther->concentration, check.tolerance))
         check.hint = AnswerHint::OtherLine;
     return check;
@@ -301,6 +313,8 @@ namespace {
 // Without an uncertainty to round to, D (whole units) gets one decimal and C three.
 constexpr int readingDecimals = 1;
 constexpr int concentrationDecimals = 3;
+// The most decimals a point's C is shown with.
+constexpr int pointConcentrationDecimals = 4;
 
 // The decimal place that shows an uncertainty with two significant figures:
 // negative for 100 and more (245 is shown as 250).
@@ -315,7 +329,7 @@ int decimalsFor(std::optional<double> uncertainty, int otherwise)
     return std::clamp(decimals, -300, 15);
 }
 
-// "−0,2": the minus sign of typeset text, which a speech synthesiser also reads as "минус".
+// "−0,2": the minus sign of typeset text.
 std::string signedText(const std::string& text)
 {
     return text.starts_with('-') ? "−" + text.substr(1) : text;
@@ -340,15 +354,46 @@ std::string uncertaintyText(double uncertainty, int decimals, char separator)
     return NumberText::formatFixed(std::round(uncertainty / place) * place, 0, separator);
 }
 
-// "180,0 ± 1,3", or "180,0" without an uncertainty.
-std::string withUncertainty(double value, std::optional<double> uncertainty, int otherwise,
-                            char separator)
+// Joins parts said the same way on screen and by a voice, and parts said
+// apart.
+Phrase same(const std::string& text)
+{
+    return {text, text};
+}
+Phrase number(const std::string& figure)
+{
+    return {figure, spokenNumber(figure)};
+}
+
+const Phrase perMolar{" на моль/л", " на моль на литр"};
+const Phrase molar{" моль/л", " моль на литр"};
+
+// "180,0 ± 1,3", or "180,0" without an uncertainty; and the figure the
+// unit's form follows.
+std::pair<Phrase, std::string> withUncertainty(double value, std::optional<double> uncertainty,
+                                               int otherwise, char separator)
 {
     const int decimals = decimalsFor(uncertainty, otherwise);
-    std::string text = figure(value, decimals, separator);
-    if (uncertainty)
-        text += " ± " + uncertaintyText(*uncertainty, decimals, separator);
-    return text;
+    const std::string text = figure(value, decimals, separator);
+    Phrase phrase = number(text);
+    if (!uncertainty)
+        return {phrase, text};
+    const std::string error = uncertaintyText(*uncertainty, decimals, separator);
+    return {phrase + Phrase{" ± ", " плюс минус "} + number(error), error};
+}
+
+// " усл. ед." after a figure, its words agreeing with it.
+Phrase units(const std::string& figure)
+{
+    return Phrase{" усл. ед.", " " + unitsAfter(figure)};
+}
+
+// A spoken sentence: a capital first letter and a full stop at its end.
+Phrase sentence(Phrase phrase)
+{
+    if (!phrase.spoken.empty() && !phrase.spoken.ends_with('.'))
+        phrase.spoken += '.';
+    return phrase;
 }
 
 // The first `characters` characters of UTF-8 text, and "…" if there were more:
@@ -369,17 +414,75 @@ constexpr std::size_t quotedCharacters = 24;
 // The warnings name at most this many possible outliers; the table marks them all.
 constexpr std::size_t outliersNamed = 10;
 
-std::string numbers(const std::vector<long long>& list)
+// "точка", "точки", "точек" after a count.
+std::string counted(long long count, const char* one, const char* few, const char* many)
 {
-    std::string text;
-    for (const long long number : list)
-        text += (text.empty() ? "" : ", ") + NumberText::formatInteger(number);
-    return text;
+    const long long tens = count % 100;
+    const long long last = count % 10;
+    if (tens >= 11 && tens <= 14)
+        return many;
+    if (last == 1)
+        return one;
+    if (last >= 2 && last <= 4)
+        return few;
+    return many;
 }
 
 } // namespace
 
-std::string equation(const CalibrationFit& fit, char separator)
+Phrase operator+(Phrase a, const Phrase& b)
+{
+    a.shown += b.shown;
+    a.spoken += b.spoken;
+    return a;
+}
+
+std::vector<std::string> shown(const std::vector<Phrase>& phrases)
+{
+    std::vector<std::string> lines;
+    lines.reserve(phrases.size());
+    for (const Phrase& phrase : phrases)
+        lines.push_back(phrase.shown);
+    return lines;
+}
+
+std::string spoken(const std::vector<Phrase>& phrases)
+{
+    std::string text;
+    for (const Phrase& phrase : phrases) {
+        if (phrase.spoken.empty())
+            continue;
+        text += (text.empty() ? "" : " ") + phrase.spoken;
+    }
+    return text;
+}
+
+std::string spokenNumber(const std::string& figure)
+{
+    if (figure.starts_with("−"))
+        return "минус " + figure.substr(std::string("−").size());
+    if (figure.starts_with('-'))
+        return "минус " + figure.substr(1);
+    return figure;
+}
+
+std::string unitsAfter(const std::string& number)
+{
+    // A fraction: "2,5 условной единицы".
+    if (number.find_first_of(".,") != std::string::npos)
+        return "условной единицы";
+    const std::size_t last = number.find_last_of("0123456789");
+    if (last == std::string::npos)
+        return "условных единиц";
+    const std::size_t first = last > 0 ? last - 1 : last;
+    long long tail = 0;
+    for (std::size_t i = first; i <= last; ++i)
+        if (std::isdigit(static_cast<unsigned char>(number[i])))
+            tail = tail * 10 + (number[i] - '0');
+    return counted(tail, "условная единица", "условные единицы", "условных единиц");
+}
+
+Phrase equation(const CalibrationFit& fit, char separator)
 {
     if (!fit.hasLine())
         return {};
@@ -388,11 +491,14 @@ std::string equation(const CalibrationFit& fit, char separator)
     // Signed as written: an intercept that rounds to zero is left out.
     const std::string intercept =
         figure(fit.intercept, decimalsFor(fit.interceptError, readingDecimals), separator);
-    std::string text = "D = " + slope + "·C";
-    if (intercept != "0")
-        text += intercept.starts_with("−") ? " − " + intercept.substr(std::string("−").size())
-                                           : " + " + intercept;
-    return text;
+    Phrase text = Phrase{"D = ", "Показание равно "} + number(slope) +
+                  Phrase{"·C", " умножить на концентрацию"};
+    if (intercept != "0") {
+        const bool negative = intercept.starts_with("−");
+        text = text + Phrase{negative ? " − " : " + ", negative ? " минус " : " плюс "} +
+               same(negative ? intercept.substr(std::string("−").size()) : intercept);
+    }
+    return sentence(text);
 }
 
 std::string rSquared(const CalibrationFit& fit, char separator)
@@ -401,189 +507,310 @@ std::string rSquared(const CalibrationFit& fit, char separator)
                         : std::string();
 }
 
-std::vector<std::string> summary(const CalibrationFit& fit, char separator)
+std::vector<Phrase> summary(const CalibrationFit& fit, char separator, std::size_t leftOutByHand)
 {
-    std::vector<std::string> lines = figures(fit, separator);
-    if (const std::string line = equation(fit, separator); !line.empty())
+    std::vector<Phrase> lines = figures(fit, separator, leftOutByHand);
+    if (const Phrase line = equation(fit, separator); !line.shown.empty())
         lines.insert(lines.begin(), line);
     return lines;
 }
 
-std::vector<std::string> figures(const CalibrationFit& fit, char separator)
+std::vector<Phrase> figures(const CalibrationFit& fit, char separator, std::size_t leftOutByHand)
 {
     switch (fit.status) {
     case FitStatus::NoPoints:
-        return {
-            "Нет ни одной точки: в записях нет концентрации, которую можно прочесть как число."};
+        if (leftOutByHand > 0)
+            return {{"Все точки исключены вручную: чтобы провести прямую, верните хотя бы две "
+                     "(пробел в таблице точек).",
+                     "Все точки исключены вручную. Чтобы провести прямую, верните хотя бы две, "
+                     "пробелом в таблице точек."}};
+        return {{"Нет ни одной точки: в записях нет концентрации, которую можно прочесть как число.",
+                 "Нет ни одной точки, в записях нет концентрации, которую можно прочесть как "
+                 "число."}};
     case FitStatus::OneConcentration:
         return {fit.pointCount == 1
-                    ? "Одна точка: чтобы провести прямую, нужны опыты хотя бы при двух разных "
-                      "концентрациях."
-                    : "Все точки при одной концентрации: чтобы провести прямую, нужны опыты хотя "
-                      "бы при двух разных концентрациях."};
+                    ? Phrase{"Одна точка: чтобы провести прямую, нужны опыты хотя бы при двух "
+                             "разных концентрациях.",
+                             "Одна точка. Чтобы провести прямую, нужны опыты хотя бы при двух "
+                             "разных концентрациях."}
+                    : Phrase{"Все точки при одной концентрации: чтобы провести прямую, нужны "
+                             "опыты хотя бы при двух разных концентрациях.",
+                             "Все точки при одной концентрации. Чтобы провести прямую, нужны "
+                             "опыты хотя бы при двух разных концентрациях."}};
     case FitStatus::OutOfReach:
-        return {"Прямую не рассчитать: числа в записях слишком велики или слишком малы."};
+        return {{"Прямую не рассчитать: числа в записях слишком велики или слишком малы.",
+                 "Прямую не рассчитать, числа в записях слишком велики или слишком малы."}};
     case FitStatus::LineOnly:
     case FitStatus::Complete:
         break;
     }
-    std::vector<std::string> lines;
-    lines.push_back(
-        "Наклон b = " + withUncertainty(fit.slope, fit.slopeError, readingDecimals, separator) +
-        " усл. ед. на моль/л");
-    lines.push_back("Отрезок a = " +
-                    withUncertainty(fit.intercept, fit.interceptError, readingDecimals, separator) +
-                    " усл. ед.");
+    std::vector<Phrase> lines;
+    {
+        const auto [slope, last] =
+            withUncertainty(fit.slope, fit.slopeError, readingDecimals, separator);
+        lines.push_back(sentence(Phrase{"Наклон b = ", "Наклон "} + slope +
+                                 Phrase{" усл. ед.", " " + unitsAfter(last)} + perMolar));
+    }
+    {
+        const auto [intercept, last] =
+            withUncertainty(fit.intercept, fit.interceptError, readingDecimals, separator);
+        lines.push_back(sentence(Phrase{"Отрезок a = ", "Отрезок "} + intercept + units(last)));
+    }
     if (fit.rSquared)
-        lines.push_back(rSquared(fit, separator));
+        lines.push_back(sentence(
+            Phrase{"r² = ", "Коэффициент детерминации "} +
+            same(NumberText::formatFixed(*fit.rSquared, 4, separator))));
     else if (fit.status == FitStatus::Complete)
-        lines.push_back("r² не определён: все D одинаковы.");
-    if (fit.residualDeviation)
-        lines.push_back(
-            "s = " +
-            figure(*fit.residualDeviation, decimalsFor(fit.uncertaintyDeviation, 1), separator) +
-            " усл. ед. (разброс точек около прямой)");
-    if (fit.deviationAtResolution)
-        lines.push_back("Точки лежат на прямой точнее цены деления; погрешность оценена по цене "
-                        "деления 1 усл. ед.");
-    lines.push_back("Точек: " + NumberText::formatInteger(static_cast<long long>(fit.pointCount)));
+        lines.push_back({"r² не определён: все D одинаковы.",
+                         "Коэффициент детерминации не определён, все показания одинаковы."});
+    const int deviationDecimals = decimalsFor(fit.uncertaintyDeviation, 1);
+    if (fit.residualDeviation) {
+        const std::string s = figure(*fit.residualDeviation, deviationDecimals, separator);
+        lines.push_back(sentence(Phrase{"s = ", "Разброс точек около прямой "} + same(s) +
+                                 units(s) + Phrase{" (разброс точек около прямой)", ""}));
+    }
+    if (fit.deviationAtResolution && fit.uncertaintyDeviation) {
+        const std::string used = figure(*fit.uncertaintyDeviation, deviationDecimals, separator);
+        lines.push_back(Phrase{"Точки лежат на прямой точнее цены деления; погрешности оценены по "
+                               "цене деления 1 усл. ед., как при s = ",
+                               "Точки лежат на прямой точнее цены деления. Погрешности оценены по "
+                               "цене деления в одну условную единицу, как при разбросе "} +
+                        same(used) + units(used) + Phrase{"", "."});
+    }
+    const auto count = static_cast<long long>(fit.pointCount);
+    lines.push_back({"Точек: " + NumberText::formatInteger(count),
+                     "По " + NumberText::formatInteger(count) + " " +
+                         counted(count, "точке", "точкам", "точкам") + "."});
     if (fit.status == FitStatus::LineOnly)
-        lines.push_back("Погрешности не оцениваются: для них нужно не меньше трёх точек.");
+        lines.push_back({"Погрешности не оцениваются: для них нужно не меньше трёх точек.",
+                         "Погрешности не оцениваются, для них нужно не меньше трёх точек."});
     if (fit.proportionalSlope) {
-        lines.push_back("Через начало координат, D = b₀·C:");
-        lines.push_back("b₀ = " +
-                        withUncertainty(*fit.proportionalSlope, fit.proportionalSlopeError,
-                                        readingDecimals, separator) +
-                        " усл. ед. на моль/л");
+        lines.push_back({"Через начало координат, D = b₀·C:", "Прямая через начало координат."});
+        const auto [slope, last] = withUncertainty(*fit.proportionalSlope,
+                                                   fit.proportionalSlopeError, readingDecimals,
+                                                   separator);
+        lines.push_back(sentence(Phrase{"b₀ = ", "Её наклон "} + slope +
+                                 Phrase{" усл. ед.", " " + unitsAfter(last)} + perMolar));
     }
     return lines;
 }
 
-std::vector<std::string> warnings(const CalibrationFit& fit,
-                                  std::span<const CalibrationPoint> points, char separator)
+std::vector<Phrase> warnings(const CalibrationFit& fit, std::span<const CalibrationPoint> points,
+                             char separator)
 {
-    std::vector<std::string> lines;
+    std::vector<Phrase> lines;
     if (fit.status != FitStatus::Complete)
         return lines;
-    constexpr double looseFit = 0.99;
+    constexpr double looseFit = LOOSE_FIT;
     constexpr double wideSpread = 3.0; // units
-    if (fit.rSquared && *fit.rSquared < looseFit)
-        lines.push_back("Внимание: r² меньше " + NumberText::formatDecimal(looseFit, separator) +
-                        ", точки заметно отходят от прямой.");
-    if (fit.residualDeviation && *fit.residualDeviation > wideSpread)
-        lines.push_back("Внимание: разброс s больше " +
-                        NumberText::formatDecimal(wideSpread, separator) +
-                        " усл. ед., проверьте отсчёты.");
-    std::vector<long long> outliers;
+    if (fit.rSquared && *fit.rSquared < looseFit) {
+        const std::string limit = NumberText::formatDecimal(looseFit, separator);
+        lines.push_back({"Внимание: r² меньше " + limit + ", точки заметно отходят от прямой.",
+                         "Внимание, коэффициент детерминации меньше " + limit +
+                             ", точки заметно отходят от прямой."});
+    }
+    if (fit.residualDeviation && *fit.residualDeviation > wideSpread) {
+        const std::string limit = NumberText::formatDecimal(wideSpread, separator);
+        lines.push_back({"Внимание: разброс s больше " + limit + " усл. ед., проверьте отсчёты.",
+                         "Внимание, разброс больше " + limit + " " + unitsAfter(limit) +
+                             ", проверьте отсчёты."});
+    }
     std::size_t count = 0;
     for (std::size_t i = 0; i < fit.possibleOutliers.size() && i < points.size(); ++i) {
-        if (!fit.possibleOutliers[i])
+        if (!fit.possibleOutliers[i] || ++count > outliersNamed)
             continue;
-        if (++count <= outliersNamed)
-            outliers.push_back(points[i].number);
+        const std::string point = NumberText::formatInteger(points[i].number);
+        const std::string distance = uncertaintyText(
+            fit.distancesWithout[i], decimalsFor(fit.distancesWithout[i], 0), separator);
+        const std::string spread = uncertaintyText(
+            fit.deviationsWithout[i], decimalsFor(fit.deviationsWithout[i], 0), separator);
+        lines.push_back(Phrase{"Возможный промах: точка № ", "Возможный промах. Точка номер "} +
+                        same(point + " отходит от прямой, проведённой по остальным точкам, на " +
+                             distance) +
+                        units(distance) +
+                        Phrase{"; разброс остальных точек ", ". Разброс остальных точек "} +
+                        same(spread) + units(spread) +
+                        same(", а отход больше трёх таких разбросов."));
     }
-    if (count == 1)
-        lines.push_back("Возможный выброс: точка № " + numbers(outliers) +
-                        " (дальше 3 s от прямой, проведённой без неё).");
-    else if (count > 1)
-        lines.push_back("Возможные выбросы: точки № " + numbers(outliers) +
-                        (count > outliersNamed ? " и другие, отмеченные в таблице" : "") +
-                        " (дальше 3 s от прямой, проведённой без них).");
+    if (count > outliersNamed)
+        lines.push_back({"И другие возможные промахи, отмеченные в таблице точек.",
+                         "И другие возможные промахи, отмеченные в таблице точек."});
     return lines;
 }
 
-std::string leftOutReason(LeftOutReason reason)
+Phrase leftOutReason(LeftOutReason reason)
 {
     switch (reason) {
     case LeftOutReason::NotANumber:
-        return "не число";
+        return same("не число");
     case LeftOutReason::Negative:
-        return "меньше 0: прибор такие не измеряет";
-    case LeftOutReason::TooHigh:
-        return NumberText::formatInteger(static_cast<long long>(LIMIT_CONCENTRATION)) +
-               " моль/л и больше: прибор такие не измеряет";
+        return {"меньше 0: прибор такие не измеряет", "меньше 0, прибор такие не измеряет"};
+    case LeftOutReason::TooHigh: {
+        const std::string limit =
+            NumberText::formatInteger(static_cast<long long>(LIMIT_CONCENTRATION));
+        return Phrase{limit, limit} + molar +
+               Phrase{" и больше: прибор такие не измеряет", " и больше, прибор такие не измеряет"};
+    }
     case LeftOutReason::NoReading:
-        return "показание не число";
+        return same("показание не число");
     case LeftOutReason::ByHand:
-        return "исключена вручную";
+        return same("исключена вручную");
     }
     return {};
 }
 
-std::vector<std::string> leftOut(std::span<const LeftOutEntry> entries)
+std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries)
 {
-    std::vector<std::string> lines;
+    std::vector<Phrase> lines;
     lines.reserve(entries.size());
-    for (const LeftOutEntry& entry : entries)
-        lines.push_back("№ " + NumberText::formatInteger(entry.number) + ", «" +
-                        shortened(entry.concentration, quotedCharacters) +
-                        "»: " + leftOutReason(entry.reason));
+    for (const LeftOutEntry& entry : entries) {
+        const std::string number = NumberText::formatInteger(entry.number);
+        const std::string quoted = shortened(entry.concentration, quotedCharacters);
+        lines.push_back(sentence(Phrase{"№ " + number + ", «" + quoted + "»: ",
+                                        "Запись " + number + ", концентрация " + spokenNumber(quoted) + ", "} +
+                                 leftOutReason(entry.reason)));
+    }
     return lines;
 }
 
-std::vector<std::string> reading(const CalibrationFit& fit, double value, char separator,
-                                 CalibrationLine line)
+std::vector<Phrase> reading(const CalibrationFit& fit, double value, char separator,
+                            CalibrationLine line)
 {
     const std::optional<ConcentrationReading> result = readConcentration(fit, value, line);
     if (!result) {
         if (!fit.hasLine())
-            return {"Без прямой концентрацию по графику не найти."};
+            return {same("Без прямой концентрацию по графику не найти.")};
         if ((line == CalibrationLine::Fitted ? fit.slope : fit.proportionalSlope.value_or(0.0)) ==
             0.0)
-            return {"Прямая горизонтальна: D не зависит от C, концентрацию по графику не найти."};
-        return {"Для такого D концентрацию не рассчитать: число слишком велико."};
+            return {{"Прямая горизонтальна: D не зависит от C, концентрацию по графику не найти.",
+                     "Прямая горизонтальна, показание не зависит от концентрации, концентрацию по "
+                     "графику не найти."}};
+        return {{"Для такого D концентрацию не рассчитать: число слишком велико.",
+                 "Для такого показания концентрацию не рассчитать, число слишком велико."}};
     }
-    std::vector<std::string> lines{"C = " +
-                                   withUncertainty(result->concentration, result->uncertainty,
-                                                   concentrationDecimals, separator) +
-                                   " моль/л"};
+    std::vector<Phrase> lines{
+        sentence(Phrase{"C = ", "Концентрация "} +
+                 withUncertainty(result->concentration, result->uncertainty,
+                                 concentrationDecimals, separator)
+                     .first +
+                 molar)};
     if (line == CalibrationLine::ThroughOrigin)
-        lines.push_back("Отсчёт по прямой через начало координат.");
-    if (result->outsideMeasuredRange)
-        lines.push_back("D вне измеренного диапазона (от " +
-                        NumberText::formatDecimal(fit.lowestReading, separator) + " до " +
-                        NumberText::formatDecimal(fit.highestReading, separator) +
-                        "): прямая продолжена за точки, ответ ненадёжен.");
+        lines.push_back(same("Отсчёт по прямой через начало координат."));
+    if (result->outsideMeasuredRange) {
+        const std::string low = NumberText::formatDecimal(fit.lowestReading, separator);
+        const std::string high = NumberText::formatDecimal(fit.highestReading, separator);
+        lines.push_back({"D вне измеренного диапазона (от " + low + " до " + high +
+                             "): прямая продолжена за точки, ответ ненадёжен.",
+                         "Показание задания вне измеренного диапазона, от " + spokenNumber(low) +
+                             " до " + spokenNumber(high) +
+                             ", прямая продолжена за точки, ответ ненадёжен."});
+    }
     return lines;
 }
 
-std::vector<std::string> verdict(const AnswerCheck& check, char separator)
+namespace {
+
+int toleranceDecimals(const AnswerCheck& check)
 {
-    const int decimals = decimalsFor(check.tolerance, concentrationDecimals);
-    const std::string tolerance = "2u = " + uncertaintyText(check.tolerance, decimals, separator);
-    if (check.right)
-        return {"Верно: ответ отличается от расчёта меньше чем на " + tolerance + " моль/л."};
-    std::vector<std::string> lines{"Неверно: ответ дальше от расчёта, чем " + tolerance +
-                                   " моль/л; разница " +
-                                   figure(check.difference, decimals, separator) + " моль/л."};
+    return check.toleranceOfTheGraph ? concentrationDecimals
+                                     : decimalsFor(check.tolerance, concentrationDecimals);
+}
+
+std::string toleranceText(const AnswerCheck& check, char separator)
+{
+    return uncertaintyText(check.tolerance, toleranceDecimals(check), separator);
+}
+
+// The difference to the tolerance's decimal place, with more where the two
+// would read alike: "дальше, чем 0,031; разница 0,031" says nothing.
+std::string differenceText(const AnswerCheck& check, char separator)
+{
+    const std::string tolerance = toleranceText(check, separator);
+    int decimals = toleranceDecimals(check);
+    std::string text = figure(check.difference, decimals, separator);
+    const auto magnitude = [](const std::string& t) {
+        return t.starts_with("−") ? t.substr(std::string("−").size()) : t;
+    };
+    for (int more = 0; more < 3 && magnitude(text) == tolerance; ++more)
+        text = figure(check.difference, ++decimals, separator);
+    return text;
+}
+
+Phrase hint(const AnswerCheck& check)
+{
     switch (check.hint) {
     case AnswerHint::ReadingItself:
-        lines.push_back("Похоже, записано само показание D, а не концентрация.");
-        break;
+        return {"Похоже, записано само показание D, а не концентрация.",
+                "Похоже, записано само показание, а не концентрация."};
     case AnswerHint::Multiplied:
-        lines.push_back("Похоже, D умножено на наклон, а его надо разделить: перепутаны оси.");
-        break;
+        return {"Похоже, D умножено на наклон, а его надо разделить: перепутаны оси.",
+                "Похоже, показание умножено на наклон, а его надо разделить, перепутаны оси."};
     case AnswerHint::PowerOfTen:
-        lines.push_back("Похоже, запятая не на месте или взяты не те единицы: ответ в моль/л.");
-        break;
-    case AnswerHint::PointInstead:
-        lines.push_back("Похоже, взята концентрация точки № " +
-                        NumberText::formatInteger(check.pointNumber) +
-                        ", а ответ читается по прямой.");
-        break;
+        return Phrase{"Похоже, запятая не на месте или взяты не те единицы: ответ в",
+                      "Похоже, запятая не на месте или взяты не те единицы, ответ нужен в"} +
+               molar + same(".");
+    case AnswerHint::PointInstead: {
+        const std::string point = NumberText::formatInteger(check.pointNumber);
+        return {"Похоже, взята концентрация точки № " + point + ", а ответ читается по прямой.",
+                "Похоже, взята концентрация точки номер " + point +
+                    ", а ответ читается по прямой."};
+    }
     case AnswerHint::OtherLine:
-        lines.push_back(check.line == CalibrationLine::Fitted
-                            ? "Ответ сходится с прямой через начало координат, а отсчёт здесь по "
-                              "подобранной прямой."
-                            : "Ответ сходится с подобранной прямой, а отсчёт здесь по прямой через "
-                              "начало координат.");
-        break;
+        return same(check.line == CalibrationLine::Fitted
+                        ? "Ответ сходится с прямой через начало координат, а отсчёт здесь по "
+                          "подобранной прямой."
+                        : "Ответ сходится с подобранной прямой, а отсчёт здесь по прямой через "
+                          "начало координат.");
     case AnswerHint::None:
-        lines.push_back("От D на оси показаний проведите горизонталь до прямой, от точки "
-                        "пересечения опустите перпендикуляр на ось концентраций.");
         break;
     }
+    return {"От D на оси показаний проведите горизонталь до прямой, от точки пересечения "
+            "опустите перпендикуляр на ось концентраций.",
+            "От показания задания на оси показаний проведите горизонталь до прямой, от точки "
+            "пересечения опустите перпендикуляр на ось концентраций."};
+}
+
+} // namespace
+
+std::vector<Phrase> verdict(const AnswerCheck& check, char separator, bool withDifference)
+{
+    const std::string tolerance = toleranceText(check, separator);
+    std::vector<Phrase> lines;
+    if (check.right)
+        lines.push_back(Phrase{"Верно: ответ отличается от расчёта не больше, чем на допуск ",
+                               "Верно. Ответ отличается от расчёта не больше, чем на допуск "} +
+                        same(tolerance) + molar + same("."));
+    else
+        lines.push_back(Phrase{"Неверно: ответ отличается от расчёта больше, чем на допуск ",
+                               "Неверно. Ответ отличается от расчёта больше, чем на допуск "} +
+                        same(tolerance) + molar + same("."));
+    if (withDifference)
+        lines.push_back(Phrase{"Разница ответа и расчёта ", "Разница ответа и расчёта "} +
+                        number(differenceText(check, separator)) + molar + same("."));
+    if (!check.right)
+        lines.push_back(hint(check));
     return lines;
+}
+
+Phrase tolerance(const AnswerCheck& check, char separator)
+{
+    const std::string tolerance = toleranceText(check, separator);
+    const std::string graph = NumberText::formatFixed(GRAPH_READING_TOLERANCE, 3, separator);
+    if (check.toleranceOfTheGraph)
+        return Phrase{"Допуск " + tolerance, "Допуск " + tolerance} + molar +
+               Phrase{" — точность чтения графика на миллиметровой бумаге: 1 мм по оси "
+                      "концентраций при масштабе 1 см на 0,05",
+                      ", это точность чтения графика на миллиметровой бумаге, 1 миллиметр по оси "
+                      "концентраций при масштабе 1 сантиметр на 0,05"} +
+               molar + same(".");
+    return Phrase{"Допуск 2u = " + tolerance, "Допуск " + tolerance} + molar +
+           Phrase{": удвоенная погрешность расчёта u, которую даёт разброс точек около прямой; она "
+                  "больше точности чтения графика, " +
+                      graph,
+                  ", это удвоенная погрешность расчёта, которую даёт разброс точек около прямой, "
+                  "она больше точности чтения графика, " +
+                      graph} +
+           molar + same(".");
 }
 
 std::string residual(const CalibrationFit& fit, double value, char separator)
@@ -597,66 +824,28 @@ std::string lineReading(const CalibrationFit& fit, double concentration, char se
                   decimalsFor(fit.uncertaintyDeviation, readingDecimals), separator);
 }
 
-std::string spokenPoint(long long number, const std::string& concentration,
-                        const std::string& reading, const std::string& residual)
+std::string concentration(double value, char separator)
 {
-    std::string text = "точка " + NumberText::formatInteger(number) + ": концентрация " +
-                       concentration + ", показание " + reading;
-    if (!residual.empty())
-        text += ", отклонение от прямой " + residual;
-    return spoken(text);
+    std::string text = figure(value, pointConcentrationDecimals, separator);
+    if (text.find(separator) != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.ends_with(separator))
+            text.pop_back();
+    }
+    return text;
 }
 
-std::string spoken(std::string_view text)
+std::string spokenPoint(long long number, const std::string& concentration,
+                        const std::string& reading, const std::string& residual,
+                        const std::string& remark)
 {
-    // Whole phrases first, then symbols, then the lone Latin letters.
-    static const std::pair<std::string_view, std::string_view> phrases[] = {
-        {"Наклон b = ", "Наклон "},
-        {"Отрезок a = ", "Отрезок "},
-        {"s = ", "Разброс "},
-        {" (разброс точек около прямой)", ""},
-        {"разброс s ", "разброс "},
-        {"r² = ", "Коэффициент детерминации "},
-        {"r²", "коэффициент детерминации"},
-        {"Через начало координат, D = b₀·C:", "Прямая через начало координат:"},
-        {"b₀ = ", "Наклон прямой через начало координат "},
-        {"b₀", "наклон прямой через начало координат"},
-        {"2u = ", "две погрешности, "},
-        {"3 s", "три разброса"},
-        {"±", "плюс-минус"},
-        {"·C", " умножить на концентрацию"},
-        {" − ", " минус "},
-        {"−", "минус "},
-        {" + ", " плюс "},
-        {"моль/л", "моль на литр"},
-        {"усл. ед.", "условных единиц"},
-        {"№ ", "номер "},
-        {"C = ", "концентрация равна "},
-        {" = ", " равно "},
-    };
-    static const std::pair<char, std::string_view> letters[] = {
-        {'D', "показание"}, {'C', "концентрация"}, {'b', "наклон"},
-        {'a', "отрезок"},   {'s', "разброс"},      {'u', "погрешность"},
-    };
-    std::string result(text);
-    for (const auto& [from, to] : phrases) {
-        for (std::size_t at = result.find(from); at != std::string::npos;
-             at = result.find(from, at + to.size()))
-            result.replace(at, from.size(), to);
-    }
-    const auto isLatin = [&](std::size_t at) {
-        return at < result.size() && std::isalpha(static_cast<unsigned char>(result[at]));
-    };
-    std::string words;
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        const auto letter = std::ranges::find_if(
-            letters, [&](const auto& entry) { return entry.first == result[i]; });
-        if (letter != std::end(letters) && !(i > 0 && isLatin(i - 1)) && !isLatin(i + 1))
-            words += letter->second;
-        else
-            words += result[i];
-    }
-    return words;
+    std::string text = "Точка " + NumberText::formatInteger(number) + ", концентрация " +
+                       spokenNumber(concentration) + ", показание " + spokenNumber(reading);
+    if (!residual.empty())
+        text += ", отклонение от прямой " + spokenNumber(residual);
+    if (!remark.empty())
+        text += ", " + remark;
+    return text + ".";
 }
 
 } // namespace CalibrationText

@@ -26,6 +26,19 @@ namespace photometer {
 inline constexpr double READING_RESOLUTION_DEVIATION = 0.28867513459481287;
 // A point is a possible outlier only this far from the line, however close the others lie.
 inline constexpr double OUTLIER_LEAST_DISTANCE = 2.0;
+// With four points the line without one rests on three, one degree of freedom:
+// its spread says nothing, and an exact reading would be called an outlier.
+inline constexpr std::size_t OUTLIER_LEAST_POINTS = 5;
+// How closely a concentration is read off a graph drawn by hand on millimetre
+// paper: 1 mm along the C axis at the usual scale of 1 cm to 0,05 mol/L. An
+// answer is never held to less, however exact the readings.
+inline constexpr double GRAPH_READING_TOLERANCE = 0.005;
+// A scale hint needs the right C known to a tenth: this many tolerances at least.
+inline constexpr double RATIO_HINT_LEAST_TOLERANCES = 10.0;
+// Below this r² the points lie loosely about the line.
+inline constexpr double LOOSE_FIT = 0.99;
+// An answer beyond this many mol/L is no concentration at all, however it was got.
+inline constexpr double LARGEST_ANSWER = 1e5;
 // The photometer's scale: D from 0 to 180.
 inline constexpr double HIGHEST_READING = BASE_LEVEL - MIN_DIAPHRAGM_POSITION;
 
@@ -92,8 +105,12 @@ struct CalibrationFit {
     // D − (intercept + slope·C), point by point.
     std::vector<double> residuals;
     // Point by point: farther than 3 s (and OUTLIER_LEAST_DISTANCE) from the
-    // line fitted without it; with four points or more.
+    // line fitted without it; from OUTLIER_LEAST_POINTS on.
     std::vector<bool> possibleOutliers;
+    // Point by point, where judged: its distance from the line fitted without
+    // it, e/(1 − h), and that line's s (on n − 3, at least the resolution).
+    std::vector<double> distancesWithout;
+    std::vector<double> deviationsWithout;
 
     double meanConcentration = 0.0;
     double meanReading = 0.0;
@@ -140,11 +157,15 @@ enum class AnswerHint {
 
 struct AnswerCheck {
     ConcentrationReading expected;
-    double tolerance = 0.0;  // twice the uncertainty (the resolution's without one)
+    // Twice the uncertainty (the resolution's without one), or
+    // GRAPH_READING_TOLERANCE where that is more.
+    double tolerance = 0.0;
+    double twiceUncertainty = 0.0;
+    bool toleranceOfTheGraph = false; // GRAPH_READING_TOLERANCE is the larger
     double difference = 0.0; // the answer less the expected C
     bool right = false;
     AnswerHint hint = AnswerHint::None;
-    long long pointNumber = 0; // for PointInstead
+    long long pointNumber = 0; // for PointInstead: the measured point nearest the task's D
     CalibrationLine line = CalibrationLine::Fitted;
 };
 
@@ -156,41 +177,66 @@ std::optional<AnswerCheck> checkAnswer(const CalibrationFit& fit,
 // The figures as they are shown and spoken, in the regional number form.
 namespace CalibrationText {
 
+// A line as the screen shows it and as a screen reader says it, built from
+// the same parts: the spoken one in words and whole sentences, with no sign a
+// voice would read aloud (only commas and full stops).
+struct Phrase {
+    std::string shown;
+    std::string spoken;
+    bool operator==(const Phrase&) const = default;
+};
+// The two texts each joined.
+Phrase operator+(Phrase a, const Phrase& b);
+std::vector<std::string> shown(const std::vector<Phrase>& phrases);
+// The spoken sentences one after another.
+std::string spoken(const std::vector<Phrase>& phrases);
+
 // "D = 180,0·C + 0,2"; empty without a line.
-std::string equation(const CalibrationFit& fit, char decimalSeparator);
-// The equation, if there is a line, then the figures.
-std::vector<std::string> summary(const CalibrationFit& fit, char decimalSeparator);
+Phrase equation(const CalibrationFit& fit, char decimalSeparator);
+// The equation, if there is a line, then the figures. leftOutByHand: how
+// many readable points the student left out, which a fit of none names.
+std::vector<Phrase> summary(const CalibrationFit& fit, char decimalSeparator,
+                            std::size_t leftOutByHand = 0);
 // "r² = 0,9998"; empty where it is not defined.
 std::string rSquared(const CalibrationFit& fit, char decimalSeparator);
 // The coefficients with their uncertainties, r², s, n and the line through the
 // origin, one line each; or why there is no line.
-std::vector<std::string> figures(const CalibrationFit& fit, char decimalSeparator);
-// Warnings in words: a loose fit, a large spread, possible outliers.
-std::vector<std::string> warnings(const CalibrationFit& fit,
-                                  std::span<const CalibrationPoint> points, char decimalSeparator);
+std::vector<Phrase> figures(const CalibrationFit& fit, char decimalSeparator,
+                            std::size_t leftOutByHand = 0);
+// Warnings in words: a loose fit, a large spread, possible outliers with
+// their figures.
+std::vector<Phrase> warnings(const CalibrationFit& fit, std::span<const CalibrationPoint> points,
+                             char decimalSeparator);
 // What heads the lines of the entries left out.
 inline constexpr std::string_view LEFT_OUT_HEADING = "Не учтены:";
 // Why an entry is left out: "не число".
-std::string leftOutReason(LeftOutReason reason);
+Phrase leftOutReason(LeftOutReason reason);
 // "№ 3, «abc»: не число", one line an entry left out, every one.
-std::vector<std::string> leftOut(std::span<const LeftOutEntry> entries);
+std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries);
 // "C = 0,3056 ± 0,0030 моль/л", a line more when the reading is made from the
 // line through the origin, and one when D0 is outside the measured range.
-std::vector<std::string> reading(const CalibrationFit& fit, double reading, char decimalSeparator,
-                                 CalibrationLine line = CalibrationLine::Fitted);
-// "Верно: …" or "Неверно: …", and a hint when one fits.
-std::vector<std::string> verdict(const AnswerCheck& check, char decimalSeparator);
-// A point of the table in words: "точка 3: концентрация 0,3, показание 54,
-// отклонение от прямой 0".
+std::vector<Phrase> reading(const CalibrationFit& fit, double reading, char decimalSeparator,
+                            CalibrationLine line = CalibrationLine::Fitted);
+// "Верно: …" or "Неверно: …", the difference where it may be shown, and a
+// hint when one fits.
+std::vector<Phrase> verdict(const AnswerCheck& check, char decimalSeparator, bool withDifference);
+// The tolerance in words: what it is and why.
+Phrase tolerance(const AnswerCheck& check, char decimalSeparator);
+// A point of the table: "Точка 3, концентрация 0,3, показание 54, отклонение
+// от прямой 0, возможный промах." (spoken only); residual and remark may be empty.
 std::string spokenPoint(long long number, const std::string& concentration,
-                        const std::string& reading, const std::string& residual);
-// A figure's text for a screen reader: the symbols that a Russian voice reads
-// as English letters (D, C, b, r², ±…) in words.
-std::string spoken(std::string_view text);
+                        const std::string& reading, const std::string& residual,
+                        const std::string& remark = {});
+// A figure's text said by a voice: "минус" for its sign.
+std::string spokenNumber(const std::string& figure);
+// "условная единица" in the form a number's text asks for: 1, 5, 2,5.
+std::string unitsAfter(const std::string& number);
 // A difference from the line as shown: as many decimals as s allows.
 std::string residual(const CalibrationFit& fit, double value, char decimalSeparator);
 // The line's D at C, as shown.
 std::string lineReading(const CalibrationFit& fit, double concentration, char decimalSeparator);
+// A point's C as every figure is shown: no "-0", no run of digits.
+std::string concentration(double value, char decimalSeparator);
 
 } // namespace CalibrationText
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace photometer;
+using photometer::CalibrationText::shown;
 
 class CalibrationTest : public QObject {
     Q_OBJECT
@@ -34,7 +35,13 @@ private slots:
     void throughOriginReading();
     void answersAreChecked_data();
     void answersAreChecked();
+    void toleranceIsSaid_data();
+    void toleranceIsSaid();
     void spokenTextsHaveNoSymbols();
+    void unitsAgreeWithTheirNumber_data();
+    void unitsAgreeWithTheirNumber();
+    void pointConcentrations_data();
+    void pointConcentrations();
 };
 
 namespace {
@@ -214,9 +221,9 @@ void CalibrationTest::tooFewPointsHaveOutcomes()
     QCOMPARE(fit.status, status);
     QCOMPARE(fit.slopeError.has_value(), status == FitStatus::Complete);
     QCOMPARE(fit.residualDeviation.has_value(), status == FitStatus::Complete);
-    QCOMPARE(fit.hasLine(), !CalibrationText::equation(fit, ',').empty());
+    QCOMPARE(fit.hasLine(), !CalibrationText::equation(fit, ',').shown.empty());
     QCOMPARE(readConcentration(fit, 50.0).has_value(), fit.hasLine());
-    const std::vector<std::string> figures = CalibrationText::figures(fit, ',');
+    const std::vector<std::string> figures = shown(CalibrationText::figures(fit, ','));
     QVERIFY(QString::fromStdString(figures.front()).startsWith(firstFigure));
     for (const std::string& line : figures) {
         const QString text = QString::fromStdString(line);
@@ -236,10 +243,10 @@ void CalibrationTest::levelLineHasNoInverse()
     QCOMPARE(fit.slope, 0.0);
     QVERIFY(!fit.rSquared);
     QVERIFY(!readConcentration(fit, 40.0));
-    QCOMPARE(CalibrationText::reading(fit, 40.0, ',').front().substr(0, 25),
+    QCOMPARE(shown(CalibrationText::reading(fit, 40.0, ',')).front().substr(0, 25),
              std::string("Прямая горизонтальна").substr(0, 25));
     bool saysWhy = false;
-    for (const std::string& line : CalibrationText::figures(fit, ','))
+    for (const std::string& line : shown(CalibrationText::figures(fit, ',')))
         saysWhy = saysWhy || line == "r² не определён: все D одинаковы.";
     QVERIFY(saysWhy);
 
@@ -249,7 +256,7 @@ void CalibrationTest::levelLineHasNoInverse()
     QVERIFY(nearlyLevel.slope != 0.0);
     QVERIFY(!readConcentration(nearlyLevel, 1e300));
     QCOMPARE(
-        CalibrationText::reading(nearlyLevel, 1e300, ','),
+        shown(CalibrationText::reading(nearlyLevel, 1e300, ',')),
         std::vector<std::string>{"Для такого D концентрацию не рассчитать: число слишком велико."});
 }
 
@@ -304,10 +311,10 @@ void CalibrationTest::texts()
     QFETCH(QStringList, expected);
 
     const CalibrationFit fit = fitCalibration(data);
-    QStringList actual{QString::fromStdString(CalibrationText::equation(fit, separator))};
-    for (const std::string& line : CalibrationText::figures(fit, separator))
+    QStringList actual{QString::fromStdString(CalibrationText::equation(fit, separator).shown)};
+    for (const std::string& line : shown(CalibrationText::figures(fit, separator)))
         actual << QString::fromStdString(line);
-    for (const std::string& line : CalibrationText::reading(fit, reading, separator))
+    for (const std::string& line : shown(CalibrationText::reading(fit, reading, separator)))
         actual << QString::fromStdString(line);
     QCOMPARE(actual, expected);
 }
@@ -320,7 +327,7 @@ void CalibrationTest::leftOutListIsWhole()
     entries[1] = {2, "1,5", LeftOutReason::TooHigh};
     entries[2] = {3, "-0,1", LeftOutReason::Negative};
     entries[3] = {4, "0,3", LeftOutReason::ByHand};
-    const std::vector<std::string> lines = CalibrationText::leftOut(entries);
+    const std::vector<std::string> lines = shown(CalibrationText::leftOut(entries));
     QCOMPARE(lines.size(), std::size_t{25});
     QCOMPARE(lines[0], std::string("№ 1, «x»: не число"));
     QCOMPARE(lines[1], std::string("№ 2, «1,5»: 1 моль/л и больше: прибор такие не измеряет"));
@@ -333,7 +340,7 @@ void CalibrationTest::leftOutListIsWhole()
         {7, std::string(30, 'x') + "ё", LeftOutReason::NotANumber},
         {8, std::string(23, 'x') + "ёё", LeftOutReason::NotANumber},
         {9, std::string(23, 'x') + "ё", LeftOutReason::NotANumber}};
-    const std::vector<std::string> quoted = CalibrationText::leftOut(long_);
+    const std::vector<std::string> quoted = shown(CalibrationText::leftOut(long_));
     QCOMPARE(quoted[0], "№ 7, «" + std::string(24, 'x') + "…»: не число");
     QCOMPARE(quoted[1], "№ 8, «" + std::string(23, 'x') + "ё…»: не число");
     QCOMPARE(quoted[2], "№ 9, «" + std::string(23, 'x') + "ё»: не число");
@@ -345,9 +352,9 @@ QStringList allTexts(const CalibrationFit& fit, double reading, char separator,
                      CalibrationLine line = CalibrationLine::Fitted)
 {
     QStringList actual;
-    for (const std::string& text : CalibrationText::summary(fit, separator))
+    for (const std::string& text : shown(CalibrationText::summary(fit, separator)))
         actual << QString::fromStdString(text);
-    for (const std::string& text : CalibrationText::reading(fit, reading, separator, line))
+    for (const std::string& text : shown(CalibrationText::reading(fit, reading, separator, line)))
         actual << QString::fromStdString(text);
     return actual;
 }
@@ -372,8 +379,8 @@ void CalibrationTest::exactReadings_data()
                        "Отрезок a = 0 ± 0,35 усл. ед.",
                        "r² = 1,0000",
                        "s = 0 усл. ед. (разброс точек около прямой)",
-                       "Точки лежат на прямой точнее цены деления; погрешность оценена по цене "
-                       "деления 1 усл. ед.",
+                       "Точки лежат на прямой точнее цены деления; погрешности оценены по цене "
+                       "деления 1 усл. ед., как при s = 0,29 усл. ед.",
                        "Точек: 4",
                        "Через начало координат, D = b₀·C:",
                        "b₀ = 180,00 ± 0,53 усл. ед. на моль/л",
@@ -390,8 +397,8 @@ void CalibrationTest::exactReadings_data()
                        "Отрезок a = 0 ± 0,27 усл. ед.",
                        "r² = 1,0000",
                        "s = 0 усл. ед. (разброс точек около прямой)",
-                       "Точки лежат на прямой точнее цены деления; погрешность оценена по цене "
-                       "деления 1 усл. ед.",
+                       "Точки лежат на прямой точнее цены деления; погрешности оценены по цене "
+                       "деления 1 усл. ед., как при s = 0,29 усл. ед.",
                        "Точек: 6",
                        "Через начало координат, D = b₀·C:",
                        "b₀ = 180,00 ± 0,30 усл. ед. на моль/л",
@@ -410,7 +417,7 @@ void CalibrationTest::exactReadings()
     QCOMPARE(allTexts(fit, reading, ','), expected);
     // No point is an outlier, and nothing warns.
     QVERIFY(std::ranges::none_of(fit.possibleOutliers, [](bool b) { return b; }));
-    QVERIFY(CalibrationText::warnings(fit, data, ',').empty());
+    QVERIFY(shown(CalibrationText::warnings(fit, data, ',')).empty());
 }
 
 void CalibrationTest::resolutionFloor_data()
@@ -442,7 +449,7 @@ void CalibrationTest::resolutionFloor()
                       offset * offset / (fit.slope * fit.slope * fit.concentrationSpread)),
         12);
     bool said = false;
-    for (const std::string& line : CalibrationText::figures(fit, ','))
+    for (const std::string& line : shown(CalibrationText::figures(fit, ',')))
         said = said || line.starts_with("Точки лежат на прямой точнее цены деления");
     QCOMPARE(said, floored);
 }
@@ -451,12 +458,12 @@ void CalibrationTest::largeUncertaintiesKeepTwoFigures()
 {
     // b = 25, u(b) = 55,11·... = 389,7: two figures, 390; a = 30 ± 84,2.
     const CalibrationFit fit = fitCalibration(points({{0.1, 10}, {0.2, 80}, {0.3, 15}}));
-    const std::vector<std::string> lines = CalibrationText::figures(fit, ',');
+    const std::vector<std::string> lines = shown(CalibrationText::figures(fit, ','));
     QCOMPARE(lines[0], std::string("Наклон b = 25 ± 390 усл. ед. на моль/л"));
     QCOMPARE(lines[1], std::string("Отрезок a = 30 ± 84 усл. ед."));
     // A loose fit is warned of in words.
     const std::vector<std::string> warned =
-        CalibrationText::warnings(fit, points({{0.1, 10}, {0.2, 80}, {0.3, 15}}), ',');
+        shown(CalibrationText::warnings(fit, points({{0.1, 10}, {0.2, 80}, {0.3, 15}}), ','));
     QCOMPARE(warned.size(), std::size_t{2});
     QVERIFY(warned[0].starts_with("Внимание: r² меньше 0,99"));
     QVERIFY(warned[1].starts_with("Внимание: разброс s больше 3 усл. ед."));
@@ -466,33 +473,54 @@ void CalibrationTest::outliersAreMarked_data()
 {
     QTest::addColumn<std::vector<CalibrationPoint>>("data");
     QTest::addColumn<int>("outlier"); // 1-based; 0: none
-    // Worked apart: without point 5 the rest lie exactly on 180·C, 110 is 20 off.
+    QTest::addColumn<QString>("warning");
+    // Worked apart: without point 5 the rest lie exactly on 180·C, 110 is 20
+    // off; their spread is the resolution's, 0,29.
     QTest::newRow("a reading far off")
-        << points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}, {0.5, 110}}) << 5;
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}, {0.5, 110}}) << 5
+        << "Возможный промах: точка № 5 отходит от прямой, проведённой по остальным точкам, на "
+           "20 усл. ед.; разброс остальных точек 0,29 усл. ед., а отход больше трёх таких "
+           "разбросов.";
     QTest::newRow("ten units off the middle")
-        << points({{0.1, 18}, {0.2, 36}, {0.3, 64}, {0.4, 72}, {0.5, 90}}) << 3;
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 64}, {0.4, 72}, {0.5, 90}}) << 3 << "";
+    // Worked apart: the line through points 1…5 misses D = 140 at 0,6 by 31,9;
+    // their own s, on 5 − 2 degrees of freedom, is 1,017.
+    QTest::newRow("scatter in the others")
+        << points({{0.1, 19}, {0.2, 36}, {0.3, 55}, {0.4, 71}, {0.5, 91}, {0.6, 140}}) << 6
+        << "Возможный промах: точка № 6 отходит от прямой, проведённой по остальным точкам, на "
+           "32 усл. ед.; разброс остальных точек 1,0 усл. ед., а отход больше трёх таких "
+           "разбросов.";
     // One division off among exact readings: a slip, not an outlier.
     QTest::newRow("one unit off") << points({{0.1, 18}, {0.2, 36}, {0.3, 55}, {0.4, 72}, {0.5, 90}})
-                                  << 0;
+                                  << 0 << "";
     QTest::newRow("scatter") << points({{0.1, 19}, {0.2, 36}, {0.3, 55}, {0.4, 71}, {0.5, 91}})
-                             << 0;
+                             << 0 << "";
+    // Four points leave the line without one a single degree of freedom: an
+    // exact reading would be named.
+    QTest::newRow("four points, one far off")
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 65}, {0.4, 72}}) << 0 << "";
+    QTest::newRow("four points, the exact one")
+        << points({{0.1, 10}, {0.2, 36}, {0.3, 59}, {0.4, 72}}) << 0 << "";
     QTest::newRow("three points: nothing to judge by")
-        << points({{0.1, 18}, {0.2, 36}, {0.3, 90}}) << 0;
+        << points({{0.1, 18}, {0.2, 36}, {0.3, 90}}) << 0 << "";
 }
 
 void CalibrationTest::outliersAreMarked()
 {
     QFETCH(std::vector<CalibrationPoint>, data);
     QFETCH(int, outlier);
+    QFETCH(QString, warning);
     const CalibrationFit fit = fitCalibration(data);
     QCOMPARE(fit.possibleOutliers.size(), data.size());
     for (std::size_t i = 0; i < data.size(); ++i)
         QCOMPARE(bool(fit.possibleOutliers[i]), int(i) + 1 == outlier);
-    bool named = false;
-    for (const std::string& line : CalibrationText::warnings(fit, data, ','))
-        named = named || line == "Возможный выброс: точка № " + std::to_string(outlier) +
-                                     " (дальше 3 s от прямой, проведённой без неё).";
-    QCOMPARE(named, outlier != 0);
+    QStringList promahs;
+    for (const std::string& line : shown(CalibrationText::warnings(fit, data, ',')))
+        if (line.starts_with("Возможный промах"))
+            promahs << QString::fromStdString(line);
+    QCOMPARE(promahs.size(), outlier != 0 ? 1 : 0);
+    if (!warning.isEmpty())
+        QCOMPARE(promahs.front(), warning);
 }
 
 void CalibrationTest::leftOutByHand()
@@ -531,50 +559,77 @@ void CalibrationTest::throughOriginReading()
 
 void CalibrationTest::answersAreChecked_data()
 {
+    QTest::addColumn<double>("reading");
     QTest::addColumn<double>("answer");
-    QTest::addColumn<int>("line");
     QTest::addColumn<bool>("right");
     QTest::addColumn<int>("hint");
     QTest::addColumn<QString>("last");
 
     // Points 0,1…0,4 on 180·C; D0 = 57: C0 = 57/180 = 0,3167, on the fitted
-    // line u = 0,2887/180·sqrt(1 + 1/4 + 12²/(180²·0,05)) = 0,00186, 2u = 0,0037.
-    QTest::newRow("right") << 0.317 << 0 << true << int(AnswerHint::None)
-                           << "Верно: ответ отличается от расчёта меньше чем на 2u = ";
-    QTest::newRow("rounded to a hundredth") << 0.32 << 0 << true << int(AnswerHint::None) << "";
-    QTest::newRow("the reading itself") << 57.0 << 0 << false << int(AnswerHint::ReadingItself)
+    // line u = 0,2887/180·sqrt(1 + 1/4 + 12²/(180²·0,05)) = 0,00186, 2u = 0,0037:
+    // the graph's 0,005 is the tolerance.
+    const int none = int(AnswerHint::None);
+    QTest::newRow("right") << 57.0 << 0.317 << true << none << "Верно: ";
+    QTest::newRow("rounded to a hundredth") << 57.0 << 0.32 << true << none << "";
+    QTest::newRow("within the graph's tolerance, past 2u") << 57.0 << 0.312 << true << none << "";
+    QTest::newRow("past the graph's tolerance")
+        << 57.0 << 0.3105 << false << none << "От D на оси показаний проведите горизонталь";
+    QTest::newRow("the reading itself") << 57.0 << 57.0 << false << int(AnswerHint::ReadingItself)
                                         << "Похоже, записано само показание D, а не концентрация.";
-    QTest::newRow("multiplied") << 57.0 * 180 << 0 << false << int(AnswerHint::Multiplied)
+    QTest::newRow("multiplied") << 57.0 << 57.0 * 180 << false << int(AnswerHint::Multiplied)
                                 << "Похоже, D умножено на наклон";
-    QTest::newRow("comma off") << 3.17 << 0 << false << int(AnswerHint::PowerOfTen)
+    QTest::newRow("comma off") << 57.0 << 3.17 << false << int(AnswerHint::PowerOfTen)
                                << "Похоже, запятая не на месте";
-    QTest::newRow("a point") << 0.4 << 0 << false << int(AnswerHint::PointInstead)
-                             << "Похоже, взята концентрация точки № 4, а ответ читается по прямой.";
-    QTest::newRow("far off") << 0.25 << 0 << false << int(AnswerHint::None)
+    // As a ratio: 2,9 is 9,2 times the right C, 0,029 a tenth of it to 9 %.
+    QTest::newRow("ten times, roughly") << 57.0 << 2.9 << false << int(AnswerHint::PowerOfTen) << "";
+    QTest::newRow("a tenth, roughly") << 57.0 << 0.029 << false << int(AnswerHint::PowerOfTen)
+                                      << "";
+    QTest::newRow("five times") << 57.0 << 1.6 << false << none << "";
+    // Point 3 (D = 54) is the nearest to the task's D; point 4 is not.
+    QTest::newRow("the nearest point")
+        << 57.0 << 0.3 << false << int(AnswerHint::PointInstead)
+        << "Похоже, взята концентрация точки № 3, а ответ читается по прямой.";
+    QTest::newRow("a point far from D") << 57.0 << 0.4 << false << none << "";
+    QTest::newRow("far off") << 57.0 << 0.25 << false << none
                              << "От D на оси показаний проведите горизонталь";
+    // The right C near 0 tells nothing by a ratio: no hint of the scale or of D itself.
+    QTest::newRow("D 1, answer 0,5") << 1.0 << 0.5 << false << none << "";
+    QTest::newRow("D 1, answer 1,4") << 1.0 << 1.4 << false << none << "";
+    QTest::newRow("D 2, answer 2") << 2.0 << 2.0 << false << none << "";
+    QTest::newRow("D 3, answer 0,2") << 3.0 << 0.2 << false << none << "";
+    QTest::newRow("D 1, answer 0,06") << 1.0 << 0.06 << false << none << "";
+    QTest::newRow("D 0, answer 0,2") << 0.0 << 0.2 << false << none << "";
 }
 
 void CalibrationTest::answersAreChecked()
 {
+    QFETCH(double, reading);
     QFETCH(double, answer);
-    QFETCH(int, line);
     QFETCH(bool, right);
     QFETCH(int, hint);
     QFETCH(QString, last);
     const std::vector<CalibrationPoint> data = points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}});
     const CalibrationFit fit = fitCalibration(data);
-    const auto check = checkAnswer(fit, data, 57.0, answer, CalibrationLine(line));
+    const auto check = checkAnswer(fit, data, reading, answer, CalibrationLine(0));
     QVERIFY(check);
-    compareDigits(check->expected.concentration, 57.0 / 180.0, 12);
+    compareDigits(check->expected.concentration + 1.0, reading / 180.0 + 1.0, 12);
     QCOMPARE(check->right, right);
     QCOMPARE(int(check->hint), hint);
-    compareDigits(check->tolerance, 2 * *check->expected.uncertainty, 14);
-    const std::vector<std::string> said = CalibrationText::verdict(*check, ',');
-    QVERIFY(QString::fromStdString(said.back()).startsWith(last));
-    if (!right)
-        QVERIFY2(
-            said.front().starts_with("Неверно: ответ дальше от расчёта, чем 2u = 0,0037 моль/л"),
-            said.front().c_str());
+    // Within the measured range the graph's reading is the larger.
+    if (reading == 57.0)
+        QVERIFY(check->toleranceOfTheGraph);
+    QCOMPARE(check->tolerance, std::max(check->twiceUncertainty, GRAPH_READING_TOLERANCE));
+    const std::vector<std::string> said = shown(CalibrationText::verdict(*check, ',', false));
+    QVERIFY2(QString::fromStdString(said.back()).startsWith(last), said.back().c_str());
+    const std::string verdict = right ? "Верно: ответ отличается от расчёта не больше, чем на "
+                                        "допуск "
+                                      : "Неверно: ответ отличается от расчёта больше, чем на "
+                                        "допуск ";
+    QVERIFY2(said.front().starts_with(verdict + (check->toleranceOfTheGraph ? "0,005 моль/л." : "")),
+             said.front().c_str());
+    // Before the program's answer may be shown, nothing tells it.
+    for (const std::string& line : said)
+        QVERIFY2(line.find("Разница") == std::string::npos, line.c_str());
 
     // The other line: a fit off the origin, the answer read from D = b0·C.
     const std::vector<CalibrationPoint> offset =
@@ -588,32 +643,116 @@ void CalibrationTest::answersAreChecked()
     QVERIFY(checkAnswer(shifted, offset, 57.0, fromOrigin, CalibrationLine::ThroughOrigin)->right);
 }
 
+void CalibrationTest::toleranceIsSaid_data()
+{
+    QTest::addColumn<std::vector<CalibrationPoint>>("data");
+    QTest::addColumn<double>("answer");
+    QTest::addColumn<QString>("difference");
+    QTest::addColumn<QString>("tolerance");
+    const std::vector<CalibrationPoint> exact =
+        points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}});
+    // D0 = 57, C0 = 0,31667: a difference of 0,0052 would read 0,005, the tolerance itself.
+    QTest::newRow("at the edge") << exact << 0.3219 << "Разница ответа и расчёта 0,0052 моль/л."
+                                 << "Допуск 0,005 моль/л — точность чтения графика";
+    QTest::newRow("off the edge") << exact << 0.33 << "Разница ответа и расчёта 0,013 моль/л."
+                                  << "Допуск 0,005 моль/л — точность чтения графика";
+    // The hand-worked scatter: u = 0,0089 at D0 = 50, 2u = 0,018 beyond the graph's.
+    QTest::newRow("2u the larger") << handCase << 0.30 << "Разница ответа и расчёта 0,026 моль/л."
+                                   << "Допуск 2u = 0,018 моль/л: удвоенная погрешность расчёта u";
+}
+
+void CalibrationTest::toleranceIsSaid()
+{
+    QFETCH(std::vector<CalibrationPoint>, data);
+    QFETCH(double, answer);
+    QFETCH(QString, difference);
+    QFETCH(QString, tolerance);
+    const CalibrationFit fit = fitCalibration(data);
+    const double reading = data.size() == 3 ? 50.0 : 57.0;
+    const auto check = checkAnswer(fit, data, reading, answer, CalibrationLine::Fitted);
+    QVERIFY(check);
+    const std::vector<std::string> lines = shown(CalibrationText::verdict(*check, ',', true));
+    QCOMPARE(QString::fromStdString(lines[1]), difference);
+    QVERIFY2(QString::fromStdString(CalibrationText::tolerance(*check, ',').shown)
+                 .startsWith(tolerance),
+             CalibrationText::tolerance(*check, ',').shown.c_str());
+}
+
 void CalibrationTest::spokenTextsHaveNoSymbols()
 {
-    QCOMPARE(CalibrationText::spoken("D = 179,0·C − 0,7"),
-             std::string("показание равно 179,0 умножить на концентрацию минус 0,7"));
-    QCOMPARE(CalibrationText::spoken("Наклон b = 180,0 ± 1,3 усл. ед. на моль/л"),
-             std::string("Наклон 180,0 плюс-минус 1,3 условных единиц на моль на литр"));
-    QCOMPARE(CalibrationText::spoken("Внимание: разброс s больше 3 усл. ед., проверьте отсчёты."),
-             std::string("Внимание: разброс больше 3 условных единиц, проверьте отсчёты."));
-    QCOMPARE(CalibrationText::spokenPoint(3, "0,3", "54", "0"),
-             std::string("точка 3: концентрация 0,3, показание 54, отклонение от прямой 0"));
-    // Every figure, warning, reading and verdict in words only.
     const std::vector<CalibrationPoint> data =
         points({{0.1, 18}, {0.2, 36}, {0.3, 54}, {0.4, 72}, {0.5, 110}});
     const CalibrationFit fit = fitCalibration(data);
-    std::vector<std::string> lines = CalibrationText::summary(fit, ',');
+    const std::vector<CalibrationText::Phrase> summary = CalibrationText::summary(fit, ',');
+    QCOMPARE(QString::fromStdString(summary[1].spoken),
+             QStringLiteral("Наклон 220 плюс минус 23 условные единицы на моль на литр."));
+    QCOMPARE(CalibrationText::spokenPoint(3, "0,3", "54", "−2,0"),
+             std::string("Точка 3, концентрация 0,3, показание 54, отклонение от прямой минус "
+                         "2,0."));
+    // Every figure, warning, reading, verdict and tolerance in words and whole
+    // sentences: no sign a voice reads aloud, only commas and full stops.
+    std::vector<CalibrationText::Phrase> lines = summary;
+    const auto check = *checkAnswer(fit, data, 57, 0.4, CalibrationLine::Fitted);
     for (const auto& more :
          {CalibrationText::warnings(fit, data, ','),
           CalibrationText::reading(fit, 57, ',', CalibrationLine::ThroughOrigin),
-          CalibrationText::verdict(*checkAnswer(fit, data, 57, 0.4, CalibrationLine::Fitted), ',')})
+          CalibrationText::reading(fit, 200, ','), CalibrationText::verdict(check, ',', true),
+          std::vector{CalibrationText::tolerance(check, ',')},
+          CalibrationText::leftOut(std::vector<LeftOutEntry>{
+              {1, "-1", LeftOutReason::Negative}, {2, "2", LeftOutReason::TooHigh}})})
         lines.insert(lines.end(), more.begin(), more.end());
-    QVERIFY(lines.size() > 12);
-    for (const std::string& line : lines) {
-        const QString said = QString::fromStdString(CalibrationText::spoken(line));
-        QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[A-Za-z±·²₀−]"))),
-                 qPrintable(said));
+    QVERIFY(lines.size() > 14);
+    const QRegularExpression symbols(QStringLiteral("[A-Za-z±·²₀−:;/()«»\"…-]"));
+    for (const CalibrationText::Phrase& line : lines) {
+        const QString said = QString::fromStdString(line.spoken);
+        QVERIFY2(!said.isEmpty() && !said.contains(symbols), qPrintable(said));
+        QVERIFY2(said.front().isUpper() && said.endsWith(QLatin1Char('.')), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("показание показание")), qPrintable(said));
     }
+}
+
+void CalibrationTest::unitsAgreeWithTheirNumber_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("units");
+    QTest::newRow("1") << "1" << "условная единица";
+    QTest::newRow("21") << "21" << "условная единица";
+    QTest::newRow("11") << "11" << "условных единиц";
+    QTest::newRow("2") << "2" << "условные единицы";
+    QTest::newRow("3") << "3" << "условные единицы";
+    QTest::newRow("4") << "4" << "условные единицы";
+    QTest::newRow("24") << "24" << "условные единицы";
+    QTest::newRow("14") << "14" << "условных единиц";
+    QTest::newRow("12") << "12" << "условных единиц";
+    QTest::newRow("5") << "5" << "условных единиц";
+    QTest::newRow("0") << "0" << "условных единиц";
+    QTest::newRow("fraction") << "2,5" << "условной единицы";
+}
+
+void CalibrationTest::unitsAgreeWithTheirNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, units);
+    QCOMPARE(QString::fromStdString(CalibrationText::unitsAfter(number.toStdString())), units);
+}
+
+void CalibrationTest::pointConcentrations_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("the least double") << 4.94065645841247e-324 << "0";
+    QTest::newRow("typed") << 0.125 << "0,125";
+    QTest::newRow("tenth") << 0.1 << "0,1";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("long") << 1.0 / 3.0 << "0,3333";
+}
+
+void CalibrationTest::pointConcentrations()
+{
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(CalibrationText::concentration(value, ',')), shown);
 }
 
 QTEST_APPLESS_MAIN(CalibrationTest)

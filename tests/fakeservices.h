@@ -18,7 +18,8 @@ public:
     QStringList events;
     // Called when either happens, while it is "on screen".
     std::function<void()> onEvent;
-    // Called with each modal window while it is open; the window is closed after.
+    // Called with each modal window while it is open; the window is closed
+    // after, as by its OK.
     std::function<void(QDialog&)> onModal;
 
     char separator = ',';
@@ -49,7 +50,7 @@ public:
         if (onModal)
             onModal(dialog);
         if (dialog.isVisible())
-            dialog.close();
+            dialog.accept();
     }
     double clockSeconds() override
     {

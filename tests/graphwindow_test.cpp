@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSlider>
 #include <QTableView>
@@ -48,8 +49,13 @@ private slots:
     void focusIsSeenUnderEveryPalette();
     void exactReadingsShowNoJunkDigits();
     void answerFirstByKeyboard();
-    void readingOffTheScaleIsRefused_data();
-    void readingOffTheScaleIsRefused();
+    void answerIsKeptBackUntilDoneOrFailed();
+    void answerThatIsNoConcentrationIsRefused_data();
+    void answerThatIsNoConcentrationIsRefused();
+    void outlierIsDecidedBeforeTheVerdict();
+    void everyPointLeftOutIsSaid();
+    void failedSaveTakesTheEarlierNoteAway();
+    void worksOnWhatItWasOpenedWith();
     void pointLeftOutAndTakenBack();
     void readingFromTheLineThroughTheOrigin();
     void enterPressesTheFocusedButton_data();
@@ -86,11 +92,15 @@ private:
         const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
         return notice ? notice->accessibleName() : QString();
     }
-    // The task D and an answer, each with Enter.
-    void answer(GraphWindow& graph, const QString& reading, const QString& answer)
+    // As if the task window had drawn these values, in this order.
+    void taskDrew(std::initializer_list<int> values)
     {
-        uitest::typeInto(graph.readingBox(), reading);
-        QTest::keyClick(graph.readingBox(), Qt::Key_Return);
+        for (const int value : values)
+            window_->graphWork().taskDraws.push_back(value);
+    }
+    // An answer, with Enter.
+    void answer(GraphWindow& graph, const QString& answer)
+    {
         uitest::typeInto(graph.answerBox(), answer);
         QTest::keyClick(graph.answerBox(), Qt::Key_Return);
     }
@@ -161,6 +171,7 @@ void GraphWindowTest::opensFromTheJournal()
 {
     QFETCH(QString, how);
     measureFive();
+    taskDrew({57});
     bool opened = false;
     services_->onModal = [&](QDialog& dialog) {
         auto* graph = qobject_cast<GraphWindow*>(&dialog);
@@ -220,52 +231,45 @@ void GraphWindowTest::figuresMatchAnIndependentFit()
 
 void GraphWindowTest::readingIsTurnedBack_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("drawn");
-    QTest::addColumn<QString>("outside"); // the second line's start, if any
-
-    QTest::newRow("task value") << "57" << true << "";
-    QTest::newRow("point under comma") << "57.5" << true << "";
-    QTest::newRow("beyond the points") << "150" << true << "D вне измеренного диапазона";
-    QTest::newRow("below the points") << "3" << true << "D вне измеренного диапазона";
-    QTest::newRow("not a number") << "abc" << false << "";
+    QTest::addColumn<int>("task");
+    QTest::addColumn<bool>("outside");
+    QTest::newRow("task value") << 57 << false;
+    QTest::newRow("beyond the points") << 95 << true;
+    QTest::newRow("below the points") << 3 << true;
 }
 
 void GraphWindowTest::readingIsTurnedBack()
 {
-    QFETCH(QString, typed);
-    QFETCH(bool, drawn);
-    QFETCH(QString, outside);
+    QFETCH(int, task);
+    QFETCH(bool, outside);
     measureFive();
+    taskDrew({task});
     const Independent fit = independentFit(fivePoints);
+    const long double d = task;
+    const long double c = (d - fit.intercept) / fit.slope;
+    const long double u =
+        fit.s / std::abs(fit.slope) *
+        std::sqrt(1 + 1.0L / 5 + (d - fit.meanD) * (d - fit.meanD) / (fit.slope * fit.slope * fit.sxx));
+    const int decimals = 1 - static_cast<int>(std::floor(std::log10(static_cast<double>(u))));
 
     openGraph([&](GraphWindow& graph) {
-        answer(graph, typed, QStringLiteral("0,3"));
+        QCOMPARE(graph.readingBox()->text(), QString::number(task));
+        // The right answer, to the program's own decimals: the task is done,
+        // and only now is the program's C shown.
+        answer(graph, fixed(c, decimals));
         const QStringList lines = graph.answerLabel()->text().split(QLatin1Char('\n'));
-        QCOMPARE(graph.graph().reading.has_value(), drawn);
-        if (!drawn) {
-            QCOMPARE(services_->events.size(), 2); // at Enter in the box, and at the check
-            QVERIFY(graph.answerLabel()->text().isEmpty());
-            return;
-        }
-        const long double d = QString(typed).replace(',', '.').toDouble();
-        const long double c = (d - fit.intercept) / fit.slope;
-        const long double u =
-            fit.s / std::abs(fit.slope) *
-            std::sqrt(1 + 1.0L / 5 +
-                      (d - fit.meanD) * (d - fit.meanD) / (fit.slope * fit.slope * fit.sxx));
-        const int decimals = 1 - static_cast<int>(std::floor(std::log10(static_cast<double>(u))));
-        QCOMPARE(lines[0], QStringLiteral("Ваш ответ: C = 0,3 моль/л"));
-        QCOMPARE(lines[1], QStringLiteral("Расчёт: C = %1 ± %2 моль/л")
-                               .arg(fixed(c, decimals), fixed(u, decimals)));
-        const int verdict = outside.isEmpty() ? 2 : 3;
-        if (!outside.isEmpty())
-            QVERIFY(lines[2].startsWith(outside));
-        const bool right = std::abs(c - 0.3L) <= 2 * u;
-        QVERIFY(
-            lines[verdict].startsWith(right ? QStringLiteral("Верно") : QStringLiteral("Неверно")));
-        QCOMPARE(lines.size(), verdict + (right ? 1 : 2)); // a wrong answer gets a hint
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Верно: ")), qPrintable(lines.join('|')));
+        QCOMPARE(lines[1], QStringLiteral("Ваш ответ: C = %1 моль/л").arg(fixed(c, decimals)));
+        QVERIFY2(lines.contains(QStringLiteral("Расчёт: C = %1 ± %2 моль/л")
+                                    .arg(fixed(c, decimals), fixed(u, decimals))),
+                 qPrintable(lines.join('|')));
+        QCOMPARE(lines.contains(QStringLiteral("Задание выполнено.")), true);
+        bool saysOutside = false;
+        for (const QString& line : lines)
+            saysOutside = saysOutside || line.startsWith(QStringLiteral("D вне измеренного диапазона"));
+        QCOMPARE(saysOutside, outside);
         QVERIFY(std::abs(graph.graph().reading->concentration - c) < 1e-9);
+        QVERIFY(graph.answerBox()->isReadOnly());
     });
 }
 
@@ -331,10 +335,13 @@ void GraphWindowTest::savesThePicture()
     if (!message.isEmpty())
         QVERIFY(services_->events.first().startsWith(message));
     QCOMPARE(saidSaved.isEmpty(), starts.isEmpty());
-    QCOMPARE(heard, saidSaved);
-    if (!starts.isEmpty())
+    if (!starts.isEmpty()) {
         QCOMPARE(saidSaved, QStringLiteral("График сохранён в файл «%1», папка %2")
                                 .arg(name, QDir::toNativeSeparators(folder.path())));
+        // Heard with the names as they are: no quotes, no slashes, no word put in place of a letter.
+        QCOMPARE(heard, QStringLiteral("График сохранён в файл %1, папка %2.")
+                            .arg(name, QDir(folder.path()).dirName()));
+    }
 
     // The next save, of the table or the graph, starts in the same folder.
     if (!name.isEmpty()) {
@@ -348,6 +355,7 @@ void GraphWindowTest::savesThePicture()
 void GraphWindowTest::keyboardWalksTheWindow()
 {
     measureFive();
+    taskDrew({57});
     measure(QStringLiteral("abc"), 40);
     openGraph([&](GraphWindow& graph) {
         QTRY_COMPARE(QApplication::focusWidget(), graph.readingBox());
@@ -374,6 +382,7 @@ void GraphWindowTest::keyboardWalksTheWindow()
 void GraphWindowTest::drawsTheReading()
 {
     measureFive();
+    taskDrew({57});
     openGraph([&](GraphWindow& graph) {
         const auto redPixels = [&] {
             return pixelsWhere(graph.plot()->grab().toImage(), readingRed);
@@ -383,8 +392,11 @@ void GraphWindowTest::drawsTheReading()
         };
         QCOMPARE(redPixels(), 0);
         QVERIFY(bluePixels() > 200);
-        uitest::typeInto(graph.readingBox(), QStringLiteral("57"));
-        uitest::typeInto(graph.answerBox(), QStringLiteral("0,3"));
+        // A wrong answer draws nothing of the program's.
+        uitest::typeInto(graph.answerBox(), QStringLiteral("0,2"));
+        QTest::mouseClick(graph.checkButton(), Qt::LeftButton);
+        QCOMPARE(redPixels(), 0);
+        uitest::typeInto(graph.answerBox(), QStringLiteral("0,31"));
         QTest::mouseClick(graph.checkButton(), Qt::LeftButton);
         QVERIFY(redPixels() > 100);
         // Leaving every point but one out takes the line away, and the reading with it.
@@ -443,6 +455,7 @@ void GraphWindowTest::focusIsSeenUnderEveryPalette()
     QFETCH(QPalette, palette);
     const uitest::ApplicationPalette applied(palette);
     measureFive();
+    taskDrew({57});
     measure(QStringLiteral("abc"), 40);
     openGraph([&](GraphWindow& graph) {
         uitest::checkFocusRings(graph, {{graph.readingBox(), QPalette::Base},
@@ -457,6 +470,7 @@ void GraphWindowTest::focusIsSeenUnderEveryPalette()
 void GraphWindowTest::exactReadingsShowNoJunkDigits()
 {
     measureExact(4);
+    taskDrew({11});
     QTemporaryDir folder;
     services_->saveAnswer = folder.filePath(QStringLiteral("graph.svg"));
     openGraph([&](GraphWindow& graph) {
@@ -467,7 +481,7 @@ void GraphWindowTest::exactReadingsShowNoJunkDigits()
         // No run of zeros or nines anywhere: the arithmetic's last bits stay hidden.
         const QRegularExpression junk(QStringLiteral("00000|99999"));
         QVERIFY2(!figures.contains(junk), qPrintable(figures));
-        answer(graph, QStringLiteral("11"), QStringLiteral("0,061"));
+        answer(graph, QStringLiteral("0,061"));
         QVERIFY2(graph.answerLabel()->text().contains(
                      QStringLiteral("Расчёт: C = 0,0611 ± 0,0022 моль/л")),
                  qPrintable(graph.answerLabel()->text()));
@@ -490,90 +504,206 @@ void GraphWindowTest::exactReadingsShowNoJunkDigits()
 void GraphWindowTest::answerFirstByKeyboard()
 {
     measureExact(4);
-    // The task window drew a D: the graph window starts with it.
-    int task = -1;
-    QVERIFY(fixture_->whileOpen<photometer::ui::TaskWindow>(
-        window_->taskCommand(),
-        [&](photometer::ui::TaskWindow& window) { task = window.taskValue(); }));
-    QVERIFY(task >= 0);
+    // Before the task window has drawn a D, there is nothing to check, and the
+    // window says where to get one.
     openGraph([&](GraphWindow& graph) {
-        QCOMPARE(graph.readingBox()->text(), QString::number(task));
+        QVERIFY(graph.readingBox()->text().isEmpty());
+        QVERIFY(!graph.answerBox()->isEnabled());
+        QVERIFY(!graph.checkButton()->isEnabled());
+        QVERIFY2(graph.answerLabel()->text().contains(QStringLiteral("откройте «Задание»")),
+                 qPrintable(graph.answerLabel()->text()));
+        QTRY_COMPARE(QApplication::focusWidget(), graph.figuresLabel());
+    });
+    // The task window drew twice: the graph window takes the last, and the
+    // student cannot type another in its place.
+    QList<int> drawn;
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(fixture_->whileOpen<photometer::ui::TaskWindow>(
+            window_->taskCommand(),
+            [&](photometer::ui::TaskWindow& window) { drawn << window.taskValue(); }));
+    QCOMPARE(window_->graphWork().taskDraws, (std::vector<int>{drawn[0], drawn[1]}));
+    openGraph([&](GraphWindow& graph) {
+        QCOMPARE(graph.readingBox()->text(), QString::number(drawn[1]));
+        QVERIFY(graph.readingBox()->isReadOnly());
         QTRY_COMPARE(QApplication::focusWidget(), graph.readingBox());
-        uitest::typeInto(graph.readingBox(), QStringLiteral("57"));
+        QTest::keyClicks(graph.readingBox(), QStringLiteral("90"));
+        QCOMPARE(graph.readingBox()->text(), QString::number(drawn[1]));
         QTest::keyClick(graph.readingBox(), Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), graph.answerBox());
-        // The program's C only after an answer.
         QVERIFY(graph.answerLabel()->text().isEmpty());
         QVERIFY(!graph.graph().reading);
-
-        QTest::keyClicks(graph.answerBox(), QStringLiteral("0,4"));
-        QTest::keyClick(graph.answerBox(), Qt::Key_Return);
-        const QString wrong = graph.answerLabel()->text();
-        QVERIFY2(wrong.contains(QStringLiteral("Расчёт: C = 0,3167 ± 0,0019 моль/л")),
-                 qPrintable(wrong));
-        QVERIFY2(wrong.contains(QStringLiteral("Неверно")), qPrintable(wrong));
-        QVERIFY(wrong.contains(QStringLiteral("взята концентрация точки № 4")));
-        // Said in words, through the main window.
-        const QString said = announced(&graph);
-        QVERIFY2(said.startsWith(QStringLiteral("Ваш ответ: концентрация равна 0,4 моль на литр. "
-                                                "Расчёт: концентрация равна 0,3167 плюс-минус")),
-                 qPrintable(said));
-        QVERIFY(said.contains(QStringLiteral("Неверно")));
-        QVERIFY2(!said.contains(QStringLiteral("..")), qPrintable(said));
-        // Read again from the label when the window is back from a message box: in words too.
-        QCOMPARE(graph.answerLabel()->accessibleName(), said);
-
-        uitest::typeInto(graph.answerBox(), QStringLiteral("0,317"));
-        QTest::keyClick(graph.answerBox(), Qt::Key_Return);
-        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("\nВерно: ")));
-        QVERIFY(announced(&graph).contains(QStringLiteral("Верно")));
-        QVERIFY(services_->events.isEmpty());
-    });
-    // The protocol and the next opening keep the check.
-    openGraph([&](GraphWindow& graph) {
-        QCOMPARE(graph.answerBox()->text(), QStringLiteral("0,317"));
-        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Верно")));
     });
 }
 
-void GraphWindowTest::readingOffTheScaleIsRefused_data()
+void GraphWindowTest::answerIsKeptBackUntilDoneOrFailed()
 {
-    QTest::addColumn<QString>("reading");
+    measureExact(4);
+    taskDrew({57});
+    QTemporaryDir folder;
+    openGraph([&](GraphWindow& graph) {
+        const auto redPixels = [&] {
+            return pixelsWhere(graph.plot()->grab().toImage(), readingRed);
+        };
+        for (int wrong = 1; wrong <= 2; ++wrong) {
+            services_->printedAt = services_->printedAt.addSecs(60);
+            answer(graph, QStringLiteral("0,4"));
+            const QString text = graph.answerLabel()->text();
+            QVERIFY2(text.startsWith(QStringLiteral("Неверно: ")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Неверных ответов: %1 из 3").arg(wrong)),
+                     qPrintable(text));
+            // Nothing of the program's C: no calculation, no difference, no dashes.
+            QVERIFY2(!text.contains(QStringLiteral("Расчёт")) &&
+                         !text.contains(QStringLiteral("Разница")) &&
+                         !text.contains(QStringLiteral("0,31")),
+                     qPrintable(text));
+            QCOMPARE(redPixels(), 0);
+            // The verdict first, in words.
+            QVERIFY2(announced(&graph).startsWith(QStringLiteral("Неверно. Ответ отличается")),
+                     qPrintable(announced(&graph)));
+            QVERIFY(graph.answerBox()->isEnabled() && !graph.answerBox()->isReadOnly());
+        }
+        answer(graph, QStringLiteral("0,25"));
+        const QString failed = graph.answerLabel()->text();
+        QVERIFY2(failed.contains(QStringLiteral("Задание не выполнено: 3 неверных ответа")),
+                 qPrintable(failed));
+        QVERIFY2(failed.contains(QStringLiteral("Расчёт: C = 0,3167 ± 0,0019 моль/л")),
+                 qPrintable(failed));
+        QVERIFY2(failed.contains(QStringLiteral("Разница ответа и расчёта −0,067 моль/л.")),
+                 qPrintable(failed));
+        QVERIFY(redPixels() > 100);
+        QVERIFY(graph.answerBox()->isReadOnly());
+        QVERIFY(!graph.checkButton()->isEnabled());
+        // A right answer now changes nothing.
+        graph.checkAnswer();
+        QCOMPARE(window_->graphWork().attempts.size(), std::size_t{3});
+    });
+    const auto& attempts = window_->graphWork().attempts;
+    QCOMPARE(attempts[0].answerText, QStringLiteral("0,4"));
+    QCOMPARE(attempts[1].at, services_->printedAt);
+    QVERIFY(std::ranges::none_of(attempts, [](const auto& a) { return a.right; }));
+    // Closed and opened again: still failed.
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(graph.answerBox()->isReadOnly());
+        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Задание не выполнено")));
+    });
+    // A new D from the task window: a new task, answered afresh.
+    taskDrew({60});
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(graph.answerBox()->isEnabled() && !graph.answerBox()->isReadOnly());
+        QVERIFY(graph.answerLabel()->text().isEmpty());
+        answer(graph, QStringLiteral("0,333"));
+        QVERIFY(graph.answerLabel()->text().startsWith(QStringLiteral("Верно: ")));
+        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Задание выполнено.")));
+        QVERIFY(graph.answerBox()->isReadOnly());
+    });
+}
+
+void GraphWindowTest::answerThatIsNoConcentrationIsRefused_data()
+{
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("message");
-    const QString badD = QStringLiteral(
-        "message:Ошибка:Введите показание D задания числом от 0 до 180 (шкала прибора).");
-    QTest::newRow("above the scale") << "181"
-                                     << "0,5" << badD;
-    QTest::newRow("below the scale") << "-1"
-                                     << "0,5" << badD;
-    QTest::newRow("no number") << "abc"
-                               << "0,5" << badD;
-    QTest::newRow("answer no number")
-        << "57"
-        << "one third"
-        << "message:Ошибка:Введите ваш ответ C числом в моль/л, прочитав его по своему графику, "
-           "например 0,32.";
+    const QString ask = QStringLiteral(
+        "Введите ваш ответ C числом в моль/л, прочитав его по своему графику, например 0,32.");
+    QTest::newRow("no number") << "one third" << "message:Ошибка:" + ask;
+    QTest::newRow("huge") << "1e308" << "message:Ошибка:Такой концентрации не бывает. " + ask;
+    QTest::newRow("hugely negative") << "-2e5" << "message:Ошибка:Такой концентрации не бывает. " + ask;
 }
 
-void GraphWindowTest::readingOffTheScaleIsRefused()
+void GraphWindowTest::answerThatIsNoConcentrationIsRefused()
 {
-    QFETCH(QString, reading);
     QFETCH(QString, answer);
     QFETCH(QString, message);
     measureExact(4);
+    taskDrew({57});
     openGraph([&](GraphWindow& graph) {
-        uitest::typeInto(graph.readingBox(), reading);
         uitest::typeInto(graph.answerBox(), answer);
         QTest::mouseClick(graph.checkButton(), Qt::LeftButton);
         QCOMPARE(services_->events, QStringList{message});
         QVERIFY(graph.answerLabel()->text().isEmpty());
         QVERIFY(!graph.graph().reading);
-        // The box at fault has the focus, its text selected to be typed over.
-        QLineEdit* atFault =
-            message.contains(QStringLiteral("ответ")) ? graph.answerBox() : graph.readingBox();
-        QTRY_COMPARE(QApplication::focusWidget(), atFault);
-        QCOMPARE(atFault->selectedText(), atFault->text());
+        QVERIFY(window_->graphWork().attempts.empty());
+        // The box has the focus, its text selected to be typed over.
+        QTRY_COMPARE(QApplication::focusWidget(), graph.answerBox());
+        QCOMPARE(graph.answerBox()->selectedText(), graph.answerBox()->text());
+    });
+}
+
+void GraphWindowTest::outlierIsDecidedBeforeTheVerdict()
+{
+    measureExact(4);
+    measure(QStringLiteral("0,5"), 110); // 20 off the line of the others
+    taskDrew({57});
+    openGraph([&](GraphWindow& graph) {
+        answer(graph, QStringLiteral("0,3"));
+        const QString asked = graph.answerLabel()->text();
+        QVERIFY2(asked.startsWith(QStringLiteral("Точка № 5 похожа на промах")), qPrintable(asked));
+        QVERIFY(!asked.contains(QStringLiteral("Верно")));
+        QVERIFY(window_->graphWork().attempts.empty());
+        // Kept on purpose, with one key on its row.
+        QTableView* table = graph.pointsTable();
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(4, 0));
+        QTest::keyClick(table, Qt::Key_Space, Qt::ShiftModifier);
+        QVERIFY(announced(&graph).startsWith(QStringLiteral("Точка 5 оставлена нарочно")));
+        QCOMPARE(table->model()->index(4, 5).data().toString(),
+                 QStringLiteral("промах? оставлена"));
+        QCOMPARE(graph.fit().pointCount, std::size_t{5});
+        answer(graph, QStringLiteral("0,3"));
+        QVERIFY2(graph.answerLabel()->text().contains(QStringLiteral("Верно")),
+                 qPrintable(graph.answerLabel()->text()));
+        QCOMPARE(window_->graphWork().attempts.size(), std::size_t{1});
+    });
+    QCOMPARE(window_->graphWork().keptOnPurpose, std::set<long long>{5});
+}
+
+void GraphWindowTest::everyPointLeftOutIsSaid()
+{
+    measureExact(2);
+    openGraph([&](GraphWindow& graph) {
+        graph.togglePoint(0);
+        graph.togglePoint(1);
+        QVERIFY2(graph.figuresLabel()->text().startsWith(
+                     QStringLiteral("Все точки исключены вручную")),
+                 qPrintable(graph.figuresLabel()->text()));
+        QVERIFY(graph.figuresLabel()->accessibleName().startsWith(
+            QStringLiteral("Все точки исключены вручную.")));
+    });
+}
+
+void GraphWindowTest::failedSaveTakesTheEarlierNoteAway()
+{
+    measureFive();
+    QTemporaryDir folder;
+    openGraph([&](GraphWindow& graph) {
+        services_->saveAnswer = folder.filePath(QStringLiteral("graph.svg"));
+        graph.saveGraph();
+        QVERIFY(graph.savedLabel()->isVisibleTo(&graph));
+        services_->saveAnswer = folder.filePath(QStringLiteral("missing/graph.svg"));
+        graph.saveGraph();
+        QCOMPARE(services_->events.size(), 1);
+        QVERIFY(!graph.savedLabel()->isVisibleTo(&graph));
+        QVERIFY(graph.savedLabel()->text().isEmpty());
+        QVERIFY(graph.savedLabel()->accessibleName().isEmpty());
+    });
+}
+
+void GraphWindowTest::worksOnWhatItWasOpenedWith()
+{
+    measureExact(3);
+    openGraph([&](GraphWindow& graph) {
+        // The journal emptied and refilled under the open window, as a click
+        // that lands late would do it.
+        window_->clearEntries();
+        for (const char* c : {"0,05", "0,6", "0,9", "0,7"}) {
+            window_->concentrationBox()->setText(QString::fromLatin1(c));
+            window_->addEntry();
+        }
+        graph.togglePoint(0);
+        graph.togglePoint(0);
+        QCOMPARE(graph.fit().pointCount, std::size_t{3});
+        QVERIFY(std::abs(graph.fit().slope - 180.0) < 1e-9);
+        QCOMPARE(graph.pointsTable()->model()->index(2, 1).data().toString(),
+                 QStringLiteral("0,3"));
     });
 }
 
@@ -588,14 +718,14 @@ void GraphWindowTest::pointLeftOutAndTakenBack()
         // The view shows them: a screen reader walks the view's rows, not the model's.
         QCOMPARE(table->verticalHeader()->count(), 5);
         QCOMPARE(QAccessible::queryAccessibleInterface(table)->tableInterface()->rowCount(), 5);
-        QCOMPARE(model->index(4, 5).data().toString(), QStringLiteral("выброс?"));
+        QCOMPARE(model->index(4, 5).data().toString(), QStringLiteral("промах?"));
         QVERIFY(
-            graph.figuresLabel()->text().contains(QStringLiteral("Возможный выброс: точка № 5")));
-        QVERIFY(model->index(4, 0)
-                    .data(Qt::AccessibleTextRole)
-                    .toString()
-                    .startsWith(QStringLiteral("точка 5: концентрация 0,5, показание 110, "
-                                               "отклонение от прямой")));
+            graph.figuresLabel()->text().contains(QStringLiteral("Возможный промах: точка № 5")));
+        const QString row = model->index(4, 0).data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(row.startsWith(QStringLiteral("Точка 5, концентрация 0,5, показание 110, "
+                                               "отклонение от прямой")) &&
+                     row.endsWith(QStringLiteral(", возможный промах.")),
+                 qPrintable(row));
         const auto lineBluePixels = [&] {
             return pixelsWhere(graph.plot()->grab().toImage(), lineBlue);
         };
@@ -640,9 +770,10 @@ void GraphWindowTest::readingFromTheLineThroughTheOrigin()
     // Ten units above 180·C everywhere: the two lines part.
     for (int i = 1; i <= 4; ++i)
         measure(QStringLiteral("0,%1").arg(i), 18 * i + 10);
+    taskDrew({57});
     openGraph([&](GraphWindow& graph) {
         QVERIFY(!graph.graph().originLine);
-        answer(graph, QStringLiteral("57"), QStringLiteral("0,26"));
+        answer(graph, QStringLiteral("0,26"));
         QVERIFY(!graph.answerLabel()->text().contains(QStringLiteral("через начало")));
         const double fitted = graph.graph().reading->concentration;
         QVERIFY(std::abs(fitted - 47.0 / 180.0) < 1e-9);
@@ -656,8 +787,8 @@ void GraphWindowTest::readingFromTheLineThroughTheOrigin()
         // b0 = ΣCD/ΣC² = (54 + 10·1)/0,3 worked out apart: 0,3·180 + 10·(0,1+0,2+0,3+0,4) over 0,3.
         const double b0 = (0.3 * 180 + 10 * 1.0) / 0.3;
         QVERIFY(std::abs(graph.graph().reading->concentration - 57 / b0) < 1e-9);
-        QVERIFY(text.contains(QStringLiteral("\nВерно: ")) ||
-                text.contains(QStringLiteral("\nНеверно: ")));
+        // The verdict stays as it was given, from the line it was read from.
+        QVERIFY2(text.startsWith(QStringLiteral("Верно: ")), qPrintable(text));
     });
 }
 
@@ -674,8 +805,8 @@ void GraphWindowTest::enterPressesTheFocusedButton()
 {
     QFETCH(QString, button);
     measureExact(4);
+    taskDrew({57});
     openGraph([&](GraphWindow& graph) {
-        uitest::typeInto(graph.readingBox(), QStringLiteral("57"));
         uitest::typeInto(graph.answerBox(), QStringLiteral("0,3"));
         auto* focused = graph.findChild<QPushButton*>(button);
         focused->setFocus();
@@ -694,7 +825,14 @@ void GraphWindowTest::windowFitsTheScreen()
     measureFive();
     measure(QStringLiteral("abc"), 40);
     measure(QStringLiteral("-0,1"), 40);
+    taskDrew({95});
     openGraph([&](GraphWindow& graph) {
+        // The longest the outcome gets: three wrong answers, the program's C,
+        // an extrapolation and the tolerance in words.
+        for (const char* wrong : {"0,1", "0,2", "0,25"})
+            answer(graph, QString::fromLatin1(wrong));
+        QVERIFY(graph.answerLabel()->text().contains(QStringLiteral("Задание не выполнено")));
+        QApplication::processEvents();
         const QRect screen = graph.screen()->availableGeometry();
         QVERIFY2(screen.contains(graph.frameGeometry()),
                  qPrintable(QStringLiteral("%1×%2 at %3,%4 on %5×%6")
@@ -715,6 +853,16 @@ void GraphWindowTest::windowFitsTheScreen()
                 QVERIFY2(child->width() >= child->minimumSizeHint().width(),
                          qPrintable(child->objectName()));
         }
+        // The outcome is read whole: all its lines in view, or the area scrolls to them.
+        QLabel* outcome = graph.answerLabel();
+        const auto* area = qobject_cast<QAbstractScrollArea*>(outcome->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QVERIFY2(outcome->height() >= outcome->heightForWidth(outcome->width()) ||
+                     area->verticalScrollBar()->maximum() > 0,
+                 qPrintable(QStringLiteral("%1 of %2")
+                                .arg(outcome->height())
+                                .arg(outcome->heightForWidth(outcome->width()))));
+        QVERIFY(outcome->width() <= area->viewport()->width());
         // Both entries left out are listed whole, the list scrolling if need be.
         QCOMPARE(graph.leftOutList()->count(), 2);
         QCOMPARE(graph.leftOutList()->item(1)->text(),
@@ -745,8 +893,9 @@ void GraphWindowTest::leavingOutTheLineKeepsTheFocus()
 {
     // Two points: leaving one out takes the line, and the reading row, away.
     measureExact(2);
+    taskDrew({50});
     openGraph([&](GraphWindow& graph) {
-        answer(graph, QStringLiteral("50"), QStringLiteral("0,28"));
+        answer(graph, QStringLiteral("0,28"));
         QTableView* table = graph.pointsTable();
         table->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), table);

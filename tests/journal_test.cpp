@@ -1,6 +1,7 @@
 #include "accessibility.h"
 #include "graphwindow.h"
 #include "journalexport.h"
+#include "studentdialog.h"
 #include "uihelpers.h"
 #include "windowfixture.h"
 
@@ -114,6 +115,7 @@ private slots:
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
     void printingMakesTheProtocol();
+    void protocolAsksForTheStudent();
     void shortcutsStayOutOfTheModalWindows_data();
     void shortcutsStayOutOfTheModalWindows();
     void accessKeysPressTheJournalButtons();
@@ -736,6 +738,56 @@ void JournalTest::accessKeysPressTheJournalButtons()
     uitest::pressAltLetter(window_->concentrationBox(), QChar(0x043E)); // Alt+О
     QVERIFY(clears.wait());
     QVERIFY(entries().isEmpty());
+}
+
+void JournalTest::protocolAsksForTheStudent()
+{
+    clickAdd();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
+    QString documentName;
+    services_->onPrint = [&](QPrinter& printer) {
+        documentName = printer.docName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    using photometer::ui::StudentDialog;
+    // Typed once, a pasted line break and a slash in it.
+    services_->onModal = [&](QDialog& dialog) {
+        auto* ask = qobject_cast<StudentDialog*>(&dialog);
+        QVERIFY(ask);
+        QVERIFY(ask->nameBox()->text().isEmpty());
+        ask->nameBox()->setText(QStringLiteral("  Иванова\nМария "));
+        ask->groupBox()->setText(QStringLiteral("ХТ/101"));
+        QTest::keyClick(ask->groupBox(), Qt::Key_Return);
+        QVERIFY(!ask->isVisible());
+    };
+    window_->printCommand()->trigger();
+    QCOMPARE(services_->printDialogs, 1);
+    // The file's name as the print dialog offers it follows the document's.
+    QCOMPARE(documentName, QStringLiteral("Результаты опытов, Иванова Мария, ХТ 101"));
+    QVERIFY(readFile(pdf).startsWith("%PDF"));
+    // Offered again at the next print; cancelled there, nothing is printed.
+    services_->onModal = [&](QDialog& dialog) {
+        auto* ask = qobject_cast<StudentDialog*>(&dialog);
+        QVERIFY(ask);
+        QCOMPARE(ask->nameBox()->text(), QStringLiteral("Иванова Мария"));
+        QCOMPARE(ask->groupBox()->text(), QStringLiteral("ХТ 101"));
+        ask->reject();
+    };
+    window_->printCommand()->trigger();
+    services_->onModal = nullptr;
+    QCOMPARE(services_->printDialogs, 1);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("reading the PDF back needs pdftotext (poppler-utils)");
+    QProcess reader;
+    reader.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+    QVERIFY2(text.contains(QStringLiteral("Студент: Иванова Мария Группа: ХТ 101")),
+             qPrintable(text));
 }
 
 QTEST_MAIN(JournalTest)

@@ -1,3 +1,4 @@
+#include "numbertext.h"
 #include "protocol.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ struct PdfPage {
 
 // Prints to a PDF file as the print dialog would have it; the failure text.
 QString printToFile(const std::vector<JournalEntry>& journal, const QString& path, int fromPage = 0,
-                    int toPage = 0, const ui::GraphWork* work = nullptr)
+                    int toPage = 0, const ui::GraphWork* work = nullptr,
+                    const ui::StudentName& student = {})
 {
     QPrinter printer(QPrinter::HighResolution);
     ui::prepareProtocolPrinter(printer);
@@ -80,7 +82,7 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
     printer.setOutputFileName(path);
     if (fromPage > 0)
         printer.setFromTo(fromPage, toPage);
-    return ui::printProtocol({journal, printedAt, ',', work}, printer, nullptr);
+    return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr);
 }
 
 // The output of a poppler tool, or a skip if it is missing.
@@ -142,12 +144,17 @@ void ProtocolTest::pagesHoldEveryEntryOnce()
 void ProtocolTest::graphFollowsTheTable()
 {
     PdfPage pdf;
-    // A short journal keeps its graph on the first page, made smaller.
+    // However short the journal, the graph keeps a height a ruler reads: 14 cm
+    // with its residual plot, 10 cm of it the graph's own.
+    const double least = 140 / 25.4 * pdf.writer.resolution();
     for (const int entries : {3, 4}) {
         const ProtocolPages few({measuredJournal(entries), printedAt, ','}, pdf.writer);
-        QCOMPARE(few.pageCount(), 1);
-        QVERIFY(!few.graphHasOwnPage());
+        QVERIFY(few.pageCount() <= 2);
+        QVERIFY2(few.graphHeight() >= least - 1,
+                 qPrintable(QStringLiteral("%1 of %2").arg(few.graphHeight()).arg(least)));
     }
+    // No line, no graph.
+    QCOMPARE(ProtocolPages({oneConcentration(3), printedAt, ','}, pdf.writer).graphHeight(), 0.0);
 
     // A first page full of rows leaves no room: the graph takes a page of its own.
     const ProtocolPages many({measuredJournal(1000), printedAt, ','}, pdf.writer);
@@ -171,7 +178,8 @@ void ProtocolTest::printedPageReadsBack()
     QVERIFY2(info.contains(
                  QRegularExpression(QStringLiteral("Page size: +595[.\\d]* x 84[12][.\\d]* pts"))),
              qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))), qPrintable(info));
+    // The table, then the graph on a page of its own.
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))), qPrintable(info));
 
     const QString text = popplerOutput(QStringLiteral("pdftotext"),
                                        {QStringLiteral("-layout"), path, QStringLiteral("-")})
@@ -188,7 +196,7 @@ void ProtocolTest::printedPageReadsBack()
     QVERIFY(popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
                 .simplified()
                 .contains(QStringLiteral("Не учтены: № 6, «abc»: не число")));
-    QVERIFY(!text.contains(QStringLiteral("Страница")));
+    QVERIFY(text.contains(QStringLiteral("Страница 2 из 2")));
 
     // Every word at least 15 mm from the edges of the page, and the table's
     // type at 11 to 12 pt (a word's box is about 1.15 times the type size).
@@ -333,40 +341,115 @@ void ProtocolTest::checkAndPointsLeftOutReadBack()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("protocol.pdf"));
+    // The task window drew 32, then 57, then 12; 57 was answered twice,
+    // wrong and then right, against the line of the four exact points.
     ui::GraphWork work;
-    work.taskReading = 57;
+    work.taskDraws = {32, 57, 12};
     work.leftOutByHand = {5};
-    work.check = ui::GraphWork::Check{57, 0.4, QStringLiteral("0,4")};
-    QCOMPARE(printToFile(exactJournal(), path, 0, 0, &work), QString());
-    const QString text =
-        popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
-    REQUIRE_POPPLER(text);
+    const std::vector<JournalEntry> journal = exactJournal();
+    const CalibrationData data = calibrationData(journal, ',', work.leftOutByHand);
+    const CalibrationFit fit = fitCalibration(data.points);
+    const auto attempt = [&](const char* answer, int minute) {
+        const auto check =
+            checkAnswer(fit, data.points, 57, *NumberText::parseDecimal(answer, ','),
+                        CalibrationLine::Fitted);
+        work.attempts.push_back({QDateTime(printedAt.date(), QTime(9, minute)), 1,
+                                 QString::fromLatin1(answer), check->right,
+                                 CalibrationText::verdict(*check, ',', check->right)});
+    };
+    attempt("0,4", 1);
+    const auto pdfText = [&] {
+        [&] { QCOMPARE(printToFile(journal, path, 0, 0, &work, {"Иванова Мария", "ХТ-101"}),
+                       QString()); }();
+        return popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+            .simplified();
+    };
+    // Printed midway: the answer so far, nothing of the program's own.
+    const QString midway = pdfText();
+    REQUIRE_POPPLER(midway);
+    QVERIFY2(midway.contains(QStringLiteral("Верного ответа пока нет.")), qPrintable(midway));
+    QVERIFY2(!midway.contains(QStringLiteral("Расчёт:")) && !midway.contains(QStringLiteral("0,3167")),
+             qPrintable(midway));
+
+    attempt("0,317", 4);
+    const QString text = pdfText();
     // The line of the four exact points: C0 = 57/180, u worked out apart as
     // 0,2887/180·sqrt(1 + 1/4 + 12²/(180²·0,05)) = 0,00186.
     for (const QString& expected :
-         {QStringLiteral("Работа: определение концентрации раствора по градуировочному графику"),
+         {QStringLiteral("Студент: Иванова Мария Группа: ХТ-101"),
+          QStringLiteral("Работа: определение концентрации раствора по градуировочному графику"),
           QStringLiteral("5 0,5 110 исключена вручную"), QStringLiteral("6 abc 0 не число"),
           QStringLiteral("Отклонение D от прямой, усл. ед."),
           QStringLiteral("D = 180,0·C Наклон b = 180,0 ± 1,3 усл. ед. на моль/л"),
-          QStringLiteral("Точки лежат на прямой точнее цены деления; погрешность оценена по "
-                         "цене деления 1 усл. ед."),
+          QStringLiteral("Точки лежат на прямой точнее цены деления; погрешности оценены по "
+                         "цене деления 1 усл. ед., как при s = 0,29 усл. ед."),
           QStringLiteral("b₀ = 180,00 ± 0,53 усл. ед. на моль/л"),
           QStringLiteral("Не учтены: № 5, «0,5»: исключена вручную № 6, «abc»: не число"),
-          QStringLiteral("Задание: D = 57 усл. ед."),
-          QStringLiteral("Ответ студента по графику: C = 0,4 моль/л"),
+          QStringLiteral("Задание: окно «Задание» выдало по порядку D, усл. ед.: 32, 57 (ответ "
+                         "проверялся), 12."),
+          QStringLiteral("Ответы для D = 57: 09:01:00 C = 0,4 моль/л Неверно: ответ отличается "
+                         "от расчёта больше, чем на допуск 0,005 моль/л."),
+          // Point 4's C is taken, but point 3 is the one nearest the task's D: no point hint.
+          QStringLiteral("От D на оси показаний проведите горизонталь"),
+          QStringLiteral("09:04:00 C = 0,317 моль/л Верно: ответ отличается от расчёта не "
+                         "больше, чем на допуск 0,005 моль/л."),
+          QStringLiteral("Задание выполнено."),
           QStringLiteral("Расчёт: C = 0,3167 ± 0,0019 моль/л"),
-          QStringLiteral("Неверно: ответ дальше от расчёта, чем 2u = 0,0037 моль/л"),
-          QStringLiteral("Похоже, взята концентрация точки № 4"), QStringLiteral("Вывод:")})
+          QStringLiteral("Допуск 0,005 моль/л — точность чтения графика на миллиметровой бумаге"),
+          QStringLiteral("Для последнего D = 12 ответ в программе не проверялся."),
+          QStringLiteral("Вывод:"), QStringLiteral("Проверил:"), QStringLiteral("Оценка:")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
     QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("00000|99999"))), qPrintable(text));
+    // A D answered is not said to be unchecked.
+    QVERIFY(!text.contains(QStringLiteral("D = 57 ответ в программе не проверялся")));
 
-    // Without a check made, the task's D alone, said to be unchecked.
-    work.check.reset();
-    QCOMPARE(printToFile(exactJournal(), path, 0, 0, &work), QString());
+    // Many tasks answered wrong three times: the answers run on to further
+    // pages, every word of them on the paper, the teacher's mark at the end.
+    for (int i = 0; i < 6; ++i) {
+        work.taskDraws.push_back(57);
+        for (int wrong = 0; wrong < 3; ++wrong) {
+            const auto check = checkAnswer(fit, data.points, 57, 0.25, CalibrationLine::Fitted);
+            work.attempts.push_back({printedAt, work.taskDraws.size() - 1, QStringLiteral("0,25"),
+                                     false, CalibrationText::verdict(*check, ',', wrong == 2)});
+        }
+    }
+    QCOMPARE(printToFile(journal, path, 0, 0, &work, {"Иванова Мария", "ХТ-101"}), QString());
+    const QString long_ =
+        popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    QCOMPARE(long_.count(QStringLiteral("Задание не выполнено: 3 неверных ответа.")), 6);
+    QVERIFY(long_.contains(QStringLiteral("Оценка:")));
+    const QString boxes = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                 "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    const double margin = 15 / 25.4 * 72;
+    int pages = 0;
+    for (const QString& onPage : boxes.split(QStringLiteral("<page ")).mid(1)) {
+        ++pages;
+        // Above the page's number at its foot, every word of the page.
+        double footer = 841.9;
+        for (const QRegularExpressionMatch& match : word.globalMatch(onPage))
+            if (match.captured(5) == QStringLiteral("Страница"))
+                footer = match.captured(2).toDouble();
+        const QRegularExpression pageNumber(QStringLiteral("^(Страница|из|\\d+)$"));
+        for (const QRegularExpressionMatch& match : word.globalMatch(onPage)) {
+            if (std::abs(match.captured(2).toDouble() - footer) < 1 &&
+                match.captured(5).contains(pageNumber))
+                continue;
+            QVERIFY2(match.captured(4).toDouble() <= footer + 0.5 &&
+                         match.captured(4).toDouble() <= 841.9 - margin + 0.5,
+                     qPrintable(match.captured(0)));
+        }
+    }
+    QVERIFY(pages >= 3);
+
+    // Never opened: said so, nothing else.
+    ui::GraphWork none;
+    QCOMPARE(printToFile(journal, path, 0, 0, &none), QString());
     const QString unchecked =
         popplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     QVERIFY(unchecked.contains(
-        QStringLiteral("Задание: D = 57 усл. ед.; ответ в программе не проверялся.")));
+        QStringLiteral("Задание: окно «Задание» не открывалось, ответ не проверялся.")));
     QVERIFY(!unchecked.contains(QStringLiteral("Расчёт:")));
 }
 

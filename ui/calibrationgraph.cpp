@@ -49,9 +49,13 @@ Axis niceAxis(double low, double high, double intervals = 5.0)
     return axis;
 }
 
+// With the minus sign of typeset text, as every figure.
 QString tickText(double value, const Axis& axis, char separator)
 {
-    return QString::fromStdString(NumberText::formatFixed(value, axis.decimals, separator));
+    QString text = QString::fromStdString(NumberText::formatFixed(value, axis.decimals, separator));
+    if (text.startsWith(QLatin1Char('-')))
+        text.replace(0, 1, QChar(0x2212));
+    return text;
 }
 
 // Values between low and high, the ends included, at the axis's steps.
@@ -304,7 +308,7 @@ void drawReading(QPainter& painter, const Frame& frame, const GraphReading& read
 // The equation in the upper left corner, where a rising line leaves room.
 void drawEquation(QPainter& painter, const Frame& frame, const CalibrationFit& fit, char separator)
 {
-    QString text = QString::fromStdString(CalibrationText::equation(fit, separator));
+    QString text = QString::fromStdString(CalibrationText::equation(fit, separator).shown);
     if (text.isEmpty())
         return;
     if (fit.rSquared)
@@ -329,14 +333,14 @@ double residualOf(const CalibrationFit& fit, const CalibrationPoint& point)
     return point.reading - (fit.intercept + fit.slope * point.concentration);
 }
 
-// A strip a few lines high: ticks at the zero and either side of it.
-Axis residualAxis(const CalibrationData& data, const CalibrationFit& fit)
+// A strip a few lines high: ticks at the zero and either side of it. Scaled
+// by the fitted points alone: a point left out far off would flatten the
+// residuals that matter; it shows at the strip's edge.
+Axis residualAxis(const CalibrationFit& fit)
 {
     double widest = fit.uncertaintyDeviation.value_or(READING_RESOLUTION_DEVIATION);
     for (const double residual : fit.residuals)
         widest = std::max(widest, std::abs(residual));
-    for (const CalibrationPoint& point : data.leftOutByHand)
-        widest = std::max(widest, std::abs(residualOf(fit, point)));
     return niceAxis(-widest * 1.1, widest * 1.1, 2.0);
 }
 
@@ -362,8 +366,10 @@ void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphF
                      QPointF(frame.plot.right(), frame.y(0.0)));
     drawDots(painter, frame, data, fit, frame.unit * 3,
              [&](const CalibrationPoint& point, std::size_t index) {
-                 return frame.y(index < fit.residuals.size() ? fit.residuals[index]
-                                                             : residualOf(fit, point));
+                 if (index < fit.residuals.size())
+                     return frame.y(fit.residuals[index]);
+                 return std::clamp(frame.y(residualOf(fit, point)), frame.plot.top(),
+                                   frame.plot.bottom());
              });
 }
 
@@ -389,7 +395,7 @@ void drawCalibrationGraph(QPainter& painter, const QRectF& area, const Calibrati
     if (residuals)
         graphArea.setBottom(area.bottom() - area.height() * residualShare);
     const auto [cAxis, dAxis] = graphAxes(graph, data, fit);
-    const Axis rAxis = residuals ? residualAxis(data, fit) : Axis{};
+    const Axis rAxis = residuals ? residualAxis(fit) : Axis{};
     const Frame frame =
         layOutFrame(graphArea, cAxis, dAxis, residuals ? &rAxis : nullptr, metrics, separator);
     if (frame.plot.width() < frame.line || frame.plot.height() < frame.line) {

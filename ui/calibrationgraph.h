@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <optional>
-#include <set>
 
 class QFont;
 class QPainter;
@@ -39,27 +38,6 @@ inline QString graphTitle()
 {
     return QStringLiteral("Градуировочный график");
 }
-
-// What the student did with the graph, kept by the main window for the rest
-// of the run: for the next opening and for the protocol.
-struct GraphWork {
-    std::optional<int> taskReading;    // the last D the task window drew
-    std::set<long long> leftOutByHand; // entry numbers
-    CalibrationLine line = CalibrationLine::Fitted;
-    struct Check {
-        double reading = 0.0; // the task's D
-        double answer = 0.0;  // the student's C
-        QString answerText;   // as typed
-    };
-    std::optional<Check> check; // the last answer checked
-
-    // A new journal: the points chosen and the check no longer apply.
-    void journalCleared()
-    {
-        leftOutByHand.clear();
-        check.reset();
-    }
-};
 
 // Draws the graph filling area, on a white ground, its text in font.
 void drawCalibrationGraph(QPainter& painter, const QRectF& area, const CalibrationGraph& graph,

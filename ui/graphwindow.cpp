@@ -66,30 +66,22 @@ QFont graphFont()
     return toolkitFont(Typeface::SansSerif, 9);
 }
 
-QString joined(const std::vector<std::string>& lines, QLatin1String between = QLatin1String("\n"))
+QString shownText(const std::vector<CalibrationText::Phrase>& lines)
 {
     QStringList texts;
-    for (const std::string& line : lines)
-        texts << QString::fromStdString(line);
-    return texts.join(between);
+    for (const CalibrationText::Phrase& line : lines)
+        texts << QString::fromStdString(line.shown);
+    return texts.join(QLatin1Char('\n'));
 }
 
-QString spoken(const QString& text)
+QString spokenText(const std::vector<CalibrationText::Phrase>& lines)
 {
-    return QString::fromStdString(CalibrationText::spoken(text.toStdString()));
+    return QString::fromStdString(CalibrationText::spoken(lines));
 }
 
-// Said as sentences: a line break is no pause to a speech synthesiser.
-QString spokenLines(const QString& text)
+CalibrationText::Phrase phrase(const QString& shown, const QString& spoken)
 {
-    QStringList sentences = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString& sentence : sentences) {
-        // In words first: "усл. ед." ends a line with a stop that its words lose.
-        sentence = spoken(sentence);
-        if (!sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1Char(':')))
-            sentence += QLatin1Char('.');
-    }
-    return sentences.join(QLatin1Char(' '));
+    return {shown.toStdString(), spoken.toStdString()};
 }
 
 // A label that the focus reaches, so that a screen reader reads it, and that
@@ -108,6 +100,20 @@ protected:
         QStyleOptionFocusRect option;
         option.initFrom(this);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
+// A scroll area that asks for the height its wrapped text needs at its width.
+class TextArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QSize hint = QScrollArea::sizeHint();
+        const QWidget* text = widget();
+        if (!text || !text->hasHeightForWidth())
+            return hint;
+        return {hint.width(), text->heightForWidth(viewport()->width()) + 2 * frameWidth()};
     }
 };
 
@@ -165,10 +171,11 @@ public:
     enum Column { Number, Concentration, Reading, LineReading, Residual, Remark, Columns };
 
     PointsModel(QObject* parent, const CalibrationData& data, const CalibrationFit& fit,
-                char separator)
+                const GraphWork& work, char separator)
         : QAbstractTableModel(parent)
         , data_(data)
         , fit_(fit)
+        , work_(work)
         , separator_(separator)
     {
     }
@@ -270,7 +277,7 @@ public:
         case Number:
             return QString::number(at.number);
         case Concentration:
-            return text(NumberText::formatDecimal(at.concentration, separator_));
+            return text(CalibrationText::concentration(at.concentration, separator_));
         case Reading:
             return text(NumberText::formatDecimal(at.reading, separator_));
         case LineReading:
@@ -282,7 +289,9 @@ public:
         case Remark:
             if (!isFitted(row))
                 return QStringLiteral("исключена");
-            return outlier(row) ? QStringLiteral("выброс?") : QString();
+            if (!outlier(row))
+                return QString();
+            return kept(row) ? QStringLiteral("промах? оставлена") : QStringLiteral("промах?");
         default:
             return {};
         }
@@ -290,15 +299,19 @@ public:
 
     QString spokenRow(int row) const
     {
-        QString text = QString::fromStdString(CalibrationText::spokenPoint(
+        return QString::fromStdString(CalibrationText::spokenPoint(
             point(row).number, cell(row, Concentration).toStdString(),
-            cell(row, Reading).toStdString(), cell(row, Residual).toStdString()));
-        if (!isFitted(row))
-            text += QStringLiteral(", исключена");
-        else if (outlier(row))
-            text += QStringLiteral(", возможный выброс");
-        return text;
+            cell(row, Reading).toStdString(), cell(row, Residual).toStdString(),
+            spokenRemark(row).toStdString()));
     }
+
+    bool outlier(int row) const
+    {
+        const auto found = fitted_.find(point(row).number);
+        return found != fitted_.end() && found->second < fit_.possibleOutliers.size() &&
+               fit_.possibleOutliers[found->second];
+    }
+    bool kept(int row) const { return work_.keptOnPurpose.contains(point(row).number); }
 
 private:
     double residualOf(int row) const
@@ -309,21 +322,28 @@ private:
             return fit_.residuals[found->second];
         return at.reading - (fit_.intercept + fit_.slope * at.concentration);
     }
-    bool outlier(int row) const
+    QString spokenRemark(int row) const
     {
-        const auto found = fitted_.find(point(row).number);
-        return found != fitted_.end() && found->second < fit_.possibleOutliers.size() &&
-               fit_.possibleOutliers[found->second];
+        if (!isFitted(row))
+            return QStringLiteral("исключена");
+        if (!outlier(row))
+            return QString();
+        return kept(row) ? QStringLiteral("возможный промах, оставлена нарочно")
+                         : QStringLiteral("возможный промах");
     }
     QString spokenCell(int row, int column) const
     {
-        const QString value = cell(row, column);
+        const QString value = column == Remark ? spokenRemark(row) : cell(row, column);
         return headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString() +
-               QLatin1Char(' ') + (value.isEmpty() ? QStringLiteral("нет") : spoken(value));
+               QLatin1Char(' ') +
+               (value.isEmpty()
+                    ? QStringLiteral("нет")
+                    : QString::fromStdString(CalibrationText::spokenNumber(value.toStdString())));
     }
 
     const CalibrationData& data_;
     const CalibrationFit& fit_;
+    const GraphWork& work_;
     char separator_;
     std::vector<CalibrationPoint> rows_;
     bool filled_ = false;
@@ -337,6 +357,7 @@ class PointsTable final : public QTableView {
 public:
     using QTableView::QTableView;
     std::function<void(int)> onSpace;
+    std::function<void(int)> onKeep; // Shift+Space
     std::function<void(int)> onEnter;
 
 protected:
@@ -353,6 +374,12 @@ protected:
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
             currentIndex().isValid() && onSpace) {
             onSpace(currentIndex().row());
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ShiftModifier &&
+            currentIndex().isValid() && onKeep) {
+            onKeep(currentIndex().row());
             event->accept();
             return;
         }
@@ -402,7 +429,7 @@ QByteArray graphPicture(const CalibrationGraph& graph, bool png)
 GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices& services,
                          QString& saveFolder, GraphWork& work, QWidget* owner)
     : FixedDialog(owner, graphTitle(), fittedSize(owner), EscapeCloses::Yes)
-    , entries_(entries)
+    , entries_(entries.begin(), entries.end())
     , services_(services)
     , saveFolder_(saveFolder)
     , work_(work)
@@ -430,7 +457,17 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     auto* outcome = new QHBoxLayout;
     outcome->setSpacing(twipsToPixels(layout::spacing));
     outcome->addWidget(checkButton_, 0, Qt::AlignTop);
-    outcome->addWidget(answerLabel_, 1);
+    // The outcome takes the room it needs, the plot giving way; on a small
+    // screen it scrolls, never cut.
+    auto* answerArea = new TextArea(this);
+    answerArea->setObjectName(QStringLiteral("answerArea"));
+    answerArea->setWidget(answerLabel_);
+    answerArea->setWidgetResizable(true);
+    answerArea->setFrameShape(QFrame::NoFrame);
+    answerArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    answerArea->setFocusPolicy(Qt::NoFocus);
+    answerArea->setMinimumHeight(answerLabel_->minimumHeight());
+    outcome->addWidget(answerArea, 1);
     left->addLayout(outcome);
     columns->addLayout(buildSideColumn());
 
@@ -446,8 +483,7 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     connect(originBox_, &QCheckBox::toggled, this, [this](bool origin) {
         work_.line = origin ? CalibrationLine::ThroughOrigin : CalibrationLine::Fitted;
         graph_.originLine = origin;
-        if (work_.check)
-            showCheck(false);
+        showCheck();
         plot_->update();
     });
 
@@ -466,15 +502,12 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     setTabOrder(listenButton_, closeButton_);
 
     refit();
-    if (work_.check) {
+    if (const auto draw = work_.currentDraw())
         readingBox_->setText(
-            QString::fromStdString(NumberText::formatDecimal(work_.check->reading, separator)));
-        answerBox_->setText(work_.check->answerText);
-        showCheck(false);
-    } else if (work_.taskReading) {
-        readingBox_->setText(QString::number(*work_.taskReading));
-    }
-    (fit_.hasLine() ? static_cast<QWidget*>(readingBox_) : figuresLabel_)->setFocus();
+            QString::fromStdString(NumberText::formatInteger(work_.taskDraws[*draw])));
+    showCheck();
+    const bool answering = readingBox_->isEnabled() && !readingBox_->text().isEmpty();
+    (answering ? static_cast<QWidget*>(readingBox_) : figuresLabel_)->setFocus();
 }
 
 GraphWindow::~GraphWindow() = default;
@@ -504,6 +537,8 @@ QHBoxLayout* GraphWindow::buildReadingRow()
         return edit;
     };
     readingBox_ = box("readingBox", QStringLiteral("Показание задания"));
+    // The task window's D, not the student's: what is checked is what was set.
+    readingBox_->setReadOnly(true);
     answerBox_ = box("answerBox", QStringLiteral("Ваш ответ: концентрация, моль на литр"));
     row->addWidget(caption(QStringLiteral("&D ="), "readingCaption", readingBox_));
     row->addWidget(readingBox_);
@@ -556,11 +591,12 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     figuresArea->setFocusPolicy(Qt::NoFocus);
     side->addWidget(figuresArea, 4);
 
-    points_ = new PointsModel(this, data_, fit_, graph_.decimalSeparator);
+    points_ = new PointsModel(this, data_, fit_, work_, graph_.decimalSeparator);
     auto* table = new PointsTable(this);
     table->setObjectName(QStringLiteral("points"));
     table->setModel(points_);
-    table->setAccessibleName(QStringLiteral("Точки: пробел исключает точку или возвращает её"));
+    table->setAccessibleName(QStringLiteral(
+        "Точки. Пробел исключает точку или возвращает её, Shift и пробел оставляет её нарочно"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -578,6 +614,7 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     pointsTable_ = table;
     points_->onToggle = [this](int row) { togglePoint(row); };
     table->onSpace = [this](int row) { togglePoint(row); };
+    table->onKeep = [this](int row) { keepOnPurpose(row); };
     table->onEnter = [this](int row) {
         listener_.playPointWithResidual(points_->point(row), points_->residual(row));
     };
@@ -650,34 +687,29 @@ void GraphWindow::refit()
     showLeftOut();
     const bool line = fit_.hasLine();
     readingBox_->setEnabled(line);
-    answerBox_->setEnabled(line);
-    checkButton_->setEnabled(line);
     listenButton_->setEnabled(!data_.points.empty());
     originBox_->setEnabled(line && fit_.proportionalSlope);
-    if (!line) {
-        graph_.reading.reset();
-        answerLabel_->clear();
-    }
     plot_->update();
 }
 
 void GraphWindow::showFigures()
 {
     const char separator = graph_.decimalSeparator;
-    std::vector<std::string> lines = CalibrationText::summary(fit_, separator);
-    for (std::string& line : CalibrationText::warnings(fit_, data_.points, separator))
+    std::vector<CalibrationText::Phrase> lines =
+        CalibrationText::summary(fit_, separator, data_.leftOutByHand.size());
+    for (CalibrationText::Phrase& line : CalibrationText::warnings(fit_, data_.points, separator))
         lines.push_back(std::move(line));
-    figuresLabel_->setText(joined(lines));
+    figuresLabel_->setText(shownText(lines));
     // The screen keeps the symbols; a screen reader is given words.
-    figuresLabel_->setAccessibleName(spokenLines(figuresLabel_->text()));
+    figuresLabel_->setAccessibleName(spokenText(lines));
 }
 
 void GraphWindow::showLeftOut()
 {
     leftOutList_->clear();
-    for (const std::string& line : CalibrationText::leftOut(data_.leftOut)) {
-        auto* item = new QListWidgetItem(QString::fromStdString(line), leftOutList_);
-        item->setData(Qt::AccessibleTextRole, spoken(item->text()));
+    for (const CalibrationText::Phrase& line : CalibrationText::leftOut(data_.leftOut)) {
+        auto* item = new QListWidgetItem(QString::fromStdString(line.shown), leftOutList_);
+        item->setData(Qt::AccessibleTextRole, QString::fromStdString(line.spoken));
     }
     const bool any = leftOutList_->count() > 0;
     // Shown throughout: a list that appeared and went as points were left out
@@ -699,16 +731,74 @@ void GraphWindow::togglePoint(int row)
     else
         work_.leftOutByHand.erase(number);
     refit();
-    if (work_.check)
-        showCheck(false);
+    showCheck();
     // The new line, or why there is none.
-    const std::vector<std::string> figures =
-        CalibrationText::summary(fit_, graph_.decimalSeparator);
+    const std::vector<CalibrationText::Phrase> figures =
+        CalibrationText::summary(fit_, graph_.decimalSeparator, data_.leftOutByHand.size());
     say(QStringLiteral("Точка %1 %2. %3")
             .arg(number)
             .arg(leaving ? QStringLiteral("исключена") : QStringLiteral("снова учтена"),
-                 figures.empty() ? QString()
-                                 : spokenLines(QString::fromStdString(figures.front()))));
+                 figures.empty() ? QString() : QString::fromStdString(figures.front().spoken)));
+}
+
+void GraphWindow::keepOnPurpose(int row)
+{
+    if (row < 0 || row >= points_->rowCount())
+        return;
+    const long long number = points_->point(row).number;
+    QString said;
+    if (points_->isFitted(row) && points_->outlier(row)) {
+        work_.keptOnPurpose.insert(number);
+        said = QStringLiteral("Точка %1 оставлена нарочно.").arg(number);
+    } else if (fit_.rSquared && *fit_.rSquared < LOOSE_FIT) {
+        work_.looseFitKept = work_.leftOutByHand;
+        said = QStringLiteral("Точки оставлены как есть нарочно.");
+    } else {
+        said = QStringLiteral("Точка %1 не похожа на промах, решать о ней нечего.").arg(number);
+    }
+    points_->refresh();
+    showCheck();
+    say(said);
+}
+
+std::vector<CalibrationText::Phrase> GraphWindow::pendingDecision() const
+{
+    bool keptOne = false; // a point kept on purpose answers for the loose fit it makes
+    for (std::size_t i = 0; i < data_.points.size() && i < fit_.possibleOutliers.size(); ++i) {
+        const long long number = data_.points[i].number;
+        if (!fit_.possibleOutliers[i])
+            continue;
+        if (work_.keptOnPurpose.contains(number)) {
+            keptOne = true;
+            continue;
+        }
+        return {phrase(
+            QStringLiteral("Точка № %1 похожа на промах: сначала исключите её (пробел на её строке "
+                           "в таблице точек) или оставьте нарочно (Shift+пробел). Ответ проверится "
+                           "после этого.")
+                .arg(number),
+            QStringLiteral("Точка номер %1 похожа на промах. Сначала исключите её пробелом на её "
+                           "строке в таблице точек или оставьте нарочно, Shift и пробел. Ответ "
+                           "проверится после этого.")
+                .arg(number))};
+    }
+    if (!keptOne && fit_.rSquared && *fit_.rSquared < LOOSE_FIT &&
+        work_.looseFitKept != work_.leftOutByHand) {
+        const QString limit =
+            QString::fromStdString(NumberText::formatDecimal(LOOSE_FIT, graph_.decimalSeparator));
+        return {phrase(QStringLiteral("Точки заметно отходят от прямой (r² меньше %1): сначала "
+                                      "проверьте отсчёты, исключите промах (пробел в таблице "
+                                      "точек) или оставьте точки как есть нарочно (Shift+пробел "
+                                      "в таблице). Ответ проверится после этого.")
+                           .arg(limit),
+                       QStringLiteral("Точки заметно отходят от прямой, коэффициент детерминации "
+                                      "меньше %1. Сначала проверьте отсчёты, исключите промах "
+                                      "пробелом в таблице точек или оставьте точки как есть "
+                                      "нарочно, Shift и пробел в таблице. Ответ проверится после "
+                                      "этого.")
+                           .arg(limit))};
+    }
+    return {};
 }
 
 void GraphWindow::say(const QString& text)
@@ -718,24 +808,9 @@ void GraphWindow::say(const QString& text)
     announce(parentWidget() ? *parentWidget() : *static_cast<QWidget*>(this), text);
 }
 
-std::optional<double> GraphWindow::taskReading()
-{
-    const std::optional<double> reading =
-        NumberText::parseDecimal(readingBox_->text().toStdString(), graph_.decimalSeparator);
-    if (reading && *reading >= 0.0 && *reading <= HIGHEST_READING)
-        return reading;
-    services_.showCriticalMessage(
-        this, errorTitle(),
-        QStringLiteral("Введите показание D задания числом от 0 до %1 (шкала прибора).")
-            .arg(HIGHEST_READING));
-    readingBox_->setFocus();
-    readingBox_->selectAll();
-    return std::nullopt;
-}
-
 void GraphWindow::acceptReading()
 {
-    if (!taskReading())
+    if (!answerBox_->isEnabled())
         return;
     answerBox_->setFocus();
     answerBox_->selectAll();
@@ -743,50 +818,140 @@ void GraphWindow::acceptReading()
 
 void GraphWindow::checkAnswer()
 {
-    const std::optional<double> reading = taskReading();
-    if (!reading)
+    const std::optional<std::size_t> draw = work_.currentDraw();
+    if (!draw || work_.revealed(*draw) || !fit_.hasLine())
         return;
+    const char separator = graph_.decimalSeparator;
     const std::optional<double> answer =
-        NumberText::parseDecimal(answerBox_->text().toStdString(), graph_.decimalSeparator);
-    if (!answer) {
+        NumberText::parseDecimal(answerBox_->text().toStdString(), separator);
+    if (!answer || std::abs(*answer) > LARGEST_ANSWER) {
         services_.showCriticalMessage(
             this, errorTitle(),
-            QStringLiteral("Введите ваш ответ C числом в моль/л, прочитав его по своему графику, "
-                           "например %1.")
-                .arg(QString::fromStdString(
-                    NumberText::formatDecimal(0.32, graph_.decimalSeparator))));
+            QStringLiteral("%1Введите ваш ответ C числом в моль/л, прочитав его по своему "
+                           "графику, например %2.")
+                .arg(answer ? QStringLiteral("Такой концентрации не бывает. ") : QString(),
+                     QString::fromStdString(NumberText::formatDecimal(0.32, separator))));
         answerBox_->setFocus();
         answerBox_->selectAll();
         return;
     }
-    work_.check = GraphWork::Check{*reading, *answer, answerBox_->text().trimmed()};
-    showCheck(true);
+    if (const std::vector<CalibrationText::Phrase> pending = pendingDecision(); !pending.empty()) {
+        showText(pending);
+        say(spokenText(pending));
+        return;
+    }
+    const double reading = work_.taskDraws[*draw];
+    const std::optional<AnswerCheck> result =
+        photometer::checkAnswer(fit_, data_.points, reading, *answer, work_.line);
+    if (!result) {
+        const auto why = CalibrationText::reading(fit_, reading, separator, work_.line);
+        showText(why);
+        say(spokenText(why));
+        return;
+    }
+    // The difference tells the program's C: only once it may be shown.
+    const bool last = result->right || work_.wrongAnswers(*draw) + 1 >= WRONG_ANSWERS_ALLOWED;
+    work_.attempts.push_back({services_.currentDateTime(), *draw, answerBox_->text().trimmed(),
+                              result->right, CalibrationText::verdict(*result, separator, last)});
+    showCheck();
+    say(answerLabel_->accessibleName());
 }
 
-void GraphWindow::showCheck(bool spokenNow)
+void GraphWindow::showText(const std::vector<CalibrationText::Phrase>& lines)
 {
-    const char separator = graph_.decimalSeparator;
-    const GraphWork::Check& check = *work_.check;
-    QString text = QStringLiteral("Ваш ответ: C = %1 моль/л\nРасчёт: ").arg(check.answerText) +
-                   joined(CalibrationText::reading(fit_, check.reading, separator, work_.line));
-    const std::optional<AnswerCheck> result =
-        photometer::checkAnswer(fit_, data_.points, check.reading, check.answer, work_.line);
-    if (result) {
-        text += QLatin1Char('\n') + joined(CalibrationText::verdict(*result, separator));
-        graph_.reading = GraphReading{check.reading, result->expected.concentration};
-    } else {
-        graph_.reading.reset();
-    }
-    answerLabel_->setText(text);
+    answerLabel_->setText(shownText(lines));
+    if (QWidget* area = answerLabel_->parentWidget() ? answerLabel_->parentWidget()->parentWidget()
+                                                     : nullptr)
+        area->updateGeometry();
     // Orca reads a dialog's labels again when it is back from a message box.
-    answerLabel_->setAccessibleName(spokenLines(text));
+    answerLabel_->setAccessibleName(spokenText(lines));
+}
+
+void GraphWindow::showCheck()
+{
+    const std::optional<std::size_t> draw = work_.currentDraw();
+    const bool line = fit_.hasLine();
+    const bool open = draw && line && !work_.revealed(*draw);
+    // Once the task is done or failed the answer stays in view, read-only:
+    // the focus stays where the student typed it.
+    answerBox_->setEnabled(draw && line);
+    answerBox_->setReadOnly(!open);
+    if (!open && checkButton_->hasFocus())
+        answerBox_->setFocus();
+    checkButton_->setEnabled(open);
+    graph_.reading.reset();
     plot_->update();
-    if (spokenNow)
-        say(answerLabel_->accessibleName());
+    if (!draw) {
+        showText({phrase(QStringLiteral("Показание D задания ещё не выдано: закройте это окно и "
+                                        "откройте «Задание» в главном окне."),
+                         QStringLiteral("Показание задания ещё не выдано. Закройте это окно и "
+                                        "откройте задание в главном окне."))});
+        return;
+    }
+    if (!line) {
+        answerLabel_->clear();
+        answerLabel_->setAccessibleName(QString());
+        return;
+    }
+    const char separator = graph_.decimalSeparator;
+    std::vector<CalibrationText::Phrase> lines;
+    const GraphWork::Attempt* attempt = work_.lastAttempt(*draw);
+    if (attempt) {
+        // The verdict first: it is what the student waits for.
+        lines = attempt->verdict;
+        lines.insert(lines.begin(),
+                     phrase(QStringLiteral("Ваш ответ: C = %1 моль/л").arg(attempt->answerText),
+                            QStringLiteral("Ваш ответ %1 моль на литр.")
+                                .arg(QString::fromStdString(CalibrationText::spokenNumber(
+                                    attempt->answerText.toStdString())))));
+        std::swap(lines[0], lines[1]);
+    }
+    const int wrong = work_.wrongAnswers(*draw);
+    if (work_.solved(*draw)) {
+        lines.push_back(CalibrationText::Phrase{"Задание выполнено.", "Задание выполнено."});
+    } else if (wrong >= WRONG_ANSWERS_ALLOWED) {
+        lines.push_back(phrase(
+            QStringLiteral("Задание не выполнено: %1 неверных ответа. Для новой попытки откройте "
+                           "«Задание»: будет новое D.")
+                .arg(wrong),
+            QStringLiteral("Задание не выполнено, %1 неверных ответа. Для новой попытки откройте "
+                           "задание, будет новое показание.")
+                .arg(wrong)));
+    } else if (wrong > 0) {
+        lines.push_back(phrase(QStringLiteral("Неверных ответов: %1 из %2; расчёт программы "
+                                              "покажется после верного ответа или после %2 "
+                                              "неверных.")
+                                   .arg(wrong)
+                                   .arg(WRONG_ANSWERS_ALLOWED),
+                               QStringLiteral("Неверных ответов %1 из %2. Расчёт программы "
+                                              "покажется после верного ответа или после %2 "
+                                              "неверных.")
+                                   .arg(wrong)
+                                   .arg(WRONG_ANSWERS_ALLOWED)));
+    }
+    if (work_.revealed(*draw)) {
+        const double reading = work_.taskDraws[*draw];
+        std::vector<CalibrationText::Phrase> computed =
+            CalibrationText::reading(fit_, reading, separator, work_.line);
+        computed.front() = CalibrationText::Phrase{"Расчёт: ", "Расчёт программы. "} +
+                           computed.front();
+        lines.insert(lines.end(), computed.begin(), computed.end());
+        const auto answer = NumberText::parseDecimal(attempt->answerText.toStdString(), separator);
+        if (const auto result = photometer::checkAnswer(fit_, data_.points, reading,
+                                                        answer.value_or(0.0), work_.line)) {
+            lines.push_back(CalibrationText::tolerance(*result, separator));
+            graph_.reading = GraphReading{reading, result->expected.concentration};
+        }
+    }
+    showText(lines);
 }
 
 void GraphWindow::saveGraph()
 {
+    // What was said of an earlier save no longer holds, whatever comes of this one.
+    savedLabel_->clear();
+    savedLabel_->setAccessibleName(QString());
+    savedLabel_->hide();
     const QString path = services_.chooseSaveFile(
         this, suggestedSavePath(graphTitle() + QStringLiteral(".svg"), saveFolder_),
         PlatformServices::SaveKind::Picture);
@@ -808,14 +973,17 @@ void GraphWindow::saveGraph()
         return;
     }
     const QFileInfo saved(path);
-    const QString text = QStringLiteral("График сохранён в файл «%1», папка %2")
-                             .arg(saved.fileName(), QDir::toNativeSeparators(saved.absolutePath()));
-    savedLabel_->setText(text);
-    savedLabel_->setAccessibleName(spokenLines(text));
+    const QString folder = QDir::toNativeSeparators(saved.absolutePath());
+    savedLabel_->setText(
+        QStringLiteral("График сохранён в файл «%1», папка %2").arg(saved.fileName(), folder));
+    // The names as they are, never put into words: a file is called what it is called.
+    const QString spokenSave = QStringLiteral("График сохранён в файл %1, папка %2.")
+                                   .arg(saved.fileName(), QDir(saved.absolutePath()).dirName());
+    savedLabel_->setAccessibleName(spokenSave);
     savedLabel_->show();
     // Said as the focus comes back from the save dialog: Orca, lagging, drops
     // an announcement sent while it still reads the dialog.
-    announceWhenBack(*this, text, parentWidget());
+    announceWhenBack(*this, spokenSave, parentWidget());
 }
 
 } // namespace photometer::ui

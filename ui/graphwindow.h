@@ -4,6 +4,7 @@
 #include "calibrationgraph.h"
 #include "fixeddialog.h"
 #include "graphlistener.h"
+#include "graphwork.h"
 
 #include <span>
 
@@ -21,18 +22,20 @@ namespace photometer::ui {
 class PlatformServices;
 class PointsModel;
 
-// The calibration graph of the journal's entries as they stand when it opens:
-// the points with their differences from the line (each can be left out by
-// hand), the fitted line and its figures, the entries left out and why, and
-// the task's D with the student's own answer read off the paper graph, checked
-// against the line's. Created afresh at every opening; the student can save
-// the picture.
+// The calibration graph of the journal's entries as they stand when it opens
+// (a copy: the journal may change while it is open): the points with their
+// differences from the line (each can be left out by hand, or a possible
+// outlier kept on purpose), the fitted line and its figures, the entries left
+// out and why, and the task window's last D with the student's own answer read
+// off the paper graph, checked against the line's. The program's answer shows
+// only once the task is done or failed. Created afresh at every opening; the
+// student can save the picture.
 class GraphWindow final : public FixedDialog {
     Q_OBJECT
 public:
     // saveFolder: where the last save of the run went, kept up to date; work:
-    // the task's D, the points left out by hand and the last check, kept
-    // between openings and for the protocol.
+    // the task window's D values, the points left out or kept by hand and
+    // every answer checked, kept between openings and for the protocol.
     GraphWindow(std::span<const JournalEntry> entries, PlatformServices& services,
                 QString& saveFolder, GraphWork& work, QWidget* owner);
     ~GraphWindow() override;
@@ -58,10 +61,13 @@ public:
     QPushButton* listenButton() const { return listenButton_; }
     GraphListener& listener() { return listener_; }
 
-    // Enter in the D box: a D on the photometer's scale moves on to the answer.
+    // Enter in the D box: on to the answer.
     void acceptReading();
     // "Проверить": the student's answer against the line's C ± u.
     void checkAnswer();
+    // Shift+Space on a row of the table: a possible outlier kept on purpose, or
+    // a loose fit kept as it is.
+    void keepOnPurpose(int row);
     // "Сохранить график...": the picture as SVG or PNG, by the name's extension.
     void saveGraph();
     // Space on a row of the table: the point left out or taken back.
@@ -79,14 +85,17 @@ private:
     void refit();
     void showFigures();
     void showLeftOut();
-    // The reading row's D as a number on the scale, or a message and none.
-    std::optional<double> taskReading();
-    // The last answer's check, against the line as it now stands.
-    void showCheck(bool spoken);
+    // What the student must decide before an answer gets a verdict: a
+    // possible outlier, or a loose fit; empty if nothing.
+    std::vector<CalibrationText::Phrase> pendingDecision() const;
+    // The task's state: its D, the last answer and verdict, and the program's
+    // answer once it may be shown.
+    void showCheck();
+    void showText(const std::vector<CalibrationText::Phrase>& lines);
     // Tells a screen reader, whatever has the focus.
     void say(const QString& text);
 
-    std::span<const JournalEntry> entries_;
+    const std::vector<JournalEntry> entries_;
     PlatformServices& services_;
     QString& saveFolder_;
     GraphWork& work_;

@@ -14,6 +14,7 @@
 #include "photometer.h"
 #include "platformservices.h"
 #include "protocol.h"
+#include "studentdialog.h"
 #include "taskwindow.h"
 #include "windowtoolkit.h"
 
@@ -392,13 +393,19 @@ void MainWindow::saveJournal()
 
 void MainWindow::printJournal()
 {
+    StudentDialog ask(student_, this);
+    services_.runModal(ask);
+    if (ask.result() != QDialog::Accepted)
+        return;
+    student_ = ask.student();
     QPrinter printer(QPrinter::HighResolution);
-    prepareProtocolPrinter(printer);
+    prepareProtocolPrinter(printer, student_);
     if (!services_.choosePrinter(this, printer))
         return;
-    const QString failure = printProtocol({journal_->entries(), services_.currentDateTime(),
-                                           services_.decimalSeparator(), &graphWork_},
-                                          printer, this);
+    const QString failure =
+        printProtocol({journal_->entries(), services_.currentDateTime(),
+                       services_.decimalSeparator(), &graphWork_, student_},
+                      printer, this);
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
@@ -449,7 +456,7 @@ void MainWindow::moveDiaphragm(int position)
 void MainWindow::openTask()
 {
     TaskWindow task(taskValues_, this);
-    graphWork_.taskReading = task.taskValue();
+    graphWork_.taskDraws.push_back(task.taskValue());
     services_.runModal(task);
     returnFocus();
 }

@@ -10,8 +10,8 @@
 // program on request only: the clipboard, a CSV file, a printed protocol; its
 // calibration graph opens from the list's context menu, like the task window.
 
-#include "calibrationgraph.h"
 #include "controls.h"
+#include "graphwork.h"
 #include "taskvalue.h"
 
 #include <QMainWindow>
@@ -51,6 +51,8 @@ public:
     QPushButton* clearEntriesButton() const { return clearEntriesButton_; }
     QAction* taskCommand() const { return taskCommand_; }
     QAction* aboutCommand() const { return aboutCommand_; }
+    // What the task and graph windows have left for the rest of the run.
+    GraphWork& graphWork() { return graphWork_; }
 
     // Click of "Ввести": reads the box and paints the sample half.
     void enterConcentration();
@@ -103,8 +105,11 @@ private:
     TaskValueGenerator taskValues_;
     // Where the last save went, for the next one; in memory only, for this run.
     QString saveFolder_;
-    // The graph window's task D, points left out and last check, for this run.
+    // The task window's D values, the graph window's points left out and
+    // answers checked, for this run.
     GraphWork graphWork_;
+    // Who the protocol is for, as last typed in this run.
+    StudentName student_;
     QPointer<QWidget> lastControl_;
 };
 

@@ -3,6 +3,7 @@
 #include "calibrationgraph.h"
 #include "journalexport.h"
 #include "numbertext.h"
+#include "studentdialog.h"
 #include "windowtoolkit.h"
 
 #include <QBuffer>
@@ -38,6 +39,13 @@ const QString notPrinted = QStringLiteral("Протокол не удалось 
 const QString conclusion = QStringLiteral("Вывод:");
 // The lines for the conclusion written by hand.
 constexpr int conclusionLines = 3;
+const QString teacherMark = QStringLiteral("Проверил:");
+const QString mark = QStringLiteral("Оценка:");
+// The graph with its residual plot, whose share leaves the graph itself 10 cm
+// at the least: a teacher reads it with a ruler. On a page of its own it
+// takes the room its figures leave, up to the most.
+constexpr double graphLeastMillimetres = 140.0;
+constexpr double graphMostMillimetres = 165.0;
 
 // The figures under the graph stand in two columns, their lines wrapped.
 constexpr int figureFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
@@ -66,6 +74,16 @@ double points(const QPaintDevice& device, double pt)
     return pt * device.logicalDpiY() / 72.0;
 }
 
+double millimetres(const QPaintDevice& device, double mm)
+{
+    return mm * device.logicalDpiY() / 25.4;
+}
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
 } // namespace
 
 QString pageFooter(int page, int pageCount)
@@ -92,37 +110,69 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
     rowHeight_ = body.lineSpacing() * 1.5;
     // Title, a gap, name and group, date, the work, a gap.
     headingHeight_ = title.lineSpacing() * 1.5 + body.lineSpacing() * 5.5;
+    const bool named = !content_.student.name.isEmpty() || !content_.student.group.isEmpty();
+    pageHeaderHeight_ = named ? body.lineSpacing() * 1.5 : 0.0;
     const double pageHeight = area_.height() - footerHeight_;
     const auto rowsIn = [&](double height) {
         return static_cast<std::size_t>(std::max(1.0, std::floor(height / rowHeight_ - 1e-9)));
     };
     rowsFirstPage_ = rowsIn(pageHeight - headingHeight_ - rowHeight_);
-    rowsPerPage_ = rowsIn(pageHeight - rowHeight_);
+    rowsPerPage_ = rowsIn(pageHeight - pageHeaderHeight_ - rowHeight_);
     const std::size_t entries = content_.entries.size();
     tablePages_ = 1;
     if (entries > rowsFirstPage_)
         tablePages_ +=
             static_cast<int>((entries - rowsFirstPage_ + rowsPerPage_ - 1) / rowsPerPage_);
     const std::size_t lastRows = rowsOn(tablePages_ - 1).second;
-    const double used =
-        (tablePages_ == 1 ? headingHeight_ : 0.0) + rowHeight_ * static_cast<double>(lastRows + 1);
+    const double used = (tablePages_ == 1 ? headingHeight_ : pageHeaderHeight_) +
+                        rowHeight_ * static_cast<double>(lastRows + 1);
     if (fit_.hasLine()) {
-        // A gap and the heading above the graph, its figures below it, the
-        // conclusion's ruled lines under them.
+        // The heading above the graph, its figures below it in two columns,
+        // the conclusion's ruled lines and the teacher's mark under them.
         const QFontMetricsF small(graphFont_, &device);
         const double width = columnWidth(small);
         const auto [left, right] = figureColumns();
-        const double text =
-            body.lineSpacing() * (3.0 + 1.6 * (conclusionLines + 1)) +
-            std::max(columnHeight(small, left, width), columnHeight(small, right, width));
-        // The graph takes the room the table leaves, down to a little over half
-        // its full height; with less room it takes a page of its own.
-        const double full = area_.width() * 0.6;
-        const double room = pageHeight - used - text;
-        graphOwnPage_ = room < full * 0.55;
-        graphAreaHeight_ = graphOwnPage_ ? full : std::min(full, room);
+        const double above = body.lineSpacing() * 2.0;
+        const double closing = body.lineSpacing() * (0.6 + 1.6 * (conclusionLines + 1.5));
+        const double leftHeight = columnHeight(small, left, width);
+        const double text = std::max(leftHeight, columnHeight(small, right, width));
+        const double least = millimetres(device, graphLeastMillimetres);
+        const double pageRoom = pageHeight - pageHeaderHeight_ - above;
+        rightOnGraphPage_ = static_cast<std::size_t>(right.size());
+        // Under the table where its least height fits with everything below it.
+        graphOwnPage_ = pageHeight - used - body.lineSpacing() - above - text - closing < least;
+        if (!graphOwnPage_) {
+            graphAreaHeight_ = least;
+        } else if (pageRoom - text - closing >= least) {
+            graphAreaHeight_ = std::min(pageRoom - text - closing,
+                                        millimetres(device, graphMostMillimetres));
+        } else {
+            // The task's answers run on past the graph's page, in the page's width.
+            graphAreaHeight_ = least;
+            double room = pageRoom - least - body.lineSpacing() * 0.5;
+            double y = 0.0;
+            rightOnGraphPage_ = 0;
+            while (rightOnGraphPage_ < static_cast<std::size_t>(right.size()) &&
+                   y + figureHeight(small, right[int(rightOnGraphPage_)], width) <= room)
+                y += figureHeight(small, right[int(rightOnGraphPage_++)], width);
+            const double fullRoom = pageHeight - pageHeaderHeight_;
+            std::size_t first = rightOnGraphPage_;
+            y = fullRoom; // a page is begun at the first line
+            for (std::size_t i = first; i < static_cast<std::size_t>(right.size()); ++i) {
+                const double height = figureHeight(small, right[int(i)], area_.width());
+                if (y + height > fullRoom) {
+                    continued_.push_back({i, 0});
+                    y = 0.0;
+                }
+                ++continued_.back().second;
+                y += height;
+            }
+            // The conclusion under the last line, or on a page of its own.
+            if (y + closing > fullRoom)
+                continued_.push_back({static_cast<std::size_t>(right.size()), 0});
+        }
     }
-    pageCount_ = tablePages_ + (graphOwnPage_ ? 1 : 0);
+    pageCount_ = tablePages_ + (graphOwnPage_ ? 1 : 0) + static_cast<int>(continued_.size());
 }
 
 std::pair<std::size_t, std::size_t> ProtocolPages::rowsOn(int page) const
@@ -154,12 +204,19 @@ double ProtocolPages::paintHeading(QPainter& painter) const
     const double groupAt = area_.left() + area_.width() * 0.68;
     painter.drawText(QPointF(area_.left(), baseline), student);
     painter.drawText(QPointF(groupAt, baseline), group);
+    const double nameAt = area_.left() + body.horizontalAdvance(student) + gap;
+    const double groupValueAt = groupAt + body.horizontalAdvance(group) + gap;
+    // What was typed stands on the lines, which stay for a correction by hand.
+    painter.drawText(QPointF(nameAt + gap, baseline),
+                     body.elidedText(content_.student.name, Qt::ElideRight,
+                                     groupAt - gap * 4 - nameAt));
+    painter.drawText(QPointF(groupValueAt + gap, baseline),
+                     body.elidedText(content_.student.group, Qt::ElideRight,
+                                     area_.right() - groupValueAt - gap));
     painter.setPen(QPen(Qt::black, points(*painter.device(), 0.5)));
     const double rule = baseline + body.descent() * 0.5;
-    painter.drawLine(QPointF(area_.left() + body.horizontalAdvance(student) + gap, rule),
-                     QPointF(groupAt - gap * 3, rule));
-    painter.drawLine(QPointF(groupAt + body.horizontalAdvance(group) + gap, rule),
-                     QPointF(area_.right(), rule));
+    painter.drawLine(QPointF(nameAt, rule), QPointF(groupAt - gap * 3, rule));
+    painter.drawLine(QPointF(groupValueAt, rule), QPointF(area_.right(), rule));
     top += body.lineSpacing() * 2;
 
     painter.drawText(QRectF(area_.left(), top, area_.width(), body.lineSpacing()),
@@ -171,6 +228,21 @@ double ProtocolPages::paintHeading(QPainter& painter) const
                      Qt::AlignLeft | Qt::AlignTop,
                      body.elidedText(workTitle, Qt::ElideRight, area_.width()));
     return area_.top() + headingHeight_;
+}
+
+double ProtocolPages::paintPageHeader(QPainter& painter) const
+{
+    if (pageHeaderHeight_ <= 0.0)
+        return area_.top();
+    const QFontMetricsF body(bodyFont_, painter.device());
+    painter.setFont(bodyFont_);
+    QString text = QStringLiteral("Студент: %1").arg(content_.student.name);
+    if (!content_.student.group.isEmpty())
+        text += QStringLiteral(", группа %1").arg(content_.student.group);
+    painter.drawText(QRectF(area_.left(), area_.top(), area_.width(), body.lineSpacing()),
+                     Qt::AlignRight | Qt::AlignTop,
+                     body.elidedText(text, Qt::ElideRight, area_.width()));
+    return area_.top() + pageHeaderHeight_;
 }
 
 double ProtocolPages::paintTable(QPainter& painter, double top, std::size_t first,
@@ -235,10 +307,14 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
     const QRectF graphArea(area_.left(), top, area_.width(), graphAreaHeight_);
     const GraphWork* work = content_.work;
     const CalibrationLine line = work ? work->line : CalibrationLine::Fitted;
+    // The reading of the last task whose answer may be shown.
     std::optional<GraphReading> reading;
-    if (work && work->check) {
-        if (const auto found = readConcentration(fit_, work->check->reading, line))
-            reading = GraphReading{work->check->reading, found->concentration};
+    for (std::size_t draw = work ? work->taskDraws.size() : 0; draw-- > 0;) {
+        if (!work->revealed(draw))
+            continue;
+        if (const auto found = readConcentration(fit_, work->taskDraws[draw], line))
+            reading = GraphReading{double(work->taskDraws[draw]), found->concentration};
+        break;
     }
     drawCalibrationGraph(
         painter, graphArea,
@@ -254,15 +330,40 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
     for (std::size_t column = 0; column < columns.size(); ++column) {
         const double left = column == 0 ? area_.left() : area_.right() - width;
         double y = top;
-        for (const QString& text : columns[column]) {
+        const auto shown = column == 0 ? std::size_t(columns[column].size()) : rightOnGraphPage_;
+        for (std::size_t i = 0; i < shown; ++i) {
+            const QString& text = columns[column][int(i)];
             const double height = figureHeight(small, text, width);
             painter.drawText(QRectF(left, y, width, height), figureFlags, text);
             y += height;
         }
         bottom = std::max(bottom, y);
     }
-    top = bottom;
+    if (continued_.empty())
+        paintConclusion(painter, bottom);
+}
 
+double ProtocolPages::paintContinued(QPainter& painter, double top, int index) const
+{
+    painter.setFont(graphFont_);
+    painter.setPen(Qt::black);
+    const QFontMetricsF small(graphFont_, painter.device());
+    const QStringList right = figureColumns()[1];
+    const auto [first, count] = continued_[static_cast<std::size_t>(index)];
+    for (std::size_t i = first; i < first + count; ++i) {
+        const QString& text = right[int(i)];
+        const double height = figureHeight(small, text, area_.width());
+        painter.drawText(QRectF(area_.left(), top, area_.width(), height), figureFlags, text);
+        top += height;
+    }
+    return top;
+}
+
+void ProtocolPages::paintConclusion(QPainter& painter, double top) const
+{
+    const QFontMetricsF body(bodyFont_, painter.device());
+    QFont heading = bodyFont_;
+    heading.setBold(true);
     // The conclusion, written by hand on ruled lines.
     top += body.lineSpacing() * 0.6;
     painter.setFont(heading);
@@ -277,6 +378,18 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
         painter.drawLine(QPointF(i == 0 ? after : area_.left(), rule),
                          QPointF(area_.right(), rule));
     }
+    // The teacher's mark, under the conclusion.
+    const QFontMetricsF bold(heading, painter.device());
+    const double markLine = baseline + body.lineSpacing() * 1.6 * (conclusionLines + 0.4);
+    const double rule = markLine + body.descent() * 0.5;
+    const double markAt = area_.left() + area_.width() * 0.55;
+    painter.drawText(QPointF(area_.left(), markLine), teacherMark);
+    painter.drawText(QPointF(markAt, markLine), mark);
+    const double gap = bold.horizontalAdvance(QLatin1Char(' '));
+    painter.drawLine(QPointF(area_.left() + bold.horizontalAdvance(teacherMark) + gap, rule),
+                     QPointF(markAt - gap * 3, rule));
+    painter.drawLine(QPointF(markAt + bold.horizontalAdvance(mark) + gap, rule),
+                     QPointF(area_.right(), rule));
 }
 
 QString ProtocolPages::remarkFor(const JournalEntry& entry) const
@@ -284,7 +397,7 @@ QString ProtocolPages::remarkFor(const JournalEntry& entry) const
     const auto found = leftOutRows_.find(entry.number);
     return found == leftOutRows_.end()
                ? QString()
-               : QString::fromStdString(CalibrationText::leftOutReason(found->second));
+               : fromStd(CalibrationText::leftOutReason(found->second).shown);
 }
 
 double ProtocolPages::columnWidth(const QFontMetricsF& metrics) const
@@ -295,14 +408,15 @@ double ProtocolPages::columnWidth(const QFontMetricsF& metrics) const
 std::array<QStringList, 2> ProtocolPages::figureColumns() const
 {
     const char separator = content_.decimalSeparator;
-    const auto add = [](QStringList& lines, const std::vector<std::string>& texts,
+    const auto add = [](QStringList& lines, const std::vector<CalibrationText::Phrase>& texts,
                         const QString& indent = {}) {
-        for (const std::string& text : texts)
-            lines << indent + QString::fromStdString(text);
+        for (const CalibrationText::Phrase& text : texts)
+            lines << indent + fromStd(text.shown);
     };
     QStringList figures;
-    add(figures, CalibrationText::summary(fit_, separator));
+    add(figures, CalibrationText::summary(fit_, separator, data_.leftOutByHand.size()));
     add(figures, CalibrationText::warnings(fit_, data_.points, separator));
+    const GraphWork* work = content_.work;
     QStringList lines;
     if (!data_.leftOut.empty()) {
         if (data_.leftOut.size() <= leftOutListed) {
@@ -313,27 +427,65 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
                          .arg(data_.leftOut.size());
         }
     }
-    const GraphWork* work = content_.work;
     if (!work || !fit_.hasLine())
         return {figures, lines};
-    const CalibrationLine line = work->line;
-    if (work->check) {
-        const GraphWork::Check& check = *work->check;
-        lines << QStringLiteral("Задание: D = %1 усл. ед.")
-                     .arg(QString::fromStdString(
-                         NumberText::formatDecimal(check.reading, separator)));
-        lines << QStringLiteral("Ответ студента по графику: C = %1 моль/л").arg(check.answerText);
-        const std::vector<std::string> computed =
-            CalibrationText::reading(fit_, check.reading, separator, line);
-        for (std::size_t i = 0; i < computed.size(); ++i)
-            lines << (i == 0 ? QStringLiteral("Расчёт: ") : QString()) +
-                         QString::fromStdString(computed[i]);
-        if (const auto result = checkAnswer(fit_, data_.points, check.reading, check.answer, line))
-            add(lines, CalibrationText::verdict(*result, separator));
-    } else if (work->taskReading) {
-        lines << QStringLiteral("Задание: D = %1 усл. ед.; ответ в программе не проверялся.")
-                     .arg(*work->taskReading);
+    // What the student decided about a point the program doubted.
+    for (std::size_t i = 0; i < data_.points.size() && i < fit_.possibleOutliers.size(); ++i)
+        if (fit_.possibleOutliers[i] && work->keptOnPurpose.contains(data_.points[i].number))
+            lines << QStringLiteral("Точка № %1 похожа на промах, но оставлена студентом нарочно.")
+                         .arg(data_.points[i].number);
+    if (fit_.rSquared && *fit_.rSquared < LOOSE_FIT && work->looseFitKept == work->leftOutByHand)
+        lines << QStringLiteral("Точки оставлены студентом как есть нарочно, хотя r² меньше %1.")
+                     .arg(fromStd(NumberText::formatDecimal(LOOSE_FIT, separator)));
+
+    if (work->taskDraws.empty()) {
+        lines << QStringLiteral("Задание: окно «Задание» не открывалось, ответ не проверялся.");
+        return {figures, lines};
     }
+    // Every D drawn, in order: a value fished for shows.
+    QStringList draws;
+    for (std::size_t draw = 0; draw < work->taskDraws.size(); ++draw)
+        draws << QString::number(work->taskDraws[draw]) +
+                     (work->lastAttempt(draw) ? QStringLiteral(" (ответ проверялся)") : QString());
+    lines << QStringLiteral("Задание: окно «Задание» выдало по порядку D, усл. ед.: %1.")
+                 .arg(draws.join(QStringLiteral(", ")));
+    const CalibrationLine line = work->line;
+    for (std::size_t draw = 0; draw < work->taskDraws.size(); ++draw) {
+        if (!work->lastAttempt(draw))
+            continue;
+        const int reading = work->taskDraws[draw];
+        lines << QStringLiteral("Ответы для D = %1:").arg(reading);
+        for (const GraphWork::Attempt& attempt : work->attempts) {
+            if (attempt.draw != draw)
+                continue;
+            lines << QStringLiteral("    %1  C = %2 моль/л")
+                         .arg(attempt.at.toString(QStringLiteral("HH:mm:ss")), attempt.answerText);
+            add(lines, attempt.verdict, QStringLiteral("        "));
+        }
+        if (work->solved(draw))
+            lines << QStringLiteral("    Задание выполнено.");
+        else if (work->revealed(draw))
+            lines << QStringLiteral("    Задание не выполнено: %1 неверных ответа.")
+                         .arg(work->wrongAnswers(draw));
+        else
+            lines << QStringLiteral("    Верного ответа пока нет.");
+        // A protocol printed midway must not give away what the window keeps back.
+        if (!work->revealed(draw))
+            continue;
+        const std::vector<CalibrationText::Phrase> computed =
+            CalibrationText::reading(fit_, reading, separator, line);
+        for (std::size_t i = 0; i < computed.size(); ++i)
+            lines << QStringLiteral("    ") + (i == 0 ? QStringLiteral("Расчёт: ") : QString()) +
+                         fromStd(computed[i].shown);
+        const GraphWork::Attempt* last = work->lastAttempt(draw);
+        const auto answer = NumberText::parseDecimal(last->answerText.toStdString(), separator);
+        if (const auto result =
+                checkAnswer(fit_, data_.points, reading, answer.value_or(0.0), line))
+            lines << QStringLiteral("    ") + fromStd(CalibrationText::tolerance(*result, separator).shown);
+    }
+    if (const std::size_t current = *work->currentDraw(); !work->lastAttempt(current))
+        lines << QStringLiteral("Для последнего D = %1 ответ в программе не проверялся.")
+                     .arg(work->taskDraws[current]);
     return {figures, lines};
 }
 
@@ -342,16 +494,24 @@ void ProtocolPages::paintPage(QPainter& painter, int page) const
     painter.save();
     painter.setPen(Qt::black);
     double top = area_.top();
+    if (page > 0)
+        top = paintPageHeader(painter);
     if (page < tablePages_) {
         if (page == 0)
             top = paintHeading(painter);
         const auto [first, count] = rowsOn(page);
         top = paintTable(painter, top, first, count);
     }
-    if (graphAreaHeight_ > 0.0 && page == pageCount_ - 1)
+    const int graphPage = pageCount_ - 1 - static_cast<int>(continued_.size());
+    if (graphAreaHeight_ > 0.0 && page == graphPage)
         paintGraph(painter, graphOwnPage_
-                                ? area_.top()
+                                ? top
                                 : top + QFontMetricsF(bodyFont_, painter.device()).lineSpacing());
+    if (graphAreaHeight_ > 0.0 && page > graphPage) {
+        top = paintContinued(painter, top, page - graphPage - 1);
+        if (page == pageCount_ - 1)
+            paintConclusion(painter, top);
+    }
     const QString footer = pageFooter(page + 1, pageCount_);
     if (!footer.isEmpty()) {
         painter.setFont(bodyFont_);
@@ -451,9 +611,9 @@ QPageLayout protocolPageLayout()
                        QPageLayout::Millimeter);
 }
 
-void prepareProtocolPrinter(QPrinter& printer)
+void prepareProtocolPrinter(QPrinter& printer, const StudentName& student)
 {
-    printer.setDocName(protocolTitle);
+    printer.setDocName(protocolName(student));
     printer.setPageLayout(protocolPageLayout());
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 
-// The printed protocol: the work's title, a line for the student's name and
-// group, the date and time, the journal as a ruled table over the page's width
-// with the rows left out marked, and, when the entries give a line, the
-// calibration graph with its residual plot, its figures, the task's D with the
-// student's answer checked, and a conclusion to write by hand. Painted
+// The printed protocol: the work's title, the student's name and group (or a
+// line to fill in), the date and time, the journal as a ruled table over the
+// page's width with the rows left out marked, and, when the entries give a
+// line, the calibration graph with its residual plot, its figures, every D the
+// task window drew with every answer checked and its verdict, a conclusion to
+// write by hand and the teacher's mark. Painted
 // page by page with rows of one height, so that a page costs the same however
 // long the journal is.
 
 #include "calibration.h"
 #include "calibrationgraph.h"
+#include "graphwork.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 class QFontMetricsF;
 class QPagedPaintDevice;
@@ -34,6 +37,7 @@ struct ProtocolContent {
     QDateTime printedAt;
     char decimalSeparator = ',';
     const GraphWork* work = nullptr; // what was done in the graph window, if anything
+    StudentName student = {};        // empty: lines to fill in by hand
 };
 
 // The page numbers' line under each page; empty for a one-page protocol.
@@ -49,12 +53,20 @@ public:
     std::pair<std::size_t, std::size_t> rowsOn(int page) const;
     // Whether the graph and its figures are on a page of their own at the end.
     bool graphHasOwnPage() const { return graphOwnPage_; }
+    // The graph with its residual plot, in device pixels; 0 without a line.
+    double graphHeight() const { return graphAreaHeight_; }
     void paintPage(QPainter& painter, int page) const;
 
 private:
     double paintHeading(QPainter& painter) const;
+    // The student's name on each page after the first.
+    double paintPageHeader(QPainter& painter) const;
     double paintTable(QPainter& painter, double top, std::size_t first, std::size_t count) const;
     void paintGraph(QPainter& painter, double top) const;
+    // The lines of the task's answers that run on past the graph's page.
+    double paintContinued(QPainter& painter, double top, int index) const;
+    // "Вывод:" with its ruled lines, and the teacher's mark.
+    void paintConclusion(QPainter& painter, double top) const;
     // Under the graph: the figures and warnings; the entries left out and the task.
     std::array<QStringList, 2> figureColumns() const;
     double columnWidth(const QFontMetricsF& metrics) const;
@@ -72,11 +84,16 @@ private:
     QFont graphFont_;
     double rowHeight_ = 0.0;
     double headingHeight_ = 0.0;
+    double pageHeaderHeight_ = 0.0; // pages after the first
     double graphAreaHeight_ = 0.0; // the graph itself; 0 without a line
     std::size_t rowsFirstPage_ = 0;
     std::size_t rowsPerPage_ = 0;
     int tablePages_ = 1;
     bool graphOwnPage_ = false;
+    // The right column's lines beside the graph's figures; the rest run on,
+    // page by page (first line, count).
+    std::size_t rightOnGraphPage_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> continued_;
     int pageCount_ = 1;
 };
 
@@ -97,7 +114,7 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
 // A4, margins of 20 mm at the left for a binding and 15 mm elsewhere.
 QPageLayout protocolPageLayout();
 // Sets a printer up for the protocol before the print dialog: its page layout
-// and the document's name.
-void prepareProtocolPrinter(QPrinter& printer);
+// and the document's name, which the file's name follows.
+void prepareProtocolPrinter(QPrinter& printer, const StudentName& student = {});
 
 } // namespace photometer::ui
