@@ -15,6 +15,10 @@
 #include <iterator>
 #include <utility>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <dlfcn.h>
+#endif
+
 namespace photometer::app {
 
 namespace {
@@ -247,7 +251,61 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     std::_Exit(EXIT_FAILURE);
 }
 
+QString displayLostLine()
+{
+    return QStringLiteral("photometer: графический дисплей закрылся (%1): X-сервер завершил "
+                          "работу; программа закрыта, несохранённые результаты потеряны.\n")
+        .arg(platformTried.isEmpty() ? QStringLiteral("X11") : platformTried);
+}
+
+// Qt's xcb plugin says this when the X server goes away under the program,
+// and then ends it with status 1.
+QtMessageHandler beforeDisplayLost = nullptr;
+
+void reportDisplayLost(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+        print(stderr, displayLostLine());
+        return;
+    }
+    if (beforeDisplayLost)
+        beforeDisplayLost(type, context, text);
+    else
+        print(stderr, text + QLatin1Char('\n'));
+}
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// Xlib, which Qt also opens the display with, may be the first to find the
+// server gone; its own handler prints an English line and ends the program.
+int xlibDisplayLost(void*)
+{
+    print(stderr, displayLostLine());
+    std::_Exit(EXIT_FAILURE);
+}
+
+void reportXlibDisplayLost()
+{
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    // Only if Qt has loaded it: the program does not load Xlib itself.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib)
+        return;
+    if (auto* setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        setHandler(xlibDisplayLost);
+    dlclose(xlib); // still loaded by Qt
+}
+#else
+void reportXlibDisplayLost() {}
+#endif
+
 } // namespace
+
+void reportLostDisplay()
+{
+    beforeDisplayLost = qInstallMessageHandler(reportDisplayLost);
+    reportXlibDisplayLost();
+}
 
 std::optional<int> handleCommandLine(int argc, char* argv[])
 {

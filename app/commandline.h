@@ -12,6 +12,10 @@ namespace photometer::app {
 // Also picks the Qt platform when the user names none.
 std::optional<int> handleCommandLine(int argc, char* argv[]);
 
+// From here to the end of the run: if the display goes away under the program
+// (the X server ends), it says so in one line in Russian, not Qt's English one.
+void reportLostDisplay();
+
 // Lives while the application object opens the display: if Qt cannot open
 // one, the program ends with one line in Russian and status 1, not an abort.
 class DisplayGuard {

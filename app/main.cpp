@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     auto guard = std::make_optional<photometer::app::DisplayGuard>(argc, argv);
     QApplication app(argc, argv);
     guard.reset();
+    photometer::app::reportLostDisplay();
 #ifdef PHOTOMETER_APP_ID
     QGuiApplication::setDesktopFileName(QStringLiteral(PHOTOMETER_APP_ID));
 #endif

@@ -21,6 +21,7 @@ public:
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
     SoundOutcome playSound(const photometer::SoundClip&) override { return SoundOutcome::NoDevice; }
     void stopSound() override {}
+    int screenDepth(const QWidget&) const override { return 24; }
 
 private:
     std::uint64_t seed_ = 0;

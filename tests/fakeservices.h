@@ -98,4 +98,7 @@ public:
         return soundOutcome;
     }
     void stopSound() override { ++soundStops; }
+
+    int depth = 24; // of the screen
+    int screenDepth(const QWidget&) const override { return depth; }
 };

@@ -104,10 +104,17 @@ void GraphListenerTest::withoutSoundAMessageSaysSo_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no sound device")
         << PlatformServices::SoundOutcome::NoDevice
-        << QStringLiteral("message:Ошибка:График не прослушать: на компьютере нет вывода звука.");
+        << QStringLiteral("message:Ошибка:График не прослушать: на компьютере нет вывода звука.\n"
+                          "Включите звук (колонки, наушники) и нажмите «Прослушать» ещё раз; "
+                          "если звука так и нет, сохраните результаты и запустите программу "
+                          "заново.");
     QTest::newRow("no sound module")
         << PlatformServices::SoundOutcome::NoModule
         << QStringLiteral("message:Ошибка:График не прослушать: не найден модуль звука программы.");
+    QTest::newRow("damaged sound module")
+        << PlatformServices::SoundOutcome::BrokenModule
+        << QStringLiteral("message:Ошибка:График не прослушать: модуль звука программы "
+                          "повреждён; установите программу заново.");
 }
 
 void GraphListenerTest::withoutSoundAMessageSaysSo()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +114,8 @@ private slots:
     void saveDialogOpensInTheDocumentsFolder();
     void saveDialogReturnsToTheLastFolder();
     void desktopSaveDialogAddsTheExtensionAndKeepsNoHistory();
+    void saveNamesAreTakenAsMeant_data();
+    void saveNamesAreTakenAsMeant();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
     void printingMakesTheProtocol();
@@ -119,6 +123,8 @@ private slots:
     void shortcutsStayOutOfTheModalWindows_data();
     void shortcutsStayOutOfTheModalWindows();
     void accessKeysPressTheJournalButtons();
+    void accessKeyClickWaitsOutTheGraphWindow_data();
+    void accessKeyClickWaitsOutTheGraphWindow();
     void graphKeyOnAnEmptyJournalSaysWhy();
 
 private:
@@ -545,6 +551,138 @@ void JournalTest::desktopSaveDialogAddsTheExtensionAndKeepsNoHistory()
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 }
 
+void JournalTest::saveNamesAreTakenAsMeant_data()
+{
+    QTest::addColumn<QString>("typed");    // in the save dialog's name box
+    QTest::addColumn<QString>("existing"); // none, file, link, dangling link: at "old.csv"
+    QTest::addColumn<QString>("question"); // asked before the save, %1 the folder
+    QTest::addColumn<QString>("written");  // the file the table went to
+    QTest::addColumn<QString>("failure");  // the message's second line, if any
+
+    // 127 letters of two bytes each and ".csv": 258 bytes, past the 255 a name may have.
+    const QString longName = QString(127, QChar(0x0436));
+    QTest::newRow("name too long")
+        << longName << "none" << "" << ""
+        << "Имя файла слишком длинное: 258 байт, а можно не больше 255; выберите имя короче.";
+    // The longest a name may be: 125 letters, "a" and ".csv".
+    const QString longest = QString(125, QChar(0x0436)) + QStringLiteral("a");
+    QTest::newRow("name of 255 bytes")
+        << longest << "none" << "" << longest + QStringLiteral(".csv") << "";
+    QTest::newRow("pasted line break") << "Итоги\nопыта"
+                                       << "none"
+                                       << ""
+                                       << "Итогиопыта.csv"
+                                       << "";
+    QTest::newRow("tab, escape, delete")
+        << "\tИтоги\x1b\x7f.csv"
+        << "none"
+        << ""
+        << "Итоги.csv"
+        << "";
+    QTest::newRow("earlier file") << "old.csv"
+                                  << "file"
+                                  << "old.csv уже существует.\nЗаменить его?"
+                                  << "old.csv"
+                                  << "";
+    QTest::newRow("link to an earlier file")
+        << "old.csv"
+        << "link"
+        << "«old.csv» — ссылка на файл «%1/target.csv», который уже существует.\n"
+           "Заменить его?"
+        << "target.csv"
+        << "";
+    QTest::newRow("dangling link") << "old.csv"
+                                   << "dangling link"
+                                   << "«old.csv» — ссылка на файл «%1/target.csv», которого ещё "
+                                      "нет.\nСоздать его?"
+                                   << "target.csv"
+                                   << "";
+}
+
+void JournalTest::saveNamesAreTakenAsMeant()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QString, question);
+    QFETCH(QString, written);
+    QFETCH(QString, failure);
+
+    const TemporaryHome home;
+    QVERIFY(home.isValid());
+    const QString old = home.filePath(QStringLiteral("old.csv"));
+    const QString target = home.filePath(QStringLiteral("target.csv"));
+    if (existing == QLatin1String("file"))
+        writeFile(old, "earlier");
+    if (existing.endsWith(QLatin1String("link"))) {
+        if (existing == QLatin1String("link"))
+            writeFile(target, "earlier");
+        QVERIFY(QFile::link(target, old));
+    }
+    clickAdd();
+
+    // The student types the name, presses Enter, and says yes to any question.
+    QStringList asked;
+    QTimer student;
+    bool typedIn = false;
+    connect(&student, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+            asked << box->text();
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !dialog->isVisible() || typedIn)
+            return;
+        typedIn = true;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(typed);
+        // What Enter in the name box does; outside this timer, which is to answer the question.
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+    });
+    student.start(10);
+    QString chosen;
+    {
+        photometer::ui::DesktopServices desktop;
+        chosen = desktop.chooseSaveFile(window_, home.filePath(QStringLiteral("Результаты.csv")),
+                                        photometer::ui::PlatformServices::SaveKind::Table);
+    }
+    student.stop();
+    QVERIFY(typedIn);
+    if (question.contains(QLatin1String("%1")))
+        question = question.arg(QDir::toNativeSeparators(home.path()));
+    QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+    services_->saveAnswer = chosen;
+    window_->saveCommand()->trigger();
+    if (failure.isEmpty()) {
+        QCOMPARE(services_->events, QStringList());
+        QVERIFY(readFile(home.filePath(written)).contains("C, моль/л"));
+        if (existing.endsWith(QLatin1String("link")))
+            QVERIFY(QFileInfo(old).isSymLink());
+    } else {
+        QCOMPARE(services_->events.size(), 1);
+        QCOMPARE(services_->events.first().section(QLatin1Char('\n'), 1, 1), failure);
+    }
+    // Nothing else is left behind.
+    QStringList expected{QStringLiteral(".config")};
+    if (!written.isEmpty())
+        expected << written;
+    if (existing != QLatin1String("none"))
+        expected << QStringLiteral("old.csv");
+    QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral(".config"));
+    expected.removeAll(QStringLiteral(".config"));
+    expected.removeDuplicates();
+    expected.sort();
+    left.sort();
+    QCOMPARE(left, expected);
+}
+
 void JournalTest::failedSaveKeepsTheEarlierFile_data()
 {
     QTest::addColumn<QString>("file"); // what is written: the table, the protocol, the graph
@@ -560,6 +698,9 @@ void JournalTest::failedSaveKeepsTheEarlierFile_data()
                                     << "Файл нельзя создать: папки «";
     QTest::newRow("file size limit") << "results.csv"
                                      << "size limit" << cut;
+    // A name as long as a name may be is not what failed.
+    QTest::newRow("longest name, file size limit")
+        << QString(125, QChar(0x0436)) + QStringLiteral("a.csv") << "size limit" << cut;
     QTest::newRow("earlier file read-only") << "results.csv"
                                             << "read-only file" << readOnly;
     QTest::newRow("folder read-only") << "results.csv"
@@ -788,6 +929,49 @@ void JournalTest::protocolAsksForTheStudent()
     const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
     QVERIFY2(text.contains(QStringLiteral("Студент: Иванова Мария Группа: ХТ 101")),
              qPrintable(text));
+}
+
+void JournalTest::accessKeyClickWaitsOutTheGraphWindow_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::newRow("Alt+Д, then Ctrl+G") << QChar(0x0434);
+    QTest::newRow("Alt+О, then Ctrl+G") << QChar(0x043E);
+}
+
+void JournalTest::accessKeyClickWaitsOutTheGraphWindow()
+{
+    QFETCH(QChar, letter);
+    using photometer::ui::GraphWindow;
+
+    measure(QStringLiteral("0,1"), 18);
+    measure(QStringLiteral("0,2"), 36);
+    const QStringList before = entries();
+    QPushButton* button = letter == QChar(0x0434) ? window_->addEntryButton()
+                                                  : window_->clearEntriesButton();
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    bool opened = false;
+    services_->onModal = [&](QDialog& dialog) {
+        auto* graph = qobject_cast<GraphWindow*>(&dialog);
+        if (!graph)
+            return;
+        opened = true;
+        // The access key's click is animated: it lands here, under the open window.
+        QVERIFY(clicks.wait());
+        QTableView* table = graph->pointsTable();
+        table->setFocus(Qt::TabFocusReason);
+        table->setCurrentIndex(table->model()->index(1, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(graph->fit().pointCount, std::size_t{1});
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(graph->fit().pointCount, std::size_t{2});
+    };
+    // Faster than the animated click.
+    uitest::pressAltLetter(window_->concentrationBox(), letter);
+    QTest::keyClick(window_, Qt::Key_G, Qt::ControlModifier);
+    services_->onModal = nullptr;
+    QVERIFY(opened);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(entries(), before);
 }
 
 QTEST_MAIN(JournalTest)

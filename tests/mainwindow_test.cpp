@@ -37,6 +37,8 @@ private slots:
     void hasTheClientSizeAndControlsOfItsLayout();
     void enterInTheBoxPaintsTheSample_data();
     void enterInTheBoxPaintsTheSample();
+    void tooFewColoursAreSaidOnce_data();
+    void tooFewColoursAreSaidOnce();
     void correctedEntryBeepsThenReplacesTextThenPaints();
     void invalidEntryShowsMessageThenResetsTextAndKeepsSample_data();
     void invalidEntryShowsMessageThenResetsTextAndKeepsSample();
@@ -123,6 +125,39 @@ void MainWindowTest::hasTheClientSizeAndControlsOfItsLayout()
     QCOMPARE(window_->diaphragmSlider()->geometry(), QRect(256, 56, 153, 33));
     QCOMPARE(window_->journalList()->geometry(), QRect(8, 24, 129, 160));
     QCOMPARE(window_->sampleHalf()->parentWidget()->geometry(), QRect(8, 136, 425, 137));
+}
+
+void MainWindowTest::tooFewColoursAreSaidOnce_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("16 bits") << 16 << true;
+    QTest::newRow("15 bits") << 15 << true;
+    QTest::newRow("24 bits") << 24 << false;
+    QTest::newRow("30 bits") << 30 << false;
+}
+
+void MainWindowTest::tooFewColoursAreSaidOnce()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, said);
+    services_->depth = depth;
+    const QString message = QStringLiteral(
+        "message:Ошибка:Экран показывает слишком мало цветов (%1 бит на точку): близкие оттенки "
+        "серого на нём не различить, и поля выглядят одинаково при нескольких показаниях "
+        "подряд. Для точного уравнивания нужен экран с 24-битным цветом.")
+                                .arg(depth);
+    // Nothing before the first grey; a refused text shows none.
+    typeInto(window_->concentrationBox(), QStringLiteral("abc"));
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    QCOMPARE(services_->events, QStringList{QStringLiteral("message:Ошибка:Неверный ввод!")});
+    services_->events.clear();
+    for (const QString& text : {QStringLiteral("0,4"), QStringLiteral("0,2")}) {
+        typeInto(window_->concentrationBox(), text);
+        QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
+    }
+    QCOMPARE(services_->events, said ? QStringList{message} : QStringList());
+    QCOMPARE(window_->sampleHalf()->fillColor(), grey(224));
 }
 
 void MainWindowTest::enterInTheBoxPaintsTheSample_data()

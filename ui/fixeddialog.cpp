@@ -2,6 +2,7 @@
 
 #include "windowtoolkit.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -28,6 +29,19 @@ void FixedDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         centreWindow(*this, parentWidget());
     QDialog::showEvent(event);
+}
+
+void FixedDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                activateWindow();
+            },
+            Qt::QueuedConnection);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent* event)

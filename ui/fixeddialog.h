@@ -20,6 +20,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Centred on the owner as a whole, frame included, and kept on the screen.
     void showEvent(QShowEvent* event) override;
+    // A window manager that draws a minimise button on every window (openbox)
+    // minimises the window with its owner: it is shown again at once.
+    void changeEvent(QEvent* event) override;
 
 private:
     EscapeCloses escape_;

@@ -100,12 +100,21 @@ bool GraphListener::play(const GraphSound::Score& score)
     case PlatformServices::SoundOutcome::NoDevice:
         services_.showCriticalMessage(
             &window_, errorTitle(),
-            QStringLiteral("График не прослушать: на компьютере нет вывода звука."));
+            QStringLiteral("График не прослушать: на компьютере нет вывода звука.\n"
+                           "Включите звук (колонки, наушники) и нажмите «Прослушать» ещё раз; "
+                           "если звука так и нет, сохраните результаты и запустите программу "
+                           "заново."));
         break;
     case PlatformServices::SoundOutcome::NoModule:
         services_.showCriticalMessage(
             &window_, errorTitle(),
             QStringLiteral("График не прослушать: не найден модуль звука программы."));
+        break;
+    case PlatformServices::SoundOutcome::BrokenModule:
+        services_.showCriticalMessage(
+            &window_, errorTitle(),
+            QStringLiteral("График не прослушать: модуль звука программы повреждён; "
+                           "установите программу заново."));
         break;
     }
     return false;

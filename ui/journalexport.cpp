@@ -1,11 +1,13 @@
 #include "journalexport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace photometer::ui {
 
@@ -20,13 +22,51 @@ QString suggestedSavePath(const QString& fileName, const QString& lastFolder)
     return QDir(folder).filePath(fileName);
 }
 
+QString withoutControlCharacters(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QString cleaned = name;
+    cleaned.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return path.left(path.size() - name.size()) + cleaned;
+}
+
+QString replaceQuestion(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isSymLink()) {
+        const QFileInfo target(file.symLinkTarget());
+        return QStringLiteral("«%1» — ссылка на файл «%2», %3")
+            .arg(file.fileName(), QDir::toNativeSeparators(target.filePath()),
+                 target.exists() ? QStringLiteral("который уже существует.\nЗаменить его?")
+                                 : QStringLiteral("которого ещё нет.\nСоздать его?"));
+    }
+    if (file.exists())
+        return QStringLiteral("%1 уже существует.\nЗаменить его?").arg(file.fileName());
+    return {};
+}
+
 namespace {
+
+// The longest file name the folder's file system takes, in bytes.
+long longestName(const QString& folder)
+{
+    const long longest = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : 255;
+}
 
 // What stopped the file from being written, as far as the file system tells.
 QString whatFailed(const QString& path, QFileDevice::FileError error)
 {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
+    if (folder.isDir()) {
+        const auto bytes = QFile::encodeName(file.fileName()).size();
+        if (const long longest = longestName(folder.filePath()); bytes > longest)
+            return QStringLiteral("Имя файла слишком длинное: %1 байт, а можно не больше %2; "
+                                  "выберите имя короче.")
+                .arg(bytes)
+                .arg(longest);
+    }
     switch (error) {
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError:

@@ -14,6 +14,15 @@ namespace photometer::ui {
 // the documents folder.
 QString suggestedSavePath(const QString& fileName, const QString& folder = {});
 
+// The file name of path without control characters (a pasted line break, a
+// tab): no one means them in a name, and most programs cannot show them.
+QString withoutControlCharacters(const QString& path);
+
+// What to ask before a save to path writes over something, or empty: an
+// earlier file, and a symbolic link by the file it leads to, which is what
+// gets written, whether it is there yet or not.
+QString replaceQuestion(const QString& path);
+
 // Writes bytes to path through QSaveFile, so an earlier file stays whole when
 // the write fails. Returns an empty text, or what failed in Russian, after
 // notSaved with the file's name for its %1.

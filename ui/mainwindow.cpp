@@ -108,6 +108,18 @@ void showReading(QLabel& label, const QString& reading)
     label.setAccessibleName(QStringLiteral("Показание: %1").arg(reading));
 }
 
+// A button's access key is answered with an animated click that lands about
+// 100 ms later, by then perhaps inside a modal window opened in between, which
+// may be working on the journal: while one of the program's modal windows is
+// open, the main window takes no command.
+auto unlessModalOpen(MainWindow* window, void (MainWindow::*command)())
+{
+    return [window, command] {
+        if (!QApplication::activeModalWidget())
+            (window->*command)();
+    };
+}
+
 } // namespace
 
 MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
@@ -119,6 +131,7 @@ MainWindow::MainWindow(PlatformServices& services, QWidget* parent)
     // Before any control takes its system colours.
     useDesktopHighContrast();
     installFocusStyle();
+    returnFocusToOwners();
     setObjectName(QStringLiteral("Форма1"));
     setWindowTitle(QStringLiteral("Измерение концентрации  растворов фотометром"));
     setWindowIcon(programIcon());
@@ -186,7 +199,8 @@ void MainWindow::buildInputFrame(QWidget* client)
 
     enterButton_ =
         place(new QPushButton(QStringLiteral("&Ввести"), frame), layout::enterButton, "Комманда3");
-    connect(enterButton_, &QPushButton::clicked, this, &MainWindow::enterConcentration);
+    connect(enterButton_, &QPushButton::clicked, this,
+            unlessModalOpen(this, &MainWindow::enterConcentration));
 }
 
 void MainWindow::buildPhotometerFrame(QWidget* client)
@@ -243,8 +257,10 @@ void MainWindow::buildResultsFrame(QWidget* client)
         place(new QPushButton(QStringLiteral("&Добавить"), frame), layout::addButton, "Комманда1");
     clearEntriesButton_ = place(new QPushButton(QStringLiteral("&Очистить"), frame),
                                 layout::clearButton, "Комманда2");
-    connect(addEntryButton_, &QPushButton::clicked, this, &MainWindow::addEntry);
-    connect(clearEntriesButton_, &QPushButton::clicked, this, &MainWindow::clearEntries);
+    connect(addEntryButton_, &QPushButton::clicked, this,
+            unlessModalOpen(this, &MainWindow::addEntry));
+    connect(clearEntriesButton_, &QPushButton::clicked, this,
+            unlessModalOpen(this, &MainWindow::clearEntries));
 }
 
 void MainWindow::buildMenu()
@@ -265,8 +281,9 @@ void MainWindow::buildMenu()
     // and "?" has no access key: this is the keyboard's way to the about window.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, aboutCommand_,
             &QAction::trigger);
-    connect(taskCommand_, &QAction::triggered, this, &MainWindow::openTask);
-    connect(aboutCommand_, &QAction::triggered, this, &MainWindow::openAbout);
+    connect(taskCommand_, &QAction::triggered, this, unlessModalOpen(this, &MainWindow::openTask));
+    connect(aboutCommand_, &QAction::triggered, this,
+            unlessModalOpen(this, &MainWindow::openAbout));
 
     // F10 reaches the menu bar, as on other desktops; with a screen reader
     // running a lone Alt may not hold it. The arrows move along it, Enter runs
@@ -326,7 +343,7 @@ void MainWindow::buildJournalMenu()
         auto* action = journalMenu_->addAction(caption);
         action->setShortcut(keys);
         action->setEnabled(false);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, unlessModalOpen(this, handler));
         return action;
     };
     copyCommand_ =
@@ -441,6 +458,24 @@ void MainWindow::enterConcentration()
     }
     paintHalf(*sampleHalf_, *outcome.sampleTint);
     announce(*this, said);
+    sayIfTooFewColours();
+}
+
+void MainWindow::sayIfTooFewColours()
+{
+    // At 16 bits a pixel, neighbouring greys come out as one: the two halves
+    // look alike over several readings (69 to 72 for 0,4).
+    const int depth = services_.screenDepth(*this);
+    if (fewColoursSaid_ || depth >= 24)
+        return;
+    fewColoursSaid_ = true;
+    services_.showCriticalMessage(
+        this, errorTitle(),
+        QStringLiteral("Экран показывает слишком мало цветов (%1 бит на точку): близкие оттенки "
+                       "серого на нём не различить, и поля выглядят одинаково при нескольких "
+                       "показаниях подряд. Для точного уравнивания нужен экран с 24-битным "
+                       "цветом.")
+            .arg(depth));
 }
 
 void MainWindow::moveDiaphragm(int position)

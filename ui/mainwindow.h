@@ -82,6 +82,8 @@ private:
     void buildJournalMenu();
     // Back to the control the student was on before the menu bar.
     void returnFocus();
+    // Once a run, at the first grey shown, where the screen cannot show them all.
+    void sayIfTooFewColours();
 
     PlatformServices& services_;
 
@@ -111,6 +113,8 @@ private:
     // Who the protocol is for, as last typed in this run.
     StudentName student_;
     QPointer<QWidget> lastControl_;
+    // Whether the student has been told that the screen cannot show every grey.
+    bool fewColoursSaid_ = false;
 };
 
 } // namespace photometer::ui

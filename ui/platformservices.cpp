@@ -1,7 +1,8 @@
 #include "platformservices.h"
 
 #include "graphsound.h"
-#include "soundmodule.h"
+#include "journalexport.h"
+#include "soundplayer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,9 +16,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPluginLoader>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 #include <QStringList>
 
@@ -36,15 +37,31 @@ std::int64_t steadyNanoseconds()
         .count();
 }
 
-// Beside the program in the build tree, in its own folder under the
-// libraries once installed.
-QStringList soundModulePaths()
-{
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString name = QStringLiteral(PHOTOMETER_SOUND_MODULE);
-    return {programFolder.filePath(name),
-            programFolder.filePath(QStringLiteral(PHOTOMETER_SOUND_MODULE_DIR "/") + name)};
-}
+// Qt's save dialog, taking the name as meant: without control characters, and
+// asking before a save writes over an earlier file or through a symbolic link
+// by the file that is written, which Qt's own question does not name.
+class SaveDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosenPath() const
+    {
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : withoutControlCharacters(files.constFirst());
+    }
+
+    void accept() override
+    {
+        const QString path = chosenPath();
+        const QString question = QFileInfo(path).isDir() ? QString() : replaceQuestion(path);
+        if (!question.isEmpty() &&
+            QMessageBox::question(this, windowTitle(), question,
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes)
+            return;
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -134,10 +151,10 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
 {
     const QFileInfo start(suggested);
     const bool picture = kind == SaveKind::Picture;
-    QFileDialog dialog(parent,
-                       picture ? QStringLiteral("Сохранить график")
-                               : QStringLiteral("Сохранить результаты"),
-                       start.absolutePath());
+    SaveDialog dialog(parent,
+                      picture ? QStringLiteral("Сохранить график")
+                              : QStringLiteral("Сохранить результаты"),
+                      start.absolutePath());
     const QStringList filters = picture ? QStringList{QStringLiteral("Рисунок SVG (*.svg)"),
                                                       QStringLiteral("Рисунок PNG (*.png)")}
                                         : QStringList{QStringLiteral("Таблица CSV (*.csv)")};
@@ -146,6 +163,7 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
     // Qt's own dialog everywhere: a desktop's dialog (GTK's) keeps a history of
     // the files chosen, which the program must not leave behind.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // A name typed without an extension gets the chosen type's, as in other
     // desktop programs.
     const auto suffixOf = [](const QString& filter) {
@@ -160,9 +178,9 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
             dialog.selectNameFilter(filter);
     }
     dialog.selectFile(start.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.chosenPath();
 }
 
 bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
@@ -176,25 +194,16 @@ bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
 
 PlatformServices::SoundOutcome DesktopServices::playSound(const SoundClip& clip)
 {
-    if (!soundModuleTried_) {
-        soundModuleTried_ = true;
-        for (const QString& path : soundModulePaths()) {
-            if (!QFileInfo::exists(path))
-                continue;
-            // The loader keeps the module's one instance, and the module stays
-            // loaded to the end: the output made by it runs its code.
-            QPluginLoader loader(path);
-            if (auto* module = qobject_cast<SoundModule*>(loader.instance())) {
-                sound_ = module->createOutput();
-                break;
-            }
-        }
-    }
     if (!sound_)
-        return SoundOutcome::NoModule;
-    return sound_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate)
-               ? SoundOutcome::Playing
-               : SoundOutcome::NoDevice;
+        sound_ = std::make_unique<SoundPlayer>(
+            soundModulePaths(QCoreApplication::applicationDirPath()));
+    return sound_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate);
+}
+
+int DesktopServices::screenDepth(const QWidget& window) const
+{
+    const QScreen* screen = window.screen();
+    return screen ? screen->depth() : 24;
 }
 
 void DesktopServices::stopSound()

@@ -21,7 +21,7 @@ struct SoundClip;
 
 namespace photometer::ui {
 
-class SoundOutput;
+class SoundPlayer;
 
 // The title of every message box of the program.
 inline QString errorTitle()
@@ -60,11 +60,14 @@ public:
     enum class SoundOutcome {
         Playing,
         NoDevice, // the machine has no sound output
-        NoModule, // the program's sound module is missing or broken
+        NoModule,     // the program's sound module is not where it belongs
+        BrokenModule, // it is there, and does not load
     };
     // Starts clip in place of anything still playing, and returns at once.
     virtual SoundOutcome playSound(const SoundClip& clip) = 0;
     virtual void stopSound() = 0;
+    // Bits of colour per pixel of the screen window is on.
+    virtual int screenDepth(const QWidget& window) const = 0;
 };
 
 // A screen reader names a focused list box by its label and says nothing of
@@ -93,12 +96,12 @@ public:
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     SoundOutcome playSound(const SoundClip& clip) override;
     void stopSound() override;
+    int screenDepth(const QWidget& window) const override;
 
 private:
     std::int64_t startNanoseconds_;
-    // Made by the sound module at the first sound.
-    std::unique_ptr<SoundOutput> sound_;
-    bool soundModuleTried_ = false;
+    // Made at the first sound.
+    std::unique_ptr<SoundPlayer> sound_;
 };
 
 } // namespace photometer::ui

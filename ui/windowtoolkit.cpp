@@ -1,6 +1,7 @@
 #include "windowtoolkit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
@@ -285,6 +286,43 @@ void centreWindow(QWidget& window, const QWidget* owner)
     centreWithFrame(window, owner, frame);
     if (!window.isVisible())
         new CentreWhenFramed(window, owner, frame);
+}
+
+namespace {
+
+class FocusBackToOwner final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow())
+            return false;
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != dialog)
+            return false;
+        QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        while (owner && !owner->isVisible())
+            owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+        if (owner)
+            owner->activateWindow();
+        return false;
+    }
+};
+
+} // namespace
+
+void returnFocusToOwners()
+{
+    static const bool installed = [] {
+        qApp->installEventFilter(new FocusBackToOwner(qApp));
+        return true;
+    }();
+    (void)installed;
 }
 
 namespace {

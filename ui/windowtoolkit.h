@@ -106,6 +106,13 @@ QPoint centredTopLeft(QSize frame, const QRect& around, const QRect& screen);
 // window manager has framed it, if the frame is not the one foreseen.
 void centreWindow(QWidget& window, const QWidget* owner = nullptr);
 
+// When a dialog of the program closes and none of the program's windows is
+// active, the nearest of its owners still shown takes the focus back: a window
+// manager may give the focus to the dialog's owner after a question closes,
+// while the dialog itself closes too (openbox, a save's question answered by
+// its access key), and leave it nowhere. Cheap after the first call.
+void returnFocusToOwners();
+
 // A one-pixel border (two at 150 % and over) just inside rect, on whole device
 // pixels: at fractional scales a line drawn on the edge of a widget can fall
 // outside what the widget is allowed to paint, and a border goes missing.
