@@ -188,13 +188,14 @@ void protocolAtSize(benchmark::State& state)
 {
     const std::vector<photometer::JournalEntry> journal = measuredJournal(state.range(0));
     const QString path = QDir::temp().filePath(QStringLiteral("photometer-bench-protocol.pdf"));
+    QuietServices services;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         photometer::ui::prepareProtocolPrinter(printer);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         photometer::ui::printProtocol({journal, QDateTime::currentDateTime(), ','}, printer,
-                                      nullptr);
+                                      nullptr, services);
     }
     QFile::remove(path);
 }

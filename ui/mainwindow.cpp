@@ -422,7 +422,7 @@ void MainWindow::printJournal()
     const QString failure =
         printProtocol({journal_->entries(), services_.currentDateTime(),
                        services_.decimalSeparator(), &graphWork_, student_},
-                      printer, this);
+                      printer, this, services_);
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
