@@ -184,6 +184,25 @@ BENCHMARK(graphWindowAtSize)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
 
+// One point left out or taken back in an open graph window, with the refit,
+// the table's and figures' update and the repaint.
+void graphTogglePointAtSize(benchmark::State& state)
+{
+    QuietServices services;
+    const std::vector<photometer::JournalEntry> journal = measuredJournal(state.range(0));
+    QString folder;
+    photometer::ui::GraphWork work;
+    photometer::ui::GraphWindow graph(journal, services, folder, work, nullptr);
+    graph.show();
+    QApplication::processEvents();
+    int row = 0;
+    for (auto _ : state) {
+        graph.togglePoint(row++ % 10);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(graphTogglePointAtSize)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void protocolAtSize(benchmark::State& state)
 {
     const std::vector<photometer::JournalEntry> journal = measuredJournal(state.range(0));

@@ -498,8 +498,11 @@ void MainWindow::openTask()
 
 void MainWindow::openGraph()
 {
-    GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
-    services_.runModal(graph);
+    {
+        GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
+        services_.runModal(graph);
+    }
+    giveBackFreedMemory();
 }
 
 void MainWindow::openAbout()

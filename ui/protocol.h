@@ -108,9 +108,9 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
                            int toPage, const std::function<bool(int, int)>& progress);
 
 // Prints the protocol on printer as the print dialog left it, showing the
-// progress of one that takes long on services' clock, with a button to stop it. A PDF file is written
-// whole or not at all, an earlier file kept. Returns what failed, in Russian,
-// or an empty text.
+// progress of one that takes long on services' clock, with a button to stop
+// it. A PDF file is written whole or not at all, an earlier file kept. Returns
+// what failed, in Russian, or an empty text.
 QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
                       PlatformServices& services);
 
