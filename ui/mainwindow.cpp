@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
+#include <QTimer>
 
 namespace photometer::ui {
 
@@ -502,7 +503,9 @@ void MainWindow::openGraph()
         GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
         services_.runModal(graph);
     }
-    giveBackFreedMemory();
+    // After the events the closing brought: on an old machine the two at once
+    // would hold the window up.
+    QTimer::singleShot(0, this, &giveBackFreedMemory);
 }
 
 void MainWindow::openAbout()
