@@ -184,17 +184,37 @@ BENCHMARK(graphWindowAtSize)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
 
+// One point left out or taken back in an open graph window, with the refit,
+// the table's and figures' update and the repaint.
+void graphTogglePointAtSize(benchmark::State& state)
+{
+    QuietServices services;
+    const std::vector<photometer::JournalEntry> journal = measuredJournal(state.range(0));
+    QString folder;
+    photometer::ui::GraphWork work;
+    photometer::ui::GraphWindow graph(journal, services, folder, work, nullptr);
+    graph.show();
+    QApplication::processEvents();
+    int row = 0;
+    for (auto _ : state) {
+        graph.togglePoint(row++ % 10);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(graphTogglePointAtSize)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void protocolAtSize(benchmark::State& state)
 {
     const std::vector<photometer::JournalEntry> journal = measuredJournal(state.range(0));
     const QString path = QDir::temp().filePath(QStringLiteral("photometer-bench-protocol.pdf"));
+    QuietServices services;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         photometer::ui::prepareProtocolPrinter(printer);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         photometer::ui::printProtocol({journal, QDateTime::currentDateTime(), ','}, printer,
-                                      nullptr);
+                                      nullptr, services);
     }
     QFile::remove(path);
 }

@@ -58,6 +58,7 @@ private slots:
     void failedSaveTakesTheEarlierNoteAway();
     void worksOnWhatItWasOpenedWith();
     void pointLeftOutAndTakenBack();
+    void manyTogglesEqualAFreshOpening();
     void readingFromTheLineThroughTheOrigin();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -733,6 +734,65 @@ void GraphWindowTest::worksOnWhatItWasOpenedWith()
         QCOMPARE(graph.pointsTable()->model()->index(2, 1).data().toString(),
                  QStringLiteral("0,3"));
     });
+}
+
+namespace {
+
+// Everything the window shows of its points and fit, as text.
+QStringList shownFigures(const GraphWindow& graph)
+{
+    QStringList shown{graph.figuresLabel()->text()};
+    const QAbstractItemModel* model = graph.pointsTable()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells{model->index(row, 0).data(Qt::CheckStateRole).toString()};
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        shown << cells.join(QLatin1Char('|'));
+    }
+    for (int row = 0; row < graph.leftOutList()->count(); ++row)
+        shown << graph.leftOutList()->item(row)->text();
+    return shown;
+}
+
+// The points and entries left out, by number, reason and text as recorded.
+QStringList described(const photometer::CalibrationData& data)
+{
+    QStringList out;
+    for (const photometer::CalibrationPoint& point : data.points)
+        out << QStringLiteral("point %1").arg(point.number);
+    for (const photometer::CalibrationPoint& point : data.leftOutByHand)
+        out << QStringLiteral("by hand %1").arg(point.number);
+    for (const photometer::LeftOutEntry& entry : data.leftOut)
+        out << QStringLiteral("left out %1 %2 %3")
+                   .arg(entry.number)
+                   .arg(int(entry.reason))
+                   .arg(QString::fromStdString(entry.concentration));
+    return out;
+}
+
+} // namespace
+
+// Each fit after the opening starts from what the opening read: after many
+// points left out and taken back, the window is as a fresh opening shows it.
+void GraphWindowTest::manyTogglesEqualAFreshOpening()
+{
+    for (int i = 1; i <= 24; ++i)
+        measure(i % 7 == 0 ? QStringLiteral("abc") : QStringLiteral("0,%1").arg(i % 9 + 1),
+                18 * (i % 9 + 1) + i % 4);
+    QStringList toggled;
+    openGraph([&](GraphWindow& graph) {
+        const int rows = graph.pointsTable()->model()->rowCount();
+        QCOMPARE(rows, 21);
+        // Every row in turn, nine or ten times: ten rows end left out.
+        for (int i = 0; i < 200; ++i)
+            graph.togglePoint(i * 5 % rows);
+        QCOMPARE(described(graph.data()),
+                 described(photometer::calibrationData(window_->journal().entries(), ',',
+                                                       window_->graphWork().leftOutByHand)));
+        toggled = shownFigures(graph);
+    });
+    QCOMPARE(window_->graphWork().leftOutByHand.size(), std::size_t{10});
+    openGraph([&](GraphWindow& graph) { QCOMPARE(shownFigures(graph), toggled); });
 }
 
 void GraphWindowTest::pointLeftOutAndTakenBack()

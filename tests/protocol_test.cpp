@@ -1,3 +1,4 @@
+#include "fakeservices.h"
 #include "numbertext.h"
 #include "protocol.h"
 
@@ -30,6 +31,8 @@ private slots:
     void tableIsRuled();
     void pageRangeIsKept();
     void stoppedPrintKeepsTheEarlierFile();
+    void progressShownByTimeTaken_data();
+    void progressShownByTimeTaken();
     void checkAndPointsLeftOutReadBack();
     void graphStaysBelowTheTable_data();
     void graphStaysBelowTheTable();
@@ -77,7 +80,7 @@ struct PdfPage {
 // Prints to a PDF file as the print dialog would have it; the failure text.
 QString printToFile(const std::vector<JournalEntry>& journal, const QString& path, int fromPage = 0,
                     int toPage = 0, const ui::GraphWork* work = nullptr,
-                    const ui::StudentName& student = {})
+                    const ui::StudentName& student = {}, FakeServices&& services = {})
 {
     QPrinter printer(QPrinter::HighResolution);
     ui::prepareProtocolPrinter(printer);
@@ -85,7 +88,7 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
     printer.setOutputFileName(path);
     if (fromPage > 0)
         printer.setFromTo(fromPage, toPage);
-    return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr);
+    return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services);
 }
 
 // The output of a poppler tool, or a skip if it is missing.
@@ -327,6 +330,64 @@ void ProtocolTest::stoppedPrintKeepsTheEarlierFile()
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("protocol.pdf")});
+}
+
+namespace {
+
+// Counts the progress windows seen while printing; each is stopped at once
+// if asked to.
+class ProgressWatch {
+public:
+    explicit ProgressWatch(bool stop)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, stop] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (progress && progress->isVisible() && !seen_.contains(progress)) {
+                    seen_ << progress;
+                    if (stop)
+                        QTest::keyClick(progress, Qt::Key_Escape);
+                }
+            }
+        });
+        timer_.start(0);
+    }
+    int shown() const { return int(seen_.size()); }
+
+private:
+    QTimer timer_;
+    QList<QProgressDialog*> seen_;
+};
+
+} // namespace
+
+void ProtocolTest::progressShownByTimeTaken_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<double>("secondsPerPage");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("few pages, quick") << 300 << 0.0 << 0;
+    QTest::newRow("few pages, brisk") << 300 << 0.004 << 0;
+    QTest::newRow("few pages, slow") << 300 << 0.03 << 1;
+    QTest::newRow("many pages, quick") << 3000 << 0.0 << 0;
+    QTest::newRow("many pages, slow") << 3000 << 0.03 << 1;
+}
+
+// An old machine's slow pages show the progress window whatever their count.
+void ProtocolTest::progressShownByTimeTaken()
+{
+    QFETCH(int, entries);
+    QFETCH(double, secondsPerPage);
+    QFETCH(int, shown);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("protocol.pdf"));
+    FakeServices services;
+    services.clockStep = secondsPerPage;
+    const ProgressWatch watch(false);
+    QCOMPARE(printToFile(oneConcentration(entries), path, 0, 0, nullptr, {}, std::move(services)),
+             QString());
+    QCOMPARE(watch.shown(), shown);
+    QVERIFY(QFile::exists(path));
 }
 
 namespace {

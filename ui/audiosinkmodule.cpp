@@ -14,8 +14,10 @@ namespace photometer::ui {
 
 namespace {
 
-// Seconds.
-constexpr double leadIn = 0.15;
+// Seconds. A new stream on PulseAudio's null sink loses its first 9 to 11 ms,
+// and nothing from 20 ms of lead-in on; the rest is room for a real card's
+// first period: every millisecond here is one more before the first tone.
+constexpr double leadIn = 0.05;
 constexpr double runOut = 2.0;
 
 QByteArray silence(int sampleRate, double seconds)

@@ -32,7 +32,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
+#include <limits>
 
 namespace photometer::ui {
 
@@ -191,15 +191,27 @@ public:
             filled_ = true;
             endResetModel();
         }
-        fitted_.clear();
-        for (std::size_t i = 0; i < data_.points.size(); ++i)
-            fitted_.emplace(data_.points[i].number, i);
+        fitIndex_.assign(rows_.size(), notFitted);
+        // The fit's points come in the journal's order, nearly always the
+        // numbers' own: a walk along the rows, searched only where it is not.
+        std::size_t row = 0;
+        for (std::size_t i = 0; i < data_.points.size(); ++i) {
+            const long long number = data_.points[i].number;
+            if (row == rows_.size() || rows_[row].number > number)
+                row = static_cast<std::size_t>(
+                    std::ranges::lower_bound(rows_, number, {}, &CalibrationPoint::number) -
+                    rows_.begin());
+            while (row < rows_.size() && rows_[row].number < number)
+                ++row;
+            if (row < rows_.size() && rows_[row].number == number)
+                fitIndex_[row++] = i;
+        }
         if (!rows_.empty())
             emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
     }
 
     const CalibrationPoint& point(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    bool isFitted(int row) const { return fitted_.contains(point(row).number); }
+    bool isFitted(int row) const { return fitIndex(row) != notFitted; }
     // The row's distance from the line; none without a line.
     std::optional<double> residual(int row) const
     {
@@ -307,19 +319,20 @@ public:
 
     bool outlier(int row) const
     {
-        const auto found = fitted_.find(point(row).number);
-        return found != fitted_.end() && found->second < fit_.possibleOutliers.size() &&
-               fit_.possibleOutliers[found->second];
+        const std::size_t fitted = fitIndex(row);
+        return fitted < fit_.possibleOutliers.size() && fit_.possibleOutliers[fitted];
     }
     bool kept(int row) const { return work_.keptOnPurpose.contains(point(row).number); }
 
 private:
+    static constexpr std::size_t notFitted = std::numeric_limits<std::size_t>::max();
+    std::size_t fitIndex(int row) const { return fitIndex_[static_cast<std::size_t>(row)]; }
+
     double residualOf(int row) const
     {
         const CalibrationPoint& at = point(row);
-        if (const auto found = fitted_.find(at.number);
-            found != fitted_.end() && found->second < fit_.residuals.size())
-            return fit_.residuals[found->second];
+        if (const std::size_t fitted = fitIndex(row); fitted < fit_.residuals.size())
+            return fit_.residuals[fitted];
         return at.reading - (fit_.intercept + fit_.slope * at.concentration);
     }
     QString spokenRemark(int row) const
@@ -347,7 +360,7 @@ private:
     char separator_;
     std::vector<CalibrationPoint> rows_;
     bool filled_ = false;
-    std::unordered_map<long long, std::size_t> fitted_; // entry number → index in the fit
+    std::vector<std::size_t> fitIndex_; // per row: its index in the fit, or notFitted
 };
 
 namespace {
@@ -501,6 +514,7 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     setTabOrder(saveButton_, listenButton_);
     setTabOrder(listenButton_, closeButton_);
 
+    readJournal();
     refit();
     if (const auto draw = work_.currentDraw())
         readingBox_->setText(
@@ -678,9 +692,44 @@ void GraphWindow::keyPressEvent(QKeyEvent* event)
     FixedDialog::keyPressEvent(event);
 }
 
+void GraphWindow::readJournal()
+{
+    read_ = calibrationData(entries_, graph_.decimalSeparator);
+    // Each entry is a point or left out, both lists in the journal's order.
+    readOrder_.reserve(entries_.size());
+    std::size_t point = 0;
+    std::size_t other = 0;
+    for (const JournalEntry& entry : entries_) {
+        if (point < read_.points.size() && read_.points[point].number == entry.number &&
+            (other == read_.leftOut.size() || read_.leftOut[other].number != entry.number))
+            readOrder_.push_back({true, point++});
+        else
+            readOrder_.push_back({false, other++});
+    }
+}
+
 void GraphWindow::refit()
 {
-    data_ = calibrationData(entries_, graph_.decimalSeparator, work_.leftOutByHand);
+    // As calibrationData would read the journal, from what was read at opening.
+    data_.points.clear();
+    data_.leftOutByHand.clear();
+    data_.leftOut.clear();
+    data_.points.reserve(read_.points.size());
+    for (std::size_t entry = 0; entry < readOrder_.size(); ++entry) {
+        const auto [isPoint, index] = readOrder_[entry];
+        if (!isPoint) {
+            data_.leftOut.push_back(read_.leftOut[index]);
+            continue;
+        }
+        const CalibrationPoint& point = read_.points[index];
+        if (!work_.leftOutByHand.contains(point.number)) {
+            data_.points.push_back(point);
+            continue;
+        }
+        data_.leftOutByHand.push_back(point);
+        data_.leftOut.push_back(
+            {point.number, entries_[entry].concentration, LeftOutReason::ByHand});
+    }
     fit_ = fitCalibration(data_.points);
     points_->refresh();
     showFigures();

@@ -82,6 +82,8 @@ private:
     QHBoxLayout* buildReadingRow();
     QVBoxLayout* buildSideColumn();
     // The fit of the points chosen, and everything shown of it.
+    // Reads entries_ once, for every fit of the opening.
+    void readJournal();
     void refit();
     void showFigures();
     void showLeftOut();
@@ -96,6 +98,10 @@ private:
     void say(const QString& text);
 
     const std::vector<JournalEntry> entries_;
+    // entries_ as read at opening, nothing left out by hand, and for each
+    // entry whether it is one of read_'s points and its index there or in read_.leftOut.
+    CalibrationData read_;
+    std::vector<std::pair<bool, std::size_t>> readOrder_;
     PlatformServices& services_;
     QString& saveFolder_;
     GraphWork& work_;

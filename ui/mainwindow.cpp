@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
+#include <QTimer>
 
 #include <utility>
 
@@ -471,7 +472,7 @@ void MainWindow::printJournal()
     const QString failure =
         printProtocol({journal_->entries(), services_.currentDateTime(),
                        services_.decimalSeparator(), &graphWork_, student_},
-                      printer, this);
+                      printer, this, services_);
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
@@ -549,8 +550,13 @@ void MainWindow::openTask()
 
 void MainWindow::openGraph()
 {
-    GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
-    services_.runModal(graph);
+    {
+        GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
+        services_.runModal(graph);
+    }
+    // After the events the closing brought: on an old machine the two at once
+    // would hold the window up.
+    QTimer::singleShot(0, this, &giveBackFreedMemory);
 }
 
 void MainWindow::openAbout()

@@ -3,10 +3,12 @@
 #include "calibrationgraph.h"
 #include "journalexport.h"
 #include "numbertext.h"
+#include "platformservices.h"
 #include "studentdialog.h"
 #include "windowtoolkit.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -26,8 +28,12 @@ namespace {
 // The share of the width each column takes: №, C, D, the remark on a row left out.
 constexpr std::array<double, 4> columnShares{0.12, 0.26, 0.2, 0.42};
 constexpr std::size_t columnCount = columnShares.size();
-// A protocol of this many pages shows its progress, with a button to stop.
-constexpr int progressFromPages = 40;
+// A protocol still painting after this long, or whose first pages foretell
+// that it will take the longer time, shows its progress, with a button to
+// stop, and from then on the window handles its events between pages: a page
+// count would leave an old machine frozen on a protocol just under it.
+constexpr double progressAfterSeconds = 0.05;
+constexpr double progressForeseenSeconds = 0.1;
 // Up to this many entries left out are listed under the graph as well as
 // marked in the table; more are only marked there.
 constexpr std::size_t leftOutListed = 12;
@@ -559,13 +565,21 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
-QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window)
+QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
+                      PlatformServices& services)
 {
     std::unique_ptr<QProgressDialog> progress;
+    const double start = services.clockSeconds();
+    int reported = 0;
     const auto report = [&](int page, int count) {
-        if (count < progressFromPages)
-            return true;
+        ++reported;
         if (!progress) {
+            const double elapsed = services.clockSeconds() - start;
+            const int painted = reported - 1;
+            const int toPaint = count - page + reported;
+            if (elapsed < progressAfterSeconds &&
+                (painted == 0 || elapsed / painted * toPaint < progressForeseenSeconds))
+                return true;
             progress = std::make_unique<QProgressDialog>(window);
             progress->setWindowTitle(QStringLiteral("Печать протокола"));
             progress->setCancelButtonText(QStringLiteral("Отмена"));
@@ -605,6 +619,8 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
             return {};
         if (outcome == PrintOutcome::Failed)
             return notPrinted;
+        if (progress)
+            QCoreApplication::processEvents(); // between the PDF's last part and its write
         return saveFile(printer.outputFileName(), bytes,
                         QStringLiteral("Протокол не сохранён в файл «%1»."));
     }

@@ -32,6 +32,8 @@ class QWidget;
 
 namespace photometer::ui {
 
+class PlatformServices;
+
 struct ProtocolContent {
     std::span<const JournalEntry> entries;
     QDateTime printedAt;
@@ -108,10 +110,11 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
                            int toPage, const std::function<bool(int, int)>& progress);
 
 // Prints the protocol on printer as the print dialog left it, showing the
-// progress of a long one with a button to stop it. A PDF file is written
-// whole or not at all, an earlier file kept. Returns what failed, in Russian,
-// or an empty text.
-QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window);
+// progress of one that takes long on services' clock, with a button to stop
+// it. A PDF file is written whole or not at all, an earlier file kept. Returns
+// what failed, in Russian, or an empty text.
+QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
+                      PlatformServices& services);
 
 // A4, margins of 20 mm at the left for a binding and 15 mm elsewhere.
 QPageLayout protocolPageLayout();

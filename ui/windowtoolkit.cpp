@@ -17,6 +17,9 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <initializer_list>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "art/icon16.xpm"
 #include "art/icon32.xpm"
@@ -383,6 +386,13 @@ void setTextColor(QWidget& widget, const QColor& color)
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, color);
     widget.setPalette(palette);
+}
+
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace photometer::ui

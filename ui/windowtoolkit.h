@@ -123,4 +123,8 @@ void fillPixelRect(QPainter& painter, const QRect& rect, const QColor& color);
 void setBackground(QWidget& widget, const QColor& color);
 void setTextColor(QWidget& widget, const QColor& color);
 
+// Hands the memory freed since to the system: glibc keeps what a large window
+// freed for the next allocation, and the program would stay at its largest.
+void giveBackFreedMemory();
+
 } // namespace photometer::ui
