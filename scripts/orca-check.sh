@@ -87,6 +87,8 @@ PY
 # "уведомление", combo box "выпадающий список с возможностью ввода", slider
 # "бегунок", list "список", label "метка", frame "рамка".
 # The task's answer is random: three wrong answers show the program's own.
+# Behind a run of keys Orca may read the slider's value apart from the words
+# the program says after it: the steps after such a run expect the words alone.
 # Alt+Д and
 # Alt+З may leave the menu bar highlighted ("Задание"); Esc on the bar goes
 # back to the slider, where Alt+Д was pressed, so the focus is on the slider
@@ -124,9 +126,9 @@ shift+Tab shift+Tab	-	0,2 выделен
 type:0,3 Return	-	Поле раствора, яркость 206 из 255
 Tab Tab	-	Фотометр панель
 End Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Left Left Left Left	-	больше, поля сравнялись
-Left	-	55 @NOTICE@больше, темнее
-Right Right	-	53 @NOTICE@меньше, светлее
-Left	-	54 @NOTICE@больше, поля сравнялись
+Left	-	больше, темнее
+Right Right	-	меньше, светлее
+Left	-	больше, поля сравнялись
 Tab Tab space	-	Записано, опыт 3, концентрация ноль целых три десятых, показание 54
 shift+Tab	-	Список с 3 элементами
 ctrl+c	-	clipboard:3\t0,3\t54
