@@ -4,7 +4,9 @@
 #include "controls.h"
 #include "journalexport.h"
 #include "numbertext.h"
+#include "numberwords.h"
 #include "platformservices.h"
+#include "spokentext.h"
 #include "windowtoolkit.h"
 
 #include <QAbstractTableModel>
@@ -77,6 +79,14 @@ QString shownText(const std::vector<CalibrationText::Phrase>& lines)
 QString spokenText(const std::vector<CalibrationText::Phrase>& lines)
 {
     return QString::fromStdString(CalibrationText::spoken(lines));
+}
+
+// A number typed with either mark, as the box reads it, in the regional one.
+QString typedDecimal(QString typed, char separator)
+{
+    return typed.trimmed()
+        .replace(QLatin1Char('.'), QLatin1Char(separator))
+        .replace(QLatin1Char(','), QLatin1Char(separator));
 }
 
 CalibrationText::Phrase phrase(const QString& shown, const QString& spoken)
@@ -301,7 +311,7 @@ public:
     {
         return QString::fromStdString(CalibrationText::spokenPoint(
             point(row).number, cell(row, Concentration).toStdString(),
-            cell(row, Reading).toStdString(), cell(row, Residual).toStdString(),
+            cell(row, Reading).toStdString(), cell(row, Residual).toStdString(), separator_,
             spokenRemark(row).toStdString()));
     }
 
@@ -335,10 +345,10 @@ private:
     {
         const QString value = column == Remark ? spokenRemark(row) : cell(row, column);
         return headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString() +
-               QLatin1Char(' ') +
                (value.isEmpty()
-                    ? QStringLiteral("нет")
-                    : QString::fromStdString(CalibrationText::spokenNumber(value.toStdString())));
+                    ? QStringLiteral(", пусто")
+                    : QLatin1Char(' ') + QString::fromStdString(
+                          CalibrationText::spokenNumber(value.toStdString(), separator_)));
     }
 
     const CalibrationData& data_;
@@ -450,7 +460,7 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     plot_ = new PlotWidget(this, graph_);
     plot_->setObjectName(QStringLiteral("plot"));
     plot_->setMinimumSize(toPixels(layout::plotMinimum, layout::plotMinimum));
-    plot_->setAccessibleName(QStringLiteral("График: показание от концентрации"));
+    plot_->setAccessibleName(QStringLiteral("График показания от концентрации"));
     left->addWidget(plot_, 1);
     left->addLayout(buildReadingRow());
     // The check beside its outcome, which the row above leaves no room for on a small screen.
@@ -629,7 +639,8 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     // One line an entry, the list scrolling both ways: wrapped rows of
     // different heights cost a journal of 100 000 entries over a second to lay out.
     leftOutList_->setUniformItemSizes(true);
-    leftOutList_->setAccessibleName(leftOutCaption_->text());
+    // The heading without its colon, which a voice reads out.
+    leftOutList_->setAccessibleName(leftOutCaption_->text().remove(QLatin1Char(':')));
     leftOutCaption_->setBuddy(leftOutList_);
     side->addWidget(leftOutCaption_);
     side->addWidget(leftOutList_, 1);
@@ -644,6 +655,7 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     buttonRow_->setObjectName(QStringLiteral("buttons"));
     saveButton_ = new QPushButton(QStringLiteral("&Сохранить график..."), this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
+    saveButton_->setAccessibleName(QStringLiteral("Сохранить график"));
     closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     listenButton_ = new QPushButton(QStringLiteral("Прос&лушать"), this);
@@ -707,7 +719,7 @@ void GraphWindow::showFigures()
 void GraphWindow::showLeftOut()
 {
     leftOutList_->clear();
-    for (const CalibrationText::Phrase& line : CalibrationText::leftOut(data_.leftOut)) {
+    for (const CalibrationText::Phrase& line : CalibrationText::leftOut(data_.leftOut, graph_.decimalSeparator)) {
         auto* item = new QListWidgetItem(QString::fromStdString(line.shown), leftOutList_);
         item->setData(Qt::AccessibleTextRole, QString::fromStdString(line.spoken));
     }
@@ -717,6 +729,9 @@ void GraphWindow::showLeftOut()
     leftOutList_->setEnabled(any);
     leftOutCaption_->setText(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) +
                              (any ? QString() : QStringLiteral(" нет")));
+    // The heading without its colon, which a voice reads out.
+    leftOutCaption_->setAccessibleName(
+        leftOutCaption_->text().replace(QStringLiteral(": "), QStringLiteral(", ")).remove(QLatin1Char(':')));
     leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
 }
 
@@ -792,11 +807,11 @@ std::vector<CalibrationText::Phrase> GraphWindow::pendingDecision() const
                                       "в таблице). Ответ проверится после этого.")
                            .arg(limit),
                        QStringLiteral("Точки заметно отходят от прямой, коэффициент детерминации "
-                                      "меньше %1. Сначала проверьте отсчёты, исключите промах "
+                                      "ниже порога %1. Сначала проверьте отсчёты, исключите промах "
                                       "пробелом в таблице точек или оставьте точки как есть "
                                       "нарочно, Shift и пробел в таблице. Ответ проверится после "
                                       "этого.")
-                           .arg(limit))};
+                           .arg(spokenNumber(limit, graph_.decimalSeparator)))};
     }
     return {};
 }
@@ -902,8 +917,8 @@ void GraphWindow::showCheck()
         lines.insert(lines.begin(),
                      phrase(QStringLiteral("Ваш ответ: C = %1 моль/л").arg(attempt->answerText),
                             QStringLiteral("Ваш ответ %1 моль на литр.")
-                                .arg(QString::fromStdString(CalibrationText::spokenNumber(
-                                    attempt->answerText.toStdString())))));
+                                .arg(spokenNumber(typedDecimal(attempt->answerText, separator),
+                                                  separator))));
         std::swap(lines[0], lines[1]);
     }
     const int wrong = work_.wrongAnswers(*draw);
@@ -914,9 +929,12 @@ void GraphWindow::showCheck()
             QStringLiteral("Задание не выполнено: %1 неверных ответа. Для новой попытки откройте "
                            "«Задание»: будет новое D.")
                 .arg(wrong),
-            QStringLiteral("Задание не выполнено, %1 неверных ответа. Для новой попытки откройте "
-                           "задание, будет новое показание.")
-                .arg(wrong)));
+            QStringLiteral("Задание не выполнено, %1 %2. Для новой попытки откройте задание, "
+                           "будет новое показание.")
+                .arg(wrong)
+                .arg(QString::fromUtf8(NumberWords::countForm(wrong, "неверный ответ",
+                                                              "неверных ответа",
+                                                              "неверных ответов")))));
     } else if (wrong > 0) {
         lines.push_back(phrase(QStringLiteral("Неверных ответов: %1 из %2; расчёт программы "
                                               "покажется после верного ответа или после %2 "
@@ -924,8 +942,8 @@ void GraphWindow::showCheck()
                                    .arg(wrong)
                                    .arg(WRONG_ANSWERS_ALLOWED),
                                QStringLiteral("Неверных ответов %1 из %2. Расчёт программы "
-                                              "покажется после верного ответа или после %2 "
-                                              "неверных.")
+                                              "покажется после верного ответа или когда "
+                                              "неверных ответов будет %2.")
                                    .arg(wrong)
                                    .arg(WRONG_ANSWERS_ALLOWED)));
     }
@@ -976,9 +994,7 @@ void GraphWindow::saveGraph()
     const QString folder = QDir::toNativeSeparators(saved.absolutePath());
     savedLabel_->setText(
         QStringLiteral("График сохранён в файл «%1», папка %2").arg(saved.fileName(), folder));
-    // The names as they are, never put into words: a file is called what it is called.
-    const QString spokenSave = QStringLiteral("График сохранён в файл %1, папка %2.")
-                                   .arg(saved.fileName(), QDir(saved.absolutePath()).dirName());
+    const QString spokenSave = spokenSavedTo(QStringLiteral("График сохранён"), path);
     savedLabel_->setAccessibleName(spokenSave);
     savedLabel_->show();
     // Said as the focus comes back from the save dialog: Orca, lagging, drops
