@@ -455,10 +455,10 @@ std::string spokenNumber(const std::string& figure, char separator)
 std::string unitsAfter(const std::string& number)
 {
     // A fraction: "2,5 условной единицы"; "6,0" is said "6", a whole number.
-    if (const std::size_t mark = number.find_first_of(".,");
-        mark != std::string::npos && number.find_first_not_of('0', mark + 1) != std::string::npos)
+    const std::size_t mark = number.find_first_of(".,");
+    if (mark != std::string::npos && number.find_first_not_of('0', mark + 1) != std::string::npos)
         return "условной единицы";
-    const std::size_t last = number.find_last_of("0123456789");
+    const std::size_t last = number.find_last_of("0123456789", mark == std::string::npos ? std::string::npos : mark - 1);
     if (last == std::string::npos)
         return "условных единиц";
     const std::size_t first = last > 0 ? last - 1 : last;
@@ -821,20 +821,6 @@ std::string concentration(double value, char separator)
             text.pop_back();
     }
     return text;
-}
-
-std::string spokenPoint(long long number, const std::string& concentration,
-                        const std::string& reading, const std::string& residual,
-                        char separator, const std::string& remark)
-{
-    std::string text = "Точка " + NumberText::formatInteger(number) + ", концентрация " +
-                       spokenNumber(concentration, separator) + ", показание " +
-                       spokenNumber(reading, separator);
-    if (!residual.empty())
-        text += ", отклонение от прямой " + spokenNumber(residual, separator);
-    if (!remark.empty())
-        text += ", " + remark;
-    return text + ".";
 }
 
 } // namespace CalibrationText

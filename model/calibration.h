@@ -222,11 +222,6 @@ std::vector<Phrase> reading(const CalibrationFit& fit, double reading, char deci
 std::vector<Phrase> verdict(const AnswerCheck& check, char decimalSeparator, bool withDifference);
 // The tolerance in words: what it is and why.
 Phrase tolerance(const AnswerCheck& check, char decimalSeparator);
-// A point of the table: "Точка 3, концентрация 0,3, показание 54, отклонение
-// от прямой 0, возможный промах." (spoken only); residual and remark may be empty.
-std::string spokenPoint(long long number, const std::string& concentration,
-                        const std::string& reading, const std::string& residual,
-                        char decimalSeparator, const std::string& remark = {});
 // A figure's text said by a voice: "минус" for its sign, a decimal number in words.
 std::string spokenNumber(const std::string& figure, char decimalSeparator);
 // "условная единица" in the form a number's text asks for: 1, 5, 2,5.

@@ -686,9 +686,8 @@ void CalibrationTest::spokenTextsHaveNoSymbols()
     const std::vector<CalibrationText::Phrase> summary = CalibrationText::summary(fit, ',');
     QCOMPARE(QString::fromStdString(summary[1].spoken),
              QStringLiteral("Наклон 220 плюс минус 23 условные единицы на моль на литр."));
-    QCOMPARE(CalibrationText::spokenPoint(3, "0,3", "54", "−2,5", ','),
-             std::string("Точка 3, концентрация ноль целых три десятых, показание 54, "
-                         "отклонение от прямой минус две целых пять десятых."));
+    QCOMPARE(CalibrationText::spokenNumber("−2,50", ','),
+             std::string("минус две целых пять десятых"));
     // Every figure, warning, reading, verdict and tolerance in words and whole
     // sentences: no sign a voice reads aloud, only commas and full stops.
     std::vector<CalibrationText::Phrase> lines = summary;
@@ -727,6 +726,10 @@ void CalibrationTest::unitsAgreeWithTheirNumber_data()
     QTest::newRow("5") << "5" << "условных единиц";
     QTest::newRow("0") << "0" << "условных единиц";
     QTest::newRow("fraction") << "2,5" << "условной единицы";
+    // Said without the zeros of its fraction, as a whole number.
+    QTest::newRow("whole in tenths") << "2,0" << "условные единицы";
+    QTest::newRow("one in hundredths") << "1,00" << "условная единица";
+    QTest::newRow("eleven in tenths") << "11,0" << "условных единиц";
 }
 
 void CalibrationTest::unitsAgreeWithTheirNumber()

@@ -751,11 +751,16 @@ void GraphWindowTest::pointLeftOutAndTakenBack()
         QCOMPARE(model->index(4, 5).data().toString(), QStringLiteral("промах?"));
         QVERIFY(
             graph.figuresLabel()->text().contains(QStringLiteral("Возможный промах: точка № 5")));
-        const QString row = model->index(4, 0).data(Qt::AccessibleTextRole).toString();
-        QVERIFY2(row.startsWith(QStringLiteral("Точка 5, концентрация ноль целых пять десятых, "
-                                               "показание 110, отклонение от прямой")) &&
-                     row.endsWith(QStringLiteral(", возможный промах.")),
+        // A screen reader says a row cell by cell: each fact once, in the cell it is in.
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(4, column).data(Qt::AccessibleTextRole).toString();
+        const QString row = cells.join(QStringLiteral(". "));
+        QVERIFY2(row.startsWith(QStringLiteral("Точка 5. концентрация ноль целых пять десятых. "
+                                               "показание 110. показание по прямой")) &&
+                     row.endsWith(QStringLiteral(". замечание возможный промах")),
                  qPrintable(row));
+        QCOMPARE(row.count(QStringLiteral("концентрация")), 1);
         const auto lineBluePixels = [&] {
             return pixelsWhere(graph.plot()->grab().toImage(), lineBlue);
         };

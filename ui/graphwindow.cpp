@@ -261,7 +261,10 @@ public:
             return index.column() == Remark ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                             : int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::AccessibleTextRole)
-            return index.column() == Number ? spokenRow(row) : spokenCell(row, index.column());
+            // Orca reads a row cell by cell: a sentence of the whole row in
+            // its first cell had every figure said twice.
+            return index.column() == Number ? QStringLiteral("Точка %1").arg(point(row).number)
+                                            : spokenCell(row, index.column());
         return {};
     }
 
@@ -307,13 +310,6 @@ public:
         }
     }
 
-    QString spokenRow(int row) const
-    {
-        return QString::fromStdString(CalibrationText::spokenPoint(
-            point(row).number, cell(row, Concentration).toStdString(),
-            cell(row, Reading).toStdString(), cell(row, Residual).toStdString(), separator_,
-            spokenRemark(row).toStdString()));
-    }
 
     bool outlier(int row) const
     {
