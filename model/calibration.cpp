@@ -458,7 +458,8 @@ std::string unitsAfter(const std::string& number)
     const std::size_t mark = number.find_first_of(".,");
     if (mark != std::string::npos && number.find_first_not_of('0', mark + 1) != std::string::npos)
         return "условной единицы";
-    const std::size_t last = number.find_last_of("0123456789", mark == std::string::npos ? std::string::npos : mark - 1);
+    const std::size_t last =
+        number.find_last_of("0123456789", mark == std::string::npos ? std::string::npos : mark - 1);
     if (last == std::string::npos)
         return "условных единиц";
     const std::size_t first = last > 0 ? last - 1 : last;
@@ -466,7 +467,8 @@ std::string unitsAfter(const std::string& number)
     for (std::size_t i = first; i <= last; ++i)
         if (std::isdigit(static_cast<unsigned char>(number[i])))
             tail = tail * 10 + (number[i] - '0');
-    return std::string(NumberWords::countForm(tail, "условная единица", "условные единицы", "условных единиц"));
+    return std::string(
+        NumberWords::countForm(tail, "условная единица", "условные единицы", "условных единиц"));
 }
 
 Phrase equation(const CalibrationFit& fit, char separator)
@@ -544,17 +546,18 @@ std::vector<Phrase> figures(const CalibrationFit& fit, char separator, std::size
         lines.push_back(sentence(Phrase{"Отрезок a = ", "Отрезок "} + intercept + units(last)));
     }
     if (fit.rSquared)
-        lines.push_back(sentence(
-            Phrase{"r² = ", "Коэффициент детерминации "} +
-            number(NumberText::formatFixed(*fit.rSquared, 4, separator), separator)));
+        lines.push_back(
+            sentence(Phrase{"r² = ", "Коэффициент детерминации "} +
+                     number(NumberText::formatFixed(*fit.rSquared, 4, separator), separator)));
     else if (fit.status == FitStatus::Complete)
         lines.push_back({"r² не определён: все D одинаковы.",
                          "Коэффициент детерминации не определён, все показания одинаковы."});
     const int deviationDecimals = decimalsFor(fit.uncertaintyDeviation, 1);
     if (fit.residualDeviation) {
         const std::string s = figure(*fit.residualDeviation, deviationDecimals, separator);
-        lines.push_back(sentence(Phrase{"s = ", "Разброс точек около прямой "} + number(s, separator) +
-                                 units(s) + Phrase{" (разброс точек около прямой)", ""}));
+        lines.push_back(sentence(Phrase{"s = ", "Разброс точек около прямой "} +
+                                 number(s, separator) + units(s) +
+                                 Phrase{" (разброс точек около прямой)", ""}));
     }
     if (fit.deviationAtResolution && fit.uncertaintyDeviation) {
         const std::string used = figure(*fit.uncertaintyDeviation, deviationDecimals, separator);
@@ -593,7 +596,8 @@ std::vector<Phrase> warnings(const CalibrationFit& fit, std::span<const Calibrat
         const std::string limit = NumberText::formatDecimal(looseFit, separator);
         lines.push_back({"Внимание: r² меньше " + limit + ", точки заметно отходят от прямой.",
                          "Внимание, коэффициент детерминации ниже порога " +
-                             spokenNumber(limit, separator) + ", точки заметно отходят от прямой."});
+                             spokenNumber(limit, separator) +
+                             ", точки заметно отходят от прямой."});
     }
     if (fit.residualDeviation && *fit.residualDeviation > wideSpread) {
         const std::string limit = NumberText::formatDecimal(wideSpread, separator);
@@ -652,11 +656,13 @@ std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries, char separato
         const std::string number = NumberText::formatInteger(entry.number);
         const std::string quoted = shortened(entry.concentration, quotedCharacters);
         // A voice reads "…" out: what is cut off is left unsaid.
-        const std::string said = quoted.ends_with("…") ? quoted.substr(0, quoted.size() - std::string_view("…").size()) : quoted;
-        lines.push_back(sentence(Phrase{"№ " + number + ", «" + quoted + "»: ",
-                                        "Запись " + number + ", концентрация " +
-                                            spokenNumber(said, separator) + ", "} +
-                                 leftOutReason(entry.reason)));
+        const std::string said =
+            quoted.ends_with("…") ? quoted.substr(0, quoted.size() - std::string_view("…").size())
+                                  : quoted;
+        lines.push_back(sentence(
+            Phrase{"№ " + number + ", «" + quoted + "»: ",
+                   "Запись " + number + ", концентрация " + spokenNumber(said, separator) + ", "} +
+            leftOutReason(entry.reason)));
     }
     return lines;
 }

@@ -697,8 +697,9 @@ void CalibrationTest::spokenTextsHaveNoSymbols()
           CalibrationText::reading(fit, 57, ',', CalibrationLine::ThroughOrigin),
           CalibrationText::reading(fit, 200, ','), CalibrationText::verdict(check, ',', true),
           std::vector{CalibrationText::tolerance(check, ',')},
-          CalibrationText::leftOut(std::vector<LeftOutEntry>{
-              {1, "-1", LeftOutReason::Negative}, {2, "2", LeftOutReason::TooHigh}}, ',')})
+          CalibrationText::leftOut(std::vector<LeftOutEntry>{{1, "-1", LeftOutReason::Negative},
+                                                             {2, "2", LeftOutReason::TooHigh}},
+                                   ',')})
         lines.insert(lines.end(), more.begin(), more.end());
     QVERIFY(lines.size() > 14);
     const QRegularExpression symbols(QStringLiteral("[A-Za-z±·²₀−:;/()«»\"…-]"));
@@ -727,9 +728,12 @@ void CalibrationTest::unitsAgreeWithTheirNumber_data()
     QTest::newRow("0") << "0" << "условных единиц";
     QTest::newRow("fraction") << "2,5" << "условной единицы";
     // Said without the zeros of its fraction, as a whole number.
-    QTest::newRow("whole in tenths") << "2,0" << "условные единицы";
-    QTest::newRow("one in hundredths") << "1,00" << "условная единица";
-    QTest::newRow("eleven in tenths") << "11,0" << "условных единиц";
+    QTest::newRow("whole in tenths") << "2,0"
+                                     << "условные единицы";
+    QTest::newRow("one in hundredths") << "1,00"
+                                       << "условная единица";
+    QTest::newRow("eleven in tenths") << "11,0"
+                                      << "условных единиц";
 }
 
 void CalibrationTest::unitsAgreeWithTheirNumber()

@@ -67,6 +67,7 @@ private slots:
     void leavingOutTheLineKeepsTheFocus();
     void figuresAreReadWithTheWindowOnce();
     void spokenTextsCarryOnlyCommasAndFullStops();
+    void figuresAreSummedUpAndSaidInFullByAKey();
 
 private:
     void measureFive()
@@ -1010,8 +1011,8 @@ void GraphWindowTest::spokenTextsCarryOnlyCommasAndFullStops()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("9-А_класс")));
-    services_->saveAnswer =
-        QDir(scratch.filePath(QStringLiteral("9-А_класс"))).filePath(QStringLiteral("опыт (1).v2.svg"));
+    services_->saveAnswer = QDir(scratch.filePath(QStringLiteral("9-А_класс")))
+                                .filePath(QStringLiteral("опыт (1).v2.svg"));
     QStringList said;
     openGraph([&](GraphWindow& graph) {
         QVERIFY(uitest::activate(&graph));
@@ -1050,6 +1051,31 @@ void GraphWindowTest::spokenTextsCarryOnlyCommasAndFullStops()
     // The saved file said as the main window says one.
     QVERIFY2(said.contains(QStringLiteral("График сохранён, файл опыт 1 v2, папка 9 А класс")),
              qPrintable(said.join(QLatin1Char('\n'))));
+}
+
+void GraphWindowTest::figuresAreSummedUpAndSaidInFullByAKey()
+{
+    // Read with the window as it opens: one sentence, and the key for the rest.
+    measureFive();
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(uitest::activate(&graph));
+        const QString summary = graph.figuresLabel()->accessibleName();
+        QCOMPARE(summary, QStringLiteral("Показание равно 179 умножить на концентрацию плюс ноль "
+                                         "целых семь десятых, все цифры по клавише F2."));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        const QString figures = announced(&graph);
+        QVERIFY2(
+            figures.startsWith(QStringLiteral("Показание равно 179 умножить на концентрацию")) &&
+                figures.contains(QStringLiteral(" Наклон 179 плюс минус")) &&
+                figures.contains(QStringLiteral(" Всего точек 5.")),
+            qPrintable(figures));
+        // From any control of the window.
+        graph.pointsTable()->setFocus();
+        graph.togglePoint(0);
+        QTest::keyClick(graph.pointsTable(), Qt::Key_F2);
+        QVERIFY2(announced(&graph).contains(QStringLiteral(" Всего точек 4.")),
+                 qPrintable(announced(&graph)));
+    });
 }
 
 QTEST_MAIN(GraphWindowTest)

@@ -310,7 +310,6 @@ public:
         }
     }
 
-
     bool outlier(int row) const
     {
         const auto found = fitted_.find(point(row).number);
@@ -343,8 +342,8 @@ private:
         return headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString() +
                (value.isEmpty()
                     ? QStringLiteral(", пусто")
-                    : QLatin1Char(' ') + QString::fromStdString(
-                          CalibrationText::spokenNumber(value.toStdString(), separator_)));
+                    : QLatin1Char(' ') + QString::fromStdString(CalibrationText::spokenNumber(
+                                             value.toStdString(), separator_)));
     }
 
     const CalibrationData& data_;
@@ -484,6 +483,8 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     connect(listenButton_, &QPushButton::clicked, &listener_, &GraphListener::playGraph);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated,
             listenButton_, &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &GraphWindow::sayFigures);
     listener_.stepPointsWithArrows(*listenButton_);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(originBox_, &QCheckBox::toggled, this, [this](bool origin) {
@@ -700,22 +701,43 @@ void GraphWindow::refit()
     plot_->update();
 }
 
-void GraphWindow::showFigures()
+std::vector<CalibrationText::Phrase> GraphWindow::figureLines() const
 {
     const char separator = graph_.decimalSeparator;
     std::vector<CalibrationText::Phrase> lines =
         CalibrationText::summary(fit_, separator, data_.leftOutByHand.size());
     for (CalibrationText::Phrase& line : CalibrationText::warnings(fit_, data_.points, separator))
         lines.push_back(std::move(line));
+    return lines;
+}
+
+void GraphWindow::showFigures()
+{
+    const std::vector<CalibrationText::Phrase> lines = figureLines();
     figuresLabel_->setText(shownText(lines));
-    // The screen keeps the symbols; a screen reader is given words.
-    figuresLabel_->setAccessibleName(spokenText(lines));
+    // The screen keeps the symbols; a screen reader is given words, and of
+    // them, as the window opens, one sentence: every figure took half a
+    // minute before the focus was named.
+    QString first = lines.empty() ? QString() : QString::fromStdString(lines.front().spoken);
+    if (first.endsWith(QLatin1Char('.')))
+        first.chop(1);
+    const bool warned =
+        !CalibrationText::warnings(fit_, data_.points, graph_.decimalSeparator).empty();
+    figuresLabel_->setAccessibleName(
+        first + (warned ? QStringLiteral(", есть предупреждения") : QString()) +
+        QStringLiteral(", все цифры по клавише F2."));
+}
+
+void GraphWindow::sayFigures()
+{
+    say(spokenText(figureLines()));
 }
 
 void GraphWindow::showLeftOut()
 {
     leftOutList_->clear();
-    for (const CalibrationText::Phrase& line : CalibrationText::leftOut(data_.leftOut, graph_.decimalSeparator)) {
+    for (const CalibrationText::Phrase& line :
+         CalibrationText::leftOut(data_.leftOut, graph_.decimalSeparator)) {
         auto* item = new QListWidgetItem(QString::fromStdString(line.shown), leftOutList_);
         item->setData(Qt::AccessibleTextRole, QString::fromStdString(line.spoken));
     }
@@ -726,8 +748,9 @@ void GraphWindow::showLeftOut()
     leftOutCaption_->setText(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) +
                              (any ? QString() : QStringLiteral(" нет")));
     // The heading without its colon, which a voice reads out.
-    leftOutCaption_->setAccessibleName(
-        leftOutCaption_->text().replace(QStringLiteral(": "), QStringLiteral(", ")).remove(QLatin1Char(':')));
+    leftOutCaption_->setAccessibleName(leftOutCaption_->text()
+                                           .replace(QStringLiteral(": "), QStringLiteral(", "))
+                                           .remove(QLatin1Char(':')));
     leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
 }
 
@@ -928,9 +951,8 @@ void GraphWindow::showCheck()
             QStringLiteral("Задание не выполнено, %1 %2. Для новой попытки откройте задание, "
                            "будет новое показание.")
                 .arg(wrong)
-                .arg(QString::fromUtf8(NumberWords::countForm(wrong, "неверный ответ",
-                                                              "неверных ответа",
-                                                              "неверных ответов")))));
+                .arg(QString::fromUtf8(NumberWords::countForm(
+                    wrong, "неверный ответ", "неверных ответа", "неверных ответов")))));
     } else if (wrong > 0) {
         lines.push_back(phrase(QStringLiteral("Неверных ответов: %1 из %2; расчёт программы "
                                               "покажется после верного ответа или после %2 "

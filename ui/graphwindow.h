@@ -84,6 +84,10 @@ private:
     // The fit of the points chosen, and everything shown of it.
     void refit();
     void showFigures();
+    // The figures and the warnings, one line each.
+    std::vector<CalibrationText::Phrase> figureLines() const;
+    // Every figure said, on request.
+    void sayFigures();
     void showLeftOut();
     // What the student must decide before an answer gets a verdict: a
     // possible outlier, or a loose fit; empty if nothing.

@@ -469,8 +469,8 @@ void MainWindow::printJournal()
         return;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        announceWhenBack(*this,
-                         spokenSavedTo(QStringLiteral("Протокол сохранён"), printer.outputFileName()));
+        announceWhenBack(
+            *this, spokenSavedTo(QStringLiteral("Протокол сохранён"), printer.outputFileName()));
     else
         announceWhenBack(
             *this, QStringLiteral("Протокол отправлен на печать, принтер %1")
