@@ -1,6 +1,7 @@
 #include "calibration.h"
 
 #include "numbertext.h"
+#include "numberwords.h"
 
 #include <algorithm>
 #include <array>
@@ -360,9 +361,9 @@ Phrase same(const std::string& text)
 {
     return {text, text};
 }
-Phrase number(const std::string& figure)
+Phrase number(const std::string& figure, char separator)
 {
-    return {figure, spokenNumber(figure)};
+    return {figure, spokenNumber(figure, separator)};
 }
 
 const Phrase perMolar{" на моль/л", " на моль на литр"};
@@ -375,11 +376,11 @@ std::pair<Phrase, std::string> withUncertainty(double value, std::optional<doubl
 {
     const int decimals = decimalsFor(uncertainty, otherwise);
     const std::string text = figure(value, decimals, separator);
-    Phrase phrase = number(text);
+    Phrase phrase = number(text, separator);
     if (!uncertainty)
         return {phrase, text};
     const std::string error = uncertaintyText(*uncertainty, decimals, separator);
-    return {phrase + Phrase{" ± ", " плюс минус "} + number(error), error};
+    return {phrase + Phrase{" ± ", " плюс минус "} + number(error, separator), error};
 }
 
 // " усл. ед." after a figure, its words agreeing with it.
@@ -414,20 +415,6 @@ constexpr std::size_t quotedCharacters = 24;
 // The warnings name at most this many possible outliers; the table marks them all.
 constexpr std::size_t outliersNamed = 10;
 
-// "точка", "точки", "точек" after a count.
-std::string counted(long long count, const char* one, const char* few, const char* many)
-{
-    const long long tens = count % 100;
-    const long long last = count % 10;
-    if (tens >= 11 && tens <= 14)
-        return many;
-    if (last == 1)
-        return one;
-    if (last >= 2 && last <= 4)
-        return few;
-    return many;
-}
-
 } // namespace
 
 Phrase operator+(Phrase a, const Phrase& b)
@@ -457,21 +444,22 @@ std::string spoken(const std::vector<Phrase>& phrases)
     return text;
 }
 
-std::string spokenNumber(const std::string& figure)
+std::string spokenNumber(const std::string& figure, char separator)
 {
-    if (figure.starts_with("−"))
-        return "минус " + figure.substr(std::string("−").size());
-    if (figure.starts_with('-'))
-        return "минус " + figure.substr(1);
-    return figure;
+    const std::string_view minus = "−";
+    if (figure.starts_with(minus))
+        return NumberWords::spokenDecimal("-" + figure.substr(minus.size()), separator);
+    return NumberWords::spokenDecimal(figure, separator);
 }
 
 std::string unitsAfter(const std::string& number)
 {
-    // A fraction: "2,5 условной единицы".
-    if (number.find_first_of(".,") != std::string::npos)
+    // A fraction: "2,5 условной единицы"; "6,0" is said "6", a whole number.
+    const std::size_t mark = number.find_first_of(".,");
+    if (mark != std::string::npos && number.find_first_not_of('0', mark + 1) != std::string::npos)
         return "условной единицы";
-    const std::size_t last = number.find_last_of("0123456789");
+    const std::size_t last =
+        number.find_last_of("0123456789", mark == std::string::npos ? std::string::npos : mark - 1);
     if (last == std::string::npos)
         return "условных единиц";
     const std::size_t first = last > 0 ? last - 1 : last;
@@ -479,7 +467,8 @@ std::string unitsAfter(const std::string& number)
     for (std::size_t i = first; i <= last; ++i)
         if (std::isdigit(static_cast<unsigned char>(number[i])))
             tail = tail * 10 + (number[i] - '0');
-    return counted(tail, "условная единица", "условные единицы", "условных единиц");
+    return std::string(
+        NumberWords::countForm(tail, "условная единица", "условные единицы", "условных единиц"));
 }
 
 Phrase equation(const CalibrationFit& fit, char separator)
@@ -491,12 +480,12 @@ Phrase equation(const CalibrationFit& fit, char separator)
     // Signed as written: an intercept that rounds to zero is left out.
     const std::string intercept =
         figure(fit.intercept, decimalsFor(fit.interceptError, readingDecimals), separator);
-    Phrase text = Phrase{"D = ", "Показание равно "} + number(slope) +
+    Phrase text = Phrase{"D = ", "Показание равно "} + number(slope, separator) +
                   Phrase{"·C", " умножить на концентрацию"};
     if (intercept != "0") {
         const bool negative = intercept.starts_with("−");
         text = text + Phrase{negative ? " − " : " + ", negative ? " минус " : " плюс "} +
-               same(negative ? intercept.substr(std::string("−").size()) : intercept);
+               number(negative ? intercept.substr(std::string("−").size()) : intercept, separator);
     }
     return sentence(text);
 }
@@ -557,17 +546,18 @@ std::vector<Phrase> figures(const CalibrationFit& fit, char separator, std::size
         lines.push_back(sentence(Phrase{"Отрезок a = ", "Отрезок "} + intercept + units(last)));
     }
     if (fit.rSquared)
-        lines.push_back(sentence(
-            Phrase{"r² = ", "Коэффициент детерминации "} +
-            same(NumberText::formatFixed(*fit.rSquared, 4, separator))));
+        lines.push_back(
+            sentence(Phrase{"r² = ", "Коэффициент детерминации "} +
+                     number(NumberText::formatFixed(*fit.rSquared, 4, separator), separator)));
     else if (fit.status == FitStatus::Complete)
         lines.push_back({"r² не определён: все D одинаковы.",
                          "Коэффициент детерминации не определён, все показания одинаковы."});
     const int deviationDecimals = decimalsFor(fit.uncertaintyDeviation, 1);
     if (fit.residualDeviation) {
         const std::string s = figure(*fit.residualDeviation, deviationDecimals, separator);
-        lines.push_back(sentence(Phrase{"s = ", "Разброс точек около прямой "} + same(s) +
-                                 units(s) + Phrase{" (разброс точек около прямой)", ""}));
+        lines.push_back(sentence(Phrase{"s = ", "Разброс точек около прямой "} +
+                                 number(s, separator) + units(s) +
+                                 Phrase{" (разброс точек около прямой)", ""}));
     }
     if (fit.deviationAtResolution && fit.uncertaintyDeviation) {
         const std::string used = figure(*fit.uncertaintyDeviation, deviationDecimals, separator);
@@ -575,12 +565,11 @@ std::vector<Phrase> figures(const CalibrationFit& fit, char separator, std::size
                                "цене деления 1 усл. ед., как при s = ",
                                "Точки лежат на прямой точнее цены деления. Погрешности оценены по "
                                "цене деления в одну условную единицу, как при разбросе "} +
-                        same(used) + units(used) + Phrase{"", "."});
+                        number(used, separator) + units(used) + Phrase{"", "."});
     }
     const auto count = static_cast<long long>(fit.pointCount);
     lines.push_back({"Точек: " + NumberText::formatInteger(count),
-                     "По " + NumberText::formatInteger(count) + " " +
-                         counted(count, "точке", "точкам", "точкам") + "."});
+                     "Всего точек " + NumberText::formatInteger(count) + "."});
     if (fit.status == FitStatus::LineOnly)
         lines.push_back({"Погрешности не оцениваются: для них нужно не меньше трёх точек.",
                          "Погрешности не оцениваются, для них нужно не меньше трёх точек."});
@@ -606,14 +595,15 @@ std::vector<Phrase> warnings(const CalibrationFit& fit, std::span<const Calibrat
     if (fit.rSquared && *fit.rSquared < looseFit) {
         const std::string limit = NumberText::formatDecimal(looseFit, separator);
         lines.push_back({"Внимание: r² меньше " + limit + ", точки заметно отходят от прямой.",
-                         "Внимание, коэффициент детерминации меньше " + limit +
+                         "Внимание, коэффициент детерминации ниже порога " +
+                             spokenNumber(limit, separator) +
                              ", точки заметно отходят от прямой."});
     }
     if (fit.residualDeviation && *fit.residualDeviation > wideSpread) {
         const std::string limit = NumberText::formatDecimal(wideSpread, separator);
         lines.push_back({"Внимание: разброс s больше " + limit + " усл. ед., проверьте отсчёты.",
-                         "Внимание, разброс больше " + limit + " " + unitsAfter(limit) +
-                             ", проверьте отсчёты."});
+                         "Внимание, разброс превышает " + spokenNumber(limit, separator) + " " +
+                             unitsAfter(limit) + ", проверьте отсчёты."});
     }
     std::size_t count = 0;
     for (std::size_t i = 0; i < fit.possibleOutliers.size() && i < points.size(); ++i) {
@@ -625,11 +615,10 @@ std::vector<Phrase> warnings(const CalibrationFit& fit, std::span<const Calibrat
         const std::string spread = uncertaintyText(
             fit.deviationsWithout[i], decimalsFor(fit.deviationsWithout[i], 0), separator);
         lines.push_back(Phrase{"Возможный промах: точка № ", "Возможный промах. Точка номер "} +
-                        same(point + " отходит от прямой, проведённой по остальным точкам, на " +
-                             distance) +
-                        units(distance) +
+                        same(point + " отходит от прямой, проведённой по остальным точкам, на ") +
+                        number(distance, separator) + units(distance) +
                         Phrase{"; разброс остальных точек ", ". Разброс остальных точек "} +
-                        same(spread) + units(spread) +
+                        number(spread, separator) + units(spread) +
                         same(", а отход больше трёх таких разбросов."));
     }
     if (count > outliersNamed)
@@ -659,16 +648,21 @@ Phrase leftOutReason(LeftOutReason reason)
     return {};
 }
 
-std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries)
+std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries, char separator)
 {
     std::vector<Phrase> lines;
     lines.reserve(entries.size());
     for (const LeftOutEntry& entry : entries) {
         const std::string number = NumberText::formatInteger(entry.number);
         const std::string quoted = shortened(entry.concentration, quotedCharacters);
-        lines.push_back(sentence(Phrase{"№ " + number + ", «" + quoted + "»: ",
-                                        "Запись " + number + ", концентрация " + spokenNumber(quoted) + ", "} +
-                                 leftOutReason(entry.reason)));
+        // A voice reads "…" out: what is cut off is left unsaid.
+        const std::string said =
+            quoted.ends_with("…") ? quoted.substr(0, quoted.size() - std::string_view("…").size())
+                                  : quoted;
+        lines.push_back(sentence(
+            Phrase{"№ " + number + ", «" + quoted + "»: ",
+                   "Запись " + number + ", концентрация " + spokenNumber(said, separator) + ", "} +
+            leftOutReason(entry.reason)));
     }
     return lines;
 }
@@ -701,8 +695,10 @@ std::vector<Phrase> reading(const CalibrationFit& fit, double value, char separa
         const std::string high = NumberText::formatDecimal(fit.highestReading, separator);
         lines.push_back({"D вне измеренного диапазона (от " + low + " до " + high +
                              "): прямая продолжена за точки, ответ ненадёжен.",
-                         "Показание задания вне измеренного диапазона, от " + spokenNumber(low) +
-                             " до " + spokenNumber(high) +
+                         "Показание задания вне измеренного диапазона, наименьшее измеренное "
+                         "показание " +
+                             spokenNumber(low, separator) + ", наибольшее " +
+                             spokenNumber(high, separator) +
                              ", прямая продолжена за точки, ответ ненадёжен."});
     }
     return lines;
@@ -779,14 +775,14 @@ std::vector<Phrase> verdict(const AnswerCheck& check, char separator, bool withD
     if (check.right)
         lines.push_back(Phrase{"Верно: ответ отличается от расчёта не больше, чем на допуск ",
                                "Верно. Ответ отличается от расчёта не больше, чем на допуск "} +
-                        same(tolerance) + molar + same("."));
+                        number(tolerance, separator) + molar + same("."));
     else
         lines.push_back(Phrase{"Неверно: ответ отличается от расчёта больше, чем на допуск ",
                                "Неверно. Ответ отличается от расчёта больше, чем на допуск "} +
-                        same(tolerance) + molar + same("."));
+                        number(tolerance, separator) + molar + same("."));
     if (withDifference)
         lines.push_back(Phrase{"Разница ответа и расчёта ", "Разница ответа и расчёта "} +
-                        number(differenceText(check, separator)) + molar + same("."));
+                        number(differenceText(check, separator), separator) + molar + same("."));
     if (!check.right)
         lines.push_back(hint(check));
     return lines;
@@ -797,20 +793,18 @@ Phrase tolerance(const AnswerCheck& check, char separator)
     const std::string tolerance = toleranceText(check, separator);
     const std::string graph = NumberText::formatFixed(GRAPH_READING_TOLERANCE, 3, separator);
     if (check.toleranceOfTheGraph)
-        return Phrase{"Допуск " + tolerance, "Допуск " + tolerance} + molar +
+        return Phrase{"Допуск ", "Допуск "} + number(tolerance, separator) + molar +
                Phrase{" — точность чтения графика на миллиметровой бумаге: 1 мм по оси "
-                      "концентраций при масштабе 1 см на 0,05",
+                      "концентраций при масштабе 1 см на ",
                       ", это точность чтения графика на миллиметровой бумаге, 1 миллиметр по оси "
-                      "концентраций при масштабе 1 сантиметр на 0,05"} +
-               molar + same(".");
-    return Phrase{"Допуск 2u = " + tolerance, "Допуск " + tolerance} + molar +
+                      "концентраций при масштабе 1 сантиметр на "} +
+               number(NumberText::formatFixed(0.05, 2, separator), separator) + molar + same(".");
+    return Phrase{"Допуск 2u = ", "Допуск "} + number(tolerance, separator) + molar +
            Phrase{": удвоенная погрешность расчёта u, которую даёт разброс точек около прямой; она "
-                  "больше точности чтения графика, " +
-                      graph,
+                  "больше точности чтения графика, ",
                   ", это удвоенная погрешность расчёта, которую даёт разброс точек около прямой, "
-                  "она больше точности чтения графика, " +
-                      graph} +
-           molar + same(".");
+                  "она больше точности чтения графика, "} +
+           number(graph, separator) + molar + same(".");
 }
 
 std::string residual(const CalibrationFit& fit, double value, char separator)
@@ -833,19 +827,6 @@ std::string concentration(double value, char separator)
             text.pop_back();
     }
     return text;
-}
-
-std::string spokenPoint(long long number, const std::string& concentration,
-                        const std::string& reading, const std::string& residual,
-                        const std::string& remark)
-{
-    std::string text = "Точка " + NumberText::formatInteger(number) + ", концентрация " +
-                       spokenNumber(concentration) + ", показание " + spokenNumber(reading);
-    if (!residual.empty())
-        text += ", отклонение от прямой " + spokenNumber(residual);
-    if (!remark.empty())
-        text += ", " + remark;
-    return text + ".";
 }
 
 } // namespace CalibrationText

@@ -212,7 +212,7 @@ inline constexpr std::string_view LEFT_OUT_HEADING = "Не учтены:";
 // Why an entry is left out: "не число".
 Phrase leftOutReason(LeftOutReason reason);
 // "№ 3, «abc»: не число", one line an entry left out, every one.
-std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries);
+std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries, char decimalSeparator);
 // "C = 0,3056 ± 0,0030 моль/л", a line more when the reading is made from the
 // line through the origin, and one when D0 is outside the measured range.
 std::vector<Phrase> reading(const CalibrationFit& fit, double reading, char decimalSeparator,
@@ -222,13 +222,8 @@ std::vector<Phrase> reading(const CalibrationFit& fit, double reading, char deci
 std::vector<Phrase> verdict(const AnswerCheck& check, char decimalSeparator, bool withDifference);
 // The tolerance in words: what it is and why.
 Phrase tolerance(const AnswerCheck& check, char decimalSeparator);
-// A point of the table: "Точка 3, концентрация 0,3, показание 54, отклонение
-// от прямой 0, возможный промах." (spoken only); residual and remark may be empty.
-std::string spokenPoint(long long number, const std::string& concentration,
-                        const std::string& reading, const std::string& residual,
-                        const std::string& remark = {});
-// A figure's text said by a voice: "минус" for its sign.
-std::string spokenNumber(const std::string& figure);
+// A figure's text said by a voice: "минус" for its sign, a decimal number in words.
+std::string spokenNumber(const std::string& figure, char decimalSeparator);
 // "условная единица" in the form a number's text asks for: 1, 5, 2,5.
 std::string unitsAfter(const std::string& number);
 // A difference from the line as shown: as many decimals as s allows.

@@ -327,7 +327,7 @@ void CalibrationTest::leftOutListIsWhole()
     entries[1] = {2, "1,5", LeftOutReason::TooHigh};
     entries[2] = {3, "-0,1", LeftOutReason::Negative};
     entries[3] = {4, "0,3", LeftOutReason::ByHand};
-    const std::vector<std::string> lines = shown(CalibrationText::leftOut(entries));
+    const std::vector<std::string> lines = shown(CalibrationText::leftOut(entries, ','));
     QCOMPARE(lines.size(), std::size_t{25});
     QCOMPARE(lines[0], std::string("№ 1, «x»: не число"));
     QCOMPARE(lines[1], std::string("№ 2, «1,5»: 1 моль/л и больше: прибор такие не измеряет"));
@@ -340,7 +340,7 @@ void CalibrationTest::leftOutListIsWhole()
         {7, std::string(30, 'x') + "ё", LeftOutReason::NotANumber},
         {8, std::string(23, 'x') + "ёё", LeftOutReason::NotANumber},
         {9, std::string(23, 'x') + "ё", LeftOutReason::NotANumber}};
-    const std::vector<std::string> quoted = shown(CalibrationText::leftOut(long_));
+    const std::vector<std::string> quoted = shown(CalibrationText::leftOut(long_, ','));
     QCOMPARE(quoted[0], "№ 7, «" + std::string(24, 'x') + "…»: не число");
     QCOMPARE(quoted[1], "№ 8, «" + std::string(23, 'x') + "ё…»: не число");
     QCOMPARE(quoted[2], "№ 9, «" + std::string(23, 'x') + "ё»: не число");
@@ -686,9 +686,8 @@ void CalibrationTest::spokenTextsHaveNoSymbols()
     const std::vector<CalibrationText::Phrase> summary = CalibrationText::summary(fit, ',');
     QCOMPARE(QString::fromStdString(summary[1].spoken),
              QStringLiteral("Наклон 220 плюс минус 23 условные единицы на моль на литр."));
-    QCOMPARE(CalibrationText::spokenPoint(3, "0,3", "54", "−2,0"),
-             std::string("Точка 3, концентрация 0,3, показание 54, отклонение от прямой минус "
-                         "2,0."));
+    QCOMPARE(CalibrationText::spokenNumber("−2,50", ','),
+             std::string("минус две целых пять десятых"));
     // Every figure, warning, reading, verdict and tolerance in words and whole
     // sentences: no sign a voice reads aloud, only commas and full stops.
     std::vector<CalibrationText::Phrase> lines = summary;
@@ -698,8 +697,9 @@ void CalibrationTest::spokenTextsHaveNoSymbols()
           CalibrationText::reading(fit, 57, ',', CalibrationLine::ThroughOrigin),
           CalibrationText::reading(fit, 200, ','), CalibrationText::verdict(check, ',', true),
           std::vector{CalibrationText::tolerance(check, ',')},
-          CalibrationText::leftOut(std::vector<LeftOutEntry>{
-              {1, "-1", LeftOutReason::Negative}, {2, "2", LeftOutReason::TooHigh}})})
+          CalibrationText::leftOut(std::vector<LeftOutEntry>{{1, "-1", LeftOutReason::Negative},
+                                                             {2, "2", LeftOutReason::TooHigh}},
+                                   ',')})
         lines.insert(lines.end(), more.begin(), more.end());
     QVERIFY(lines.size() > 14);
     const QRegularExpression symbols(QStringLiteral("[A-Za-z±·²₀−:;/()«»\"…-]"));
@@ -727,6 +727,13 @@ void CalibrationTest::unitsAgreeWithTheirNumber_data()
     QTest::newRow("5") << "5" << "условных единиц";
     QTest::newRow("0") << "0" << "условных единиц";
     QTest::newRow("fraction") << "2,5" << "условной единицы";
+    // Said without the zeros of its fraction, as a whole number.
+    QTest::newRow("whole in tenths") << "2,0"
+                                     << "условные единицы";
+    QTest::newRow("one in hundredths") << "1,00"
+                                       << "условная единица";
+    QTest::newRow("eleven in tenths") << "11,0"
+                                      << "условных единиц";
 }
 
 void CalibrationTest::unitsAgreeWithTheirNumber()

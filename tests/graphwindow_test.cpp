@@ -1,4 +1,5 @@
 #include "graphwindow.h"
+#include "spokentext.h"
 #include "taskwindow.h"
 #include "uihelpers.h"
 #include "windowfixture.h"
@@ -66,6 +67,8 @@ private slots:
     void correctedEntryKeepsTheConcentrationAxis();
     void leavingOutTheLineKeepsTheFocus();
     void figuresAreReadWithTheWindowOnce();
+    void spokenTextsCarryOnlyCommasAndFullStops();
+    void figuresAreSummedUpAndSaidInFullByAKey();
 
 private:
     void measureFive()
@@ -340,9 +343,9 @@ void GraphWindowTest::savesThePicture()
     if (!starts.isEmpty()) {
         QCOMPARE(saidSaved, QStringLiteral("График сохранён в файл «%1», папка %2")
                                 .arg(name, QDir::toNativeSeparators(folder.path())));
-        // Heard with the names as they are: no quotes, no slashes, no word put in place of a letter.
-        QCOMPARE(heard, QStringLiteral("График сохранён в файл %1, папка %2.")
-                            .arg(name, QDir(folder.path()).dirName()));
+        // Heard as the main window's save: no quotes, no slashes, no extension.
+        QCOMPARE(heard, QStringLiteral("График сохранён, файл graph, папка %1")
+                            .arg(photometer::ui::spokenFolderName(folder.filePath(name))));
     }
 
     // The next save, of the table or the graph, starts in the same folder.
@@ -809,11 +812,16 @@ void GraphWindowTest::pointLeftOutAndTakenBack()
         QCOMPARE(model->index(4, 5).data().toString(), QStringLiteral("промах?"));
         QVERIFY(
             graph.figuresLabel()->text().contains(QStringLiteral("Возможный промах: точка № 5")));
-        const QString row = model->index(4, 0).data(Qt::AccessibleTextRole).toString();
-        QVERIFY2(row.startsWith(QStringLiteral("Точка 5, концентрация 0,5, показание 110, "
-                                               "отклонение от прямой")) &&
-                     row.endsWith(QStringLiteral(", возможный промах.")),
+        // A screen reader says a row cell by cell: each fact once, in the cell it is in.
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(4, column).data(Qt::AccessibleTextRole).toString();
+        const QString row = cells.join(QStringLiteral(". "));
+        QVERIFY2(row.startsWith(QStringLiteral("Точка 5. концентрация ноль целых пять десятых. "
+                                               "показание 110. показание по прямой")) &&
+                     row.endsWith(QStringLiteral(". замечание возможный промах")),
                  qPrintable(row));
+        QCOMPARE(row.count(QStringLiteral("концентрация")), 1);
         const auto lineBluePixels = [&] {
             return pixelsWhere(graph.plot()->grab().toImage(), lineBlue);
         };
@@ -1046,6 +1054,87 @@ void GraphWindowTest::figuresAreReadWithTheWindowOnce()
             graph.figuresLabel()->accessibleName());
         QCOMPARE(QAccessible::queryAccessibleInterface(graph.figuresLabel())->role(),
                  QAccessible::StaticText);
+    });
+}
+
+void GraphWindowTest::spokenTextsCarryOnlyCommasAndFullStops()
+{
+    // The figures, the table, the verdicts and the save, as a voice says them:
+    // no sign read aloud, no decimal comma heard as a pause. Scattered
+    // readings, so that the loose fit is warned of and decided first.
+    const std::pair<const char*, int> readings[] = {
+        {"0,1", 14}, {"0,2", 40}, {"0,3", 50}, {"0,4", 78}, {"0,5", 86}};
+    for (const auto& [c, d] : readings)
+        measure(QString::fromLatin1(c), d);
+    measure(QStringLiteral("abc"), 5);
+    taskDrew({50});
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("9-А_класс")));
+    services_->saveAnswer = QDir(scratch.filePath(QStringLiteral("9-А_класс")))
+                                .filePath(QStringLiteral("опыт (1).v2.svg"));
+    QStringList said;
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(uitest::activate(&graph));
+        for (QWidget* widget : graph.findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            if (iface && widget->isVisibleTo(&graph))
+                said << iface->text(QAccessible::Name) << iface->text(QAccessible::Description);
+        }
+        const QAbstractItemModel* points = graph.pointsTable()->model();
+        for (int column = 0; column < points->columnCount(); ++column) {
+            said << points->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+            for (int row = 0; row < points->rowCount(); ++row)
+                said << points->index(row, column).data(Qt::AccessibleTextRole).toString();
+        }
+        for (int row = 0; row < graph.leftOutList()->count(); ++row)
+            said << graph.leftOutList()->item(row)->data(Qt::AccessibleTextRole).toString();
+        graph.togglePoint(0);
+        said << announced(&graph);
+        graph.togglePoint(0);
+        said << announced(&graph);
+        answer(graph, QStringLiteral("0,3"));
+        said << announced(&graph) << graph.answerLabel()->accessibleName();
+        graph.keepOnPurpose(2);
+        said << announced(&graph);
+        for (const char* wrong : {"0,9", "0.8", "0,7"}) {
+            answer(graph, QString::fromLatin1(wrong));
+            said << announced(&graph) << graph.answerLabel()->accessibleName();
+        }
+        QTest::mouseClick(graph.saveButton(), Qt::LeftButton);
+        said << graph.savedLabel()->accessibleName() << graph.saveButton()->accessibleDescription();
+    });
+    const QString unsayable = uitest::unsayable(said);
+    QVERIFY2(unsayable.isEmpty(), qPrintable(unsayable));
+    const QString miscased = uitest::digitsInAnotherCase(said);
+    QVERIFY2(miscased.isEmpty(), qPrintable(miscased));
+    // The saved file said as the main window says one.
+    QVERIFY2(said.contains(QStringLiteral("График сохранён, файл опыт 1 v2, папка 9 А класс")),
+             qPrintable(said.join(QLatin1Char('\n'))));
+}
+
+void GraphWindowTest::figuresAreSummedUpAndSaidInFullByAKey()
+{
+    // Read with the window as it opens: one sentence, and the key for the rest.
+    measureFive();
+    openGraph([&](GraphWindow& graph) {
+        QVERIFY(uitest::activate(&graph));
+        const QString summary = graph.figuresLabel()->accessibleName();
+        QCOMPARE(summary, QStringLiteral("Показание равно 179 умножить на концентрацию плюс ноль "
+                                         "целых семь десятых, все цифры по клавише F2."));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        const QString figures = announced(&graph);
+        QVERIFY2(
+            figures.startsWith(QStringLiteral("Показание равно 179 умножить на концентрацию")) &&
+                figures.contains(QStringLiteral(" Наклон 179 плюс минус")) &&
+                figures.contains(QStringLiteral(" Всего точек 5.")),
+            qPrintable(figures));
+        // From any control of the window.
+        graph.pointsTable()->setFocus();
+        graph.togglePoint(0);
+        QTest::keyClick(graph.pointsTable(), Qt::Key_F2);
+        QVERIFY2(announced(&graph).contains(QStringLiteral(" Всего точек 4.")),
+                 qPrintable(announced(&graph)));
     });
 }
 

@@ -232,12 +232,8 @@ void JournalTest::spokenTextsCarryOnlyCommasAndFullStops()
     for (int row = 0; row < window_->journal().rowCount(); ++row)
         said << window_->journal().spokenLine(row);
 
-    const QRegularExpression onlyWords(QStringLiteral("^[\\p{L}\\p{N} ,.]*$"));
-    const QRegularExpression decimalInDigits(QStringLiteral("\\d[,.]\\d"));
-    for (const QString& text : std::as_const(said)) {
-        QVERIFY2(onlyWords.match(text).hasMatch(), qPrintable(text));
-        QVERIFY2(!decimalInDigits.match(text).hasMatch(), qPrintable(text));
-    }
+    const QString unsayable = uitest::unsayable(said);
+    QVERIFY2(unsayable.isEmpty(), qPrintable(unsayable));
     QVERIFY2(said.contains(QStringLiteral("Записано, опыт 2, концентрация ноль целых сто "
                                           "двадцать пять тысячных, показание 72")),
              qPrintable(said.join(QLatin1Char('\n'))));

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QStyle>
 #include <QTest>
 #include <QWidget>
@@ -191,6 +193,34 @@ inline QStringList stopsWithoutAVisibleFocus(QWidget& window)
                           .arg(needed);
     }
     return unseen;
+}
+
+// The first of the texts a voice would not say as written: a sign other than a
+// comma or a full stop (read aloud: "двоеточие", "косая черта", "кавычка"),
+// or a decimal number in digits (its comma heard as a pause between two
+// numbers); empty if every one is sayable.
+inline QString unsayable(const QStringList& said)
+{
+    static const QRegularExpression onlyWords(QStringLiteral("^[\\p{L}\\p{N} ,.]*$"));
+    static const QRegularExpression decimalInDigits(QStringLiteral("\\d[,.]\\d"));
+    for (const QString& text : said)
+        if (!onlyWords.match(text).hasMatch() || decimalInDigits.match(text).hasMatch())
+            return text;
+    return {};
+}
+
+// The first of the texts with a number in digits where the words before it
+// ask for a case other than the one a voice reads digits in ("по 5 точкам"
+// heard as "по пять точкам"); empty if there is none.
+inline QString digitsInAnotherCase(const QStringList& said)
+{
+    static const QRegularExpression governed(
+        QStringLiteral("(^|\\s)(по|от|до|после|меньше|больше|около) \\d"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& text : said)
+        if (governed.match(text).hasMatch())
+            return text;
+    return {};
 }
 
 } // namespace uitest

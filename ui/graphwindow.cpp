@@ -4,7 +4,9 @@
 #include "controls.h"
 #include "journalexport.h"
 #include "numbertext.h"
+#include "numberwords.h"
 #include "platformservices.h"
+#include "spokentext.h"
 #include "windowtoolkit.h"
 
 #include <QAbstractTableModel>
@@ -77,6 +79,14 @@ QString shownText(const std::vector<CalibrationText::Phrase>& lines)
 QString spokenText(const std::vector<CalibrationText::Phrase>& lines)
 {
     return QString::fromStdString(CalibrationText::spoken(lines));
+}
+
+// A number typed with either mark, as the box reads it, in the regional one.
+QString typedDecimal(QString typed, char separator)
+{
+    return typed.trimmed()
+        .replace(QLatin1Char('.'), QLatin1Char(separator))
+        .replace(QLatin1Char(','), QLatin1Char(separator));
 }
 
 CalibrationText::Phrase phrase(const QString& shown, const QString& spoken)
@@ -263,7 +273,10 @@ public:
             return index.column() == Remark ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                             : int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::AccessibleTextRole)
-            return index.column() == Number ? spokenRow(row) : spokenCell(row, index.column());
+            // Orca reads a row cell by cell: a sentence of the whole row in
+            // its first cell had every figure said twice.
+            return index.column() == Number ? QStringLiteral("Точка %1").arg(point(row).number)
+                                            : spokenCell(row, index.column());
         return {};
     }
 
@@ -309,14 +322,6 @@ public:
         }
     }
 
-    QString spokenRow(int row) const
-    {
-        return QString::fromStdString(CalibrationText::spokenPoint(
-            point(row).number, cell(row, Concentration).toStdString(),
-            cell(row, Reading).toStdString(), cell(row, Residual).toStdString(),
-            spokenRemark(row).toStdString()));
-    }
-
     bool outlier(int row) const
     {
         const std::size_t fitted = fitIndex(row);
@@ -348,10 +353,10 @@ private:
     {
         const QString value = column == Remark ? spokenRemark(row) : cell(row, column);
         return headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString() +
-               QLatin1Char(' ') +
                (value.isEmpty()
-                    ? QStringLiteral("нет")
-                    : QString::fromStdString(CalibrationText::spokenNumber(value.toStdString())));
+                    ? QStringLiteral(", пусто")
+                    : QLatin1Char(' ') + QString::fromStdString(CalibrationText::spokenNumber(
+                                             value.toStdString(), separator_)));
     }
 
     const CalibrationData& data_;
@@ -463,7 +468,7 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     plot_ = new PlotWidget(this, graph_);
     plot_->setObjectName(QStringLiteral("plot"));
     plot_->setMinimumSize(toPixels(layout::plotMinimum, layout::plotMinimum));
-    plot_->setAccessibleName(QStringLiteral("График: показание от концентрации"));
+    plot_->setAccessibleName(QStringLiteral("График показания от концентрации"));
     left->addWidget(plot_, 1);
     left->addLayout(buildReadingRow());
     // The check beside its outcome, which the row above leaves no room for on a small screen.
@@ -491,6 +496,8 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     connect(listenButton_, &QPushButton::clicked, &listener_, &GraphListener::playGraph);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated,
             listenButton_, &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &GraphWindow::sayFigures);
     listener_.stepPointsWithArrows(*listenButton_);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(originBox_, &QCheckBox::toggled, this, [this](bool origin) {
@@ -643,7 +650,8 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     // One line an entry, the list scrolling both ways: wrapped rows of
     // different heights cost a journal of 100 000 entries over a second to lay out.
     leftOutList_->setUniformItemSizes(true);
-    leftOutList_->setAccessibleName(leftOutCaption_->text());
+    // The heading without its colon, which a voice reads out.
+    leftOutList_->setAccessibleName(leftOutCaption_->text().remove(QLatin1Char(':')));
     leftOutCaption_->setBuddy(leftOutList_);
     side->addWidget(leftOutCaption_);
     side->addWidget(leftOutList_, 1);
@@ -658,6 +666,7 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     buttonRow_->setObjectName(QStringLiteral("buttons"));
     saveButton_ = new QPushButton(QStringLiteral("&Сохранить график..."), this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
+    saveButton_->setAccessibleName(QStringLiteral("Сохранить график"));
     closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     listenButton_ = new QPushButton(QStringLiteral("Прос&лушать"), this);
@@ -741,22 +750,43 @@ void GraphWindow::refit()
     plot_->update();
 }
 
-void GraphWindow::showFigures()
+std::vector<CalibrationText::Phrase> GraphWindow::figureLines() const
 {
     const char separator = graph_.decimalSeparator;
     std::vector<CalibrationText::Phrase> lines =
         CalibrationText::summary(fit_, separator, data_.leftOutByHand.size());
     for (CalibrationText::Phrase& line : CalibrationText::warnings(fit_, data_.points, separator))
         lines.push_back(std::move(line));
+    return lines;
+}
+
+void GraphWindow::showFigures()
+{
+    const std::vector<CalibrationText::Phrase> lines = figureLines();
     figuresLabel_->setText(shownText(lines));
-    // The screen keeps the symbols; a screen reader is given words.
-    figuresLabel_->setAccessibleName(spokenText(lines));
+    // The screen keeps the symbols; a screen reader is given words, and of
+    // them, as the window opens, one sentence: every figure took half a
+    // minute before the focus was named.
+    QString first = lines.empty() ? QString() : QString::fromStdString(lines.front().spoken);
+    if (first.endsWith(QLatin1Char('.')))
+        first.chop(1);
+    const bool warned =
+        !CalibrationText::warnings(fit_, data_.points, graph_.decimalSeparator).empty();
+    figuresLabel_->setAccessibleName(
+        first + (warned ? QStringLiteral(", есть предупреждения") : QString()) +
+        QStringLiteral(", все цифры по клавише F2."));
+}
+
+void GraphWindow::sayFigures()
+{
+    say(spokenText(figureLines()));
 }
 
 void GraphWindow::showLeftOut()
 {
     leftOutList_->clear();
-    for (const CalibrationText::Phrase& line : CalibrationText::leftOut(data_.leftOut)) {
+    for (const CalibrationText::Phrase& line :
+         CalibrationText::leftOut(data_.leftOut, graph_.decimalSeparator)) {
         auto* item = new QListWidgetItem(QString::fromStdString(line.shown), leftOutList_);
         item->setData(Qt::AccessibleTextRole, QString::fromStdString(line.spoken));
     }
@@ -766,6 +796,10 @@ void GraphWindow::showLeftOut()
     leftOutList_->setEnabled(any);
     leftOutCaption_->setText(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) +
                              (any ? QString() : QStringLiteral(" нет")));
+    // The heading without its colon, which a voice reads out.
+    leftOutCaption_->setAccessibleName(leftOutCaption_->text()
+                                           .replace(QStringLiteral(": "), QStringLiteral(", "))
+                                           .remove(QLatin1Char(':')));
     leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
 }
 
@@ -841,11 +875,11 @@ std::vector<CalibrationText::Phrase> GraphWindow::pendingDecision() const
                                       "в таблице). Ответ проверится после этого.")
                            .arg(limit),
                        QStringLiteral("Точки заметно отходят от прямой, коэффициент детерминации "
-                                      "меньше %1. Сначала проверьте отсчёты, исключите промах "
+                                      "ниже порога %1. Сначала проверьте отсчёты, исключите промах "
                                       "пробелом в таблице точек или оставьте точки как есть "
                                       "нарочно, Shift и пробел в таблице. Ответ проверится после "
                                       "этого.")
-                           .arg(limit))};
+                           .arg(spokenNumber(limit, graph_.decimalSeparator)))};
     }
     return {};
 }
@@ -951,8 +985,8 @@ void GraphWindow::showCheck()
         lines.insert(lines.begin(),
                      phrase(QStringLiteral("Ваш ответ: C = %1 моль/л").arg(attempt->answerText),
                             QStringLiteral("Ваш ответ %1 моль на литр.")
-                                .arg(QString::fromStdString(CalibrationText::spokenNumber(
-                                    attempt->answerText.toStdString())))));
+                                .arg(spokenNumber(typedDecimal(attempt->answerText, separator),
+                                                  separator))));
         std::swap(lines[0], lines[1]);
     }
     const int wrong = work_.wrongAnswers(*draw);
@@ -963,9 +997,11 @@ void GraphWindow::showCheck()
             QStringLiteral("Задание не выполнено: %1 неверных ответа. Для новой попытки откройте "
                            "«Задание»: будет новое D.")
                 .arg(wrong),
-            QStringLiteral("Задание не выполнено, %1 неверных ответа. Для новой попытки откройте "
-                           "задание, будет новое показание.")
-                .arg(wrong)));
+            QStringLiteral("Задание не выполнено, %1 %2. Для новой попытки откройте задание, "
+                           "будет новое показание.")
+                .arg(wrong)
+                .arg(QString::fromUtf8(NumberWords::countForm(
+                    wrong, "неверный ответ", "неверных ответа", "неверных ответов")))));
     } else if (wrong > 0) {
         lines.push_back(phrase(QStringLiteral("Неверных ответов: %1 из %2; расчёт программы "
                                               "покажется после верного ответа или после %2 "
@@ -973,8 +1009,8 @@ void GraphWindow::showCheck()
                                    .arg(wrong)
                                    .arg(WRONG_ANSWERS_ALLOWED),
                                QStringLiteral("Неверных ответов %1 из %2. Расчёт программы "
-                                              "покажется после верного ответа или после %2 "
-                                              "неверных.")
+                                              "покажется после верного ответа или когда "
+                                              "неверных ответов будет %2.")
                                    .arg(wrong)
                                    .arg(WRONG_ANSWERS_ALLOWED)));
     }
@@ -1025,9 +1061,7 @@ void GraphWindow::saveGraph()
     const QString folder = QDir::toNativeSeparators(saved.absolutePath());
     savedLabel_->setText(
         QStringLiteral("График сохранён в файл «%1», папка %2").arg(saved.fileName(), folder));
-    // The names as they are, never put into words: a file is called what it is called.
-    const QString spokenSave = QStringLiteral("График сохранён в файл %1, папка %2.")
-                                   .arg(saved.fileName(), QDir(saved.absolutePath()).dirName());
+    const QString spokenSave = spokenSavedTo(QStringLiteral("График сохранён"), path);
     savedLabel_->setAccessibleName(spokenSave);
     savedLabel_->show();
     // Said as the focus comes back from the save dialog: Orca, lagging, drops

@@ -86,6 +86,10 @@ private:
     void readJournal();
     void refit();
     void showFigures();
+    // The figures and the warnings, one line each.
+    std::vector<CalibrationText::Phrase> figureLines() const;
+    // Every figure said, on request.
+    void sayFigures();
     void showLeftOut();
     // What the student must decide before an answer gets a verdict: a
     // possible outlier, or a loose fit; empty if nothing.

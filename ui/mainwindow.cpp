@@ -87,14 +87,6 @@ void paintHalf(ShapeWidget& half, const GreyTint& tint)
     half.setAccessibleDescription(QStringLiteral("Яркость ") + brightness(tint));
 }
 
-// "Сохранено, файл Результаты опытов, папка student", for a screen reader: the
-// fact first, then the file and the folder by their names.
-QString savedTo(const QString& what, const QString& path)
-{
-    return QStringLiteral("%1, файл %2, папка %3")
-        .arg(what, spokenFileName(path), spokenFolderName(path));
-}
-
 // "начало шкалы" at D = 0, "конец шкалы" at D = 180, else nothing.
 QString scaleEnd(int reading)
 {
@@ -455,7 +447,7 @@ void MainWindow::saveJournal()
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
     }
-    announceWhenBack(*this, savedTo(QStringLiteral("Сохранено"), path));
+    announceWhenBack(*this, spokenSavedTo(QStringLiteral("Сохранено"), path));
 }
 
 void MainWindow::printJournal()
@@ -478,8 +470,8 @@ void MainWindow::printJournal()
         return;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        announceWhenBack(*this,
-                         savedTo(QStringLiteral("Протокол сохранён"), printer.outputFileName()));
+        announceWhenBack(
+            *this, spokenSavedTo(QStringLiteral("Протокол сохранён"), printer.outputFileName()));
     else
         announceWhenBack(
             *this, QStringLiteral("Протокол отправлен на печать, принтер %1")

@@ -436,7 +436,8 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
     if (!data_.leftOut.empty()) {
         if (data_.leftOut.size() <= leftOutListed) {
             figures << QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING);
-            add(figures, CalibrationText::leftOut(data_.leftOut), QStringLiteral("    "));
+            add(figures, CalibrationText::leftOut(data_.leftOut, separator),
+                QStringLiteral("    "));
         } else {
             figures << QStringLiteral("Не учтено записей: %1, каждая отмечена в таблице с причиной.")
                            .arg(data_.leftOut.size());

@@ -38,6 +38,12 @@ QString spokenFolderName(const QString& path)
     return name.isEmpty() ? QStringLiteral("корневая папка") : name;
 }
 
+QString spokenSavedTo(const QString& what, const QString& path)
+{
+    return QStringLiteral("%1, файл %2, папка %3")
+        .arg(what, spokenFileName(path), spokenFolderName(path));
+}
+
 QString spokenNumber(const QString& shown, char separator)
 {
     return QString::fromStdString(NumberWords::spokenDecimal(shown.toStdString(), separator));

@@ -16,6 +16,9 @@ QString spokenFileName(const QString& path);
 // The folder holding path by its own name: "/home/student/x.csv" → "student";
 // "корневая папка" for the root.
 QString spokenFolderName(const QString& path);
+// "Сохранено, файл Результаты опытов, папка student": the fact first, then
+// the file and the folder by their names.
+QString spokenSavedTo(const QString& what, const QString& path);
 // A number as shown, with separator, in words ("0,5" → "ноль целых пять десятых").
 QString spokenNumber(const QString& shown, char separator);
 
