@@ -344,6 +344,10 @@ void CalibrationTest::leftOutListIsWhole()
     QCOMPARE(quoted[0], "№ 7, «" + std::string(24, 'x') + "…»: не число");
     QCOMPARE(quoted[1], "№ 8, «" + std::string(23, 'x') + "ё…»: не число");
     QCOMPARE(quoted[2], "№ 9, «" + std::string(23, 'x') + "ё»: не число");
+    // Said without the cut's mark, and from its first character.
+    const std::vector<CalibrationText::Phrase> said = CalibrationText::leftOut(long_, ',');
+    QVERIFY2(said[1].spoken.starts_with("Запись 8, концентрация " + std::string(23, 'x') + "ё, "),
+             said[1].spoken.c_str());
 }
 
 namespace {
