@@ -173,8 +173,7 @@ void MainWindowTest::closedDialogGivesTheFocusToItsOwner()
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
     }
     // Another of the program's windows is active: it keeps the focus.
-    QApplication::setActiveWindow(&second);
-    QVERIFY(QTest::qWaitForWindowActive(&second));
+    QVERIFY(uitest::activate(&second));
     first.hide();
     // What the window system was asked for, it has answered by now.
     QCoreApplication::processEvents();
@@ -490,7 +489,7 @@ void MainWindowTest::focusBackInTheBoxSelectsItsText()
         dialog.activateWindow();
         // Qt's offscreen desktop never activates a window with nothing to focus.
         if (!QTest::qWaitForWindowActive(&dialog))
-            QApplication::setActiveWindow(&dialog);
+            uitest::forceActive(&dialog);
         QTRY_VERIFY(!window_->concentrationBox()->hasFocus());
     };
     trip(*window_);

@@ -32,6 +32,17 @@ inline bool activate(QWidget* widget)
            QTest::qWaitForWindowActive(widget);
 }
 
+// Makes the widget's window the active one even where the platform will not:
+// Qt's offscreen desktop never activates a window with nothing to focus, and
+// only the call Qt 6.8 deprecates does it then.
+inline void forceActive(QWidget* widget)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(widget->window());
+    QT_WARNING_POP
+}
+
 // Replaces the box's text by typing, as the student would.
 inline void typeInto(QLineEdit* box, const QString& text)
 {
