@@ -240,9 +240,10 @@ void centreWithFrame(QWidget& window, const QWidget* owner, const QMargins& fram
     window.setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window.size()));
 }
 
-// The window manager puts the frame round a window only once it is shown: if
-// the frame is not the one foreseen, the window is centred again then, unless
-// the student has moved it meanwhile.
+// The window manager puts the frame round a window only once it is shown,
+// under load after the first paint: once the frame is known, if it is not the
+// one foreseen, the window is centred again, unless the student has moved it
+// meanwhile.
 class CentreWhenFramed final : public QObject {
 public:
     CentreWhenFramed(QWidget& window, const QWidget* owner, const QMargins& foreseen)
@@ -259,8 +260,12 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             placedAt_ = window_.geometry().topLeft();
-        } else if (event->type() == QEvent::Paint) {
+            shown_ = true;
+        } else if (shown_ && (event->type() == QEvent::Paint || event->type() == QEvent::Move)) {
             const QMargins frame = frameOf(&window_);
+            // Not framed yet; without a window manager, never.
+            if (frame.isNull() && !foreseen_.isNull())
+                return false;
             if (frame != foreseen_ && window_.geometry().topLeft() == placedAt_)
                 centreWithFrame(window_, owner_, frame);
             window_.removeEventFilter(this);
@@ -274,6 +279,7 @@ private:
     const QWidget* owner_;
     QMargins foreseen_;
     QPoint placedAt_;
+    bool shown_ = false;
 };
 
 } // namespace
