@@ -46,7 +46,9 @@ wait_until sh -c 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_W
     { echo "FAIL   openbox did not start"; exit 1; }
 mkdir -p "$HOME/Documents"
 echo earlier >"$HOME/Documents/old.csv"
-(cd "$HOME" && exec "$exe") >"$work/log" 2>"$work/errors" &
+# This run ends with its X server gone, from Xlib's error handler, which never
+# unwinds: what the libraries hold then is no leak of the program's.
+(cd "$HOME" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" exec "$exe") >"$work/log" 2>"$work/errors" &
 app=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -1)
 [ -n "$main" ] || { echo "FAIL   the main window never maps"; cat "$work/log"; exit 1; }
