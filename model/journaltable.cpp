@@ -87,10 +87,21 @@ std::string clipboardText(std::span<const JournalEntry> entries, char decimalSep
     return table(entries, '\t', "\n", decimalSeparator);
 }
 
-std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator)
+std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator,
+                    std::span<const HeadingLine> heading)
 {
     const char fieldSeparator = decimalSeparator == ',' ? ';' : ',';
-    return "\xEF\xBB\xBF" + table(entries, fieldSeparator, "\r\n", decimalSeparator);
+    std::string out = "\xEF\xBB\xBF";
+    for (const auto& [label, value] : heading) {
+        appendField(out, label, fieldSeparator);
+        out += fieldSeparator;
+        // A name is typed by the student: defused as a concentration is.
+        appendField(out, looksLikeFormula(value) ? "'" + value : value, fieldSeparator);
+        out += "\r\n";
+    }
+    if (!heading.empty())
+        out += "\r\n";
+    return out + table(entries, fieldSeparator, "\r\n", decimalSeparator);
 }
 
 } // namespace JournalTable

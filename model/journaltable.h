@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace photometer {
 
@@ -32,9 +33,14 @@ inline constexpr std::array<std::string_view, 3> HEADER{"№", "C, моль/л",
 // leading apostrophe.
 std::string clipboardText(std::span<const JournalEntry> entries, char decimalSeparator);
 
+// A line above the table: a label and its value.
+using HeadingLine = std::pair<std::string, std::string>;
+
 // UTF-8 with a byte-order mark, CRLF line ends, ';' between fields where the
 // decimal separator is a comma and ',' elsewhere; quoted as RFC 4180 asks.
-std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator);
+// Heading lines, if any, come first, then an empty line, then the table.
+std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator,
+                    std::span<const HeadingLine> heading = {});
 
 } // namespace JournalTable
 

@@ -26,6 +26,13 @@ GreyTint greyTint(int level)
     return {component, component, component};
 }
 
+double sampleLevel(double concentration)
+{
+    // Halves go to the even neighbour (237.5 -> 238, 192.5 -> 192): the default
+    // rounding mode.
+    return std::nearbyint(BASE_LEVEL - concentration * UNITS_PER_MOLAR);
+}
+
 ConcentrationOutcome acceptConcentration(std::string_view text, char separator)
 {
     ConcentrationOutcome outcome;
@@ -45,9 +52,7 @@ ConcentrationOutcome acceptConcentration(std::string_view text, char separator)
         outcome.kind = ConcentrationKind::Accepted;
     }
 
-    // Halves go to the even neighbour (237.5 -> 238, 192.5 -> 192): the default
-    // rounding mode.
-    const double level = std::nearbyint(BASE_LEVEL - *concentration * UNITS_PER_MOLAR);
+    const double level = sampleLevel(*concentration);
     if (!std::isfinite(level) || level < std::numeric_limits<std::int16_t>::min() ||
         level > std::numeric_limits<std::int16_t>::max())
         return invalidConcentration(separator);

@@ -46,6 +46,9 @@ struct DiaphragmOutcome {
     int reading = 0; // the reading as a number
 };
 
+// The sample's grey level, rounded, before any check of its range.
+double sampleLevel(double concentration);
+
 ConcentrationOutcome acceptConcentration(std::string_view text, char separator);
 DiaphragmOutcome diaphragmReading(int position);
 

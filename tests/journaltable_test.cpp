@@ -12,6 +12,8 @@ private slots:
     void entryLineHasItsFixedForm();
     void tablesForClipboardAndCsv_data();
     void tablesForClipboardAndCsv();
+    void headingLinesComeBeforeTheTable_data();
+    void headingLinesComeBeforeTheTable();
     void longTextsPassWhole();
 };
 
@@ -132,6 +134,37 @@ void JournalTableTest::longTextsPassWhole()
 
     QCOMPARE(JournalTable::clipboardText({}, ','), clipboardHeader.toStdString());
     QCOMPARE(JournalTable::csvText({}, '.'), "\xEF\xBB\xBF" + pointCsvHeader.toStdString());
+}
+
+void JournalTableTest::headingLinesComeBeforeTheTable_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("a name") << ',' << "Иванов Иван" << "Ученик;Иванов Иван\r\n";
+    QTest::newRow("the field separator quoted")
+        << ',' << "9;Б" << "Ученик;\"9;Б\"\r\n";
+    QTest::newRow("a formula defused") << ',' << "=1+1" << "Ученик;'=1+1\r\n";
+    QTest::newRow("a point's separator") << '.' << "Иванов, Иван"
+                                          << "Ученик,\"Иванов, Иван\"\r\n";
+}
+
+void JournalTableTest::headingLinesComeBeforeTheTable()
+{
+    QFETCH(char, separator);
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+
+    const std::vector<JournalTable::HeadingLine> heading{{"Ученик", value.toStdString()}};
+    const std::vector<JournalEntry> entries{{1, "2", "90"}};
+    const QString fieldSeparator = separator == ',' ? QStringLiteral(";") : QStringLiteral(",");
+    const std::string csv = JournalTable::csvText(entries, separator, heading);
+    QVERIFY(csv.starts_with("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromStdString(csv.substr(3)), written + QStringLiteral("\r\n") +
+                      (separator == ',' ? commaCsvHeader : pointCsvHeader) + QStringLiteral("1") +
+                      fieldSeparator + QStringLiteral("2") + fieldSeparator +
+                      QStringLiteral("90\r\n"));
 }
 
 QTEST_APPLESS_MAIN(JournalTableTest)

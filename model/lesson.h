@@ -1,0 +1,57 @@
+#pragma once
+
+// A lesson for a class: from the lesson code on the board, the class and the
+// student's name, each student's own variant, a code with a check digit that
+// any machine derives alike, and the control solution it stands for.
+
+#include <string>
+#include <string_view>
+
+namespace photometer::Lesson {
+
+struct Student {
+    std::string lessonCode; // as the teacher wrote it on the board
+    std::string className;
+    std::string name;
+};
+
+// The same text however it was typed: blanks at the ends dropped and runs of
+// blanks made one, Latin and Cyrillic letters in lower case, «ё» as «е».
+std::string normalised(std::string_view text);
+
+// Five digits from the student's normalised lesson, class and name, then the
+// check digit.
+inline constexpr std::size_t VARIANT_CODE_LENGTH = 6;
+std::string variantCode(const Student& student);
+
+// Six digits whose last is their check digit: a single wrong digit and a swap
+// of two neighbours never pass.
+bool isVariantCode(std::string_view code);
+
+// The control solution of a variant code (one that isVariantCode accepts), in
+// mol/L: thousandths from 0,051 to 0,499, never a multiple of 0,05, so that it
+// is never one of the solutions a student measures for the graph.
+double controlConcentration(std::string_view variantCode);
+
+// In thousandths of a mol/L, for texts that must show it exactly.
+int controlThousandths(std::string_view variantCode);
+
+// The reading D at which the reference half matches the control exactly.
+int perfectReading(double concentration);
+
+// The lines above the table of a student's saved results, label then value,
+// which the class summary reads back.
+namespace Heading {
+inline constexpr std::string_view STUDENT = "Ученик";
+inline constexpr std::string_view CLASS = "Класс";
+inline constexpr std::string_view LESSON = "Код урока";
+inline constexpr std::string_view VARIANT = "Вариант";
+inline constexpr std::string_view CONTROL_READING = "Контрольный раствор, D";
+inline constexpr std::string_view CONTROL_ANSWER = "Ответ, C";
+inline constexpr std::string_view CONTROL_VERDICT = "Проверка";
+} // namespace Heading
+
+// The concentration text of a journal entry that records the control.
+inline constexpr std::string_view CONTROL_TEXT = "контроль";
+
+} // namespace photometer::Lesson

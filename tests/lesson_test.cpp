@@ -1,0 +1,161 @@
+#include "lesson.h"
+
+#include "photometer.h"
+
+#include <QTest>
+
+#include <set>
+#include <string>
+
+using namespace photometer;
+
+class LessonTest : public QObject {
+    Q_OBJECT
+private slots:
+    void normalisesHowANameIsTyped_data();
+    void normalisesHowANameIsTyped();
+    void variantIsTheSameForTheSameStudent();
+    void variantsOfAClassDiffer();
+    void checkDigitCatchesSlips();
+    void controlLiesAmongTheGraphsSolutions();
+    void perfectReadingMatchesTheEyepiece_data();
+    void perfectReadingMatchesTheEyepiece();
+};
+
+void LessonTest::normalisesHowANameIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("normal");
+
+    QTest::newRow("blanks") << "  Иванов   Иван \t" << "иванов иван";
+    QTest::newRow("capitals, Cyrillic and Latin") << "ИВАНОВ Ivan" << "иванов ivan";
+    QTest::newRow("yo as ye") << "Алёна ЁЛКИНА" << "алена елкина";
+    QTest::newRow("the whole alphabet")
+        << "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" << "абвгдежзийклмнопрстуфхцчшщъыьэюя";
+    QTest::newRow("no-break blank") << "9\u00a0Б" << "9 б";
+    QTest::newRow("other letters kept") << "Ünal ß" << "Ünal ß";
+    QTest::newRow("empty") << "   " << "";
+}
+
+void LessonTest::normalisesHowANameIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, normal);
+    QCOMPARE(QString::fromStdString(Lesson::normalised(typed.toStdString())), normal);
+}
+
+void LessonTest::variantIsTheSameForTheSameStudent()
+{
+    const std::string code = Lesson::variantCode({"Х-7", "9Б", "Иванов Иван"});
+    QCOMPARE(code.size(), Lesson::VARIANT_CODE_LENGTH);
+    QVERIFY(Lesson::isVariantCode(code));
+    QCOMPARE(Lesson::variantCode({" х-7", "9б ", "ИВАНОВ  ИВАН"}), code);
+    // Fixed here so that a change of the derivation, which would part a
+    // teacher's key from the students' machines, cannot pass unseen.
+    QCOMPARE(code, "794207");
+    QVERIFY(Lesson::variantCode({"Х-8", "9Б", "Иванов Иван"}) != code);
+    QVERIFY(Lesson::variantCode({"Х-7", "9А", "Иванов Иван"}) != code);
+    // The parts are kept apart: moving a word from one to the next is another student.
+    QVERIFY(Lesson::variantCode({"Х-7 9Б", "", "Иванов Иван"}) != code);
+}
+
+void LessonTest::variantsOfAClassDiffer()
+{
+    const char* surnames[] = {"Иванов", "Петров", "Сидоров", "Смирнов", "Кузнецов",
+                              "Попов", "Васильев", "Соколов", "Михайлов", "Новиков"};
+    const char* names[] = {"Иван", "Анна", "Олег", "Мария", "Пётр",
+                           "Ольга", "Игорь", "Елена", "Денис", "Ирина"};
+    const char* lessons[] = {"1", "2", "Х-7", "урок 12", "2027-01-15",
+                             "A", "B", "C", "D", "E"};
+    int lessonsWithFewDistinct = 0;
+    std::set<std::string> everyCode;
+    for (const char* lesson : lessons) {
+        std::set<std::string> codes;
+        for (const char* surname : surnames)
+            for (const char* name : names)
+                codes.insert(Lesson::variantCode({lesson, "9Б", std::string(surname) + ' ' + name}));
+        everyCode.insert(codes.begin(), codes.end());
+        // 100 students of one lesson: a few may share a code, never many.
+        QVERIFY2(codes.size() >= 97, lesson);
+        // Any 30 of them, as a class: the first 30.
+        std::set<std::string> firstThirty;
+        for (int i = 0; i < 30; ++i)
+            firstThirty.insert(Lesson::variantCode(
+                {lesson, "9Б", std::string(surnames[i / 10 * 3]) + ' ' + names[i % 10]}));
+        lessonsWithFewDistinct += firstThirty.size() < 28;
+    }
+    QCOMPARE(lessonsWithFewDistinct, 0);
+    QVERIFY(everyCode.size() >= 990);
+}
+
+void LessonTest::checkDigitCatchesSlips()
+{
+    // Every code there is: no single wrong digit and no swap of two different
+    // neighbours gives another valid code.
+    for (int five = 0; five < 100000; five += 7) {
+        std::string code = std::to_string(five);
+        code.insert(0, 5 - code.size(), '0');
+        code = Lesson::variantCode({code, "", ""}); // any valid code will do
+        QVERIFY(Lesson::isVariantCode(code));
+        for (std::size_t at = 0; at < code.size(); ++at) {
+            for (char digit = '0'; digit <= '9'; ++digit) {
+                if (digit == code[at])
+                    continue;
+                std::string slip = code;
+                slip[at] = digit;
+                QVERIFY2(!Lesson::isVariantCode(slip), slip.c_str());
+            }
+            if (at + 1 < code.size() && code[at] != code[at + 1]) {
+                std::string swapped = code;
+                std::swap(swapped[at], swapped[at + 1]);
+                QVERIFY2(!Lesson::isVariantCode(swapped), swapped.c_str());
+            }
+        }
+    }
+    QVERIFY(!Lesson::isVariantCode("12345"));
+    QVERIFY(!Lesson::isVariantCode("1234567"));
+    QVERIFY(!Lesson::isVariantCode("12a456"));
+    QVERIFY(!Lesson::isVariantCode(""));
+}
+
+void LessonTest::controlLiesAmongTheGraphsSolutions()
+{
+    std::set<int> seen;
+    for (int five = 0; five < 100000; ++five) {
+        std::string code = std::to_string(five);
+        code.insert(0, 5 - code.size(), '0');
+        const int thousandths = Lesson::controlThousandths(code + '0');
+        QVERIFY(thousandths > 50 && thousandths < 500);
+        QVERIFY(thousandths % 50 != 0);
+        QCOMPARE(Lesson::controlConcentration(code + '0'), thousandths / 1000.0);
+        seen.insert(thousandths);
+    }
+    // Every allowed value is some variant's: 51 ... 499 without 100, 150, ... 450.
+    QCOMPARE(seen.size(), std::size_t(449 - 8));
+}
+
+void LessonTest::perfectReadingMatchesTheEyepiece_data()
+{
+    QTest::addColumn<double>("concentration");
+    QTest::addColumn<int>("reading");
+
+    QTest::newRow("0,051") << 0.051 << 9;   // level 250,82 -> 251
+    QTest::newRow("0,125") << 0.125 << 22;  // 237,5 -> 238, the even neighbour
+    QTest::newRow("0,375") << 0.375 << 68;  // 192,5 -> 192
+    QTest::newRow("0,499") << 0.499 << 90;  // 170,18 -> 170
+}
+
+void LessonTest::perfectReadingMatchesTheEyepiece()
+{
+    QFETCH(double, concentration);
+    QFETCH(int, reading);
+    QCOMPARE(Lesson::perfectReading(concentration), reading);
+    // The diaphragm at that reading shows the sample's own tint.
+    const auto sample = acceptConcentration(
+        std::to_string(concentration).replace(1, 1, ","), ',').sampleTint;
+    QVERIFY(sample);
+    QCOMPARE(diaphragmReading(BASE_LEVEL - reading).referenceTint.red, sample->red);
+}
+
+QTEST_APPLESS_MAIN(LessonTest)
+#include "lesson_test.moc"
