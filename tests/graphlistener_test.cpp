@@ -2,6 +2,7 @@
 #include "graphsound.h"
 #include "graphwindow.h"
 #include "numbertext.h"
+#include "soundmeasure.h"
 #include "uihelpers.h"
 #include "windowfixture.h"
 
@@ -10,7 +11,10 @@
 #include <QSlider>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using photometer::CalibrationPoint;
 using photometer::ui::GraphWindow;
@@ -59,9 +63,66 @@ private:
 
 namespace {
 
-bool sameSound(const photometer::SoundClip& a, const photometer::SoundClip& b)
+using photometer::SoundClip;
+using soundmeasure::Span;
+
+// What is heard, measured from the samples: the scale as the student hears
+// it, 220 Hz at D = 0 and an octave up every 90 units.
+double pitchOfReading(double reading)
 {
-    return a.sampleRate == b.sampleRate && a.samples == b.samples;
+    return 220.0 * std::exp2(reading / 90.0);
+}
+
+// Nothing for `pause` seconds; the C axis's buzz at 220 Hz; each of readings
+// as a short tone in turn; the line from the first to the last as a 3 s
+// sweep with a click at each point.
+void expectGraph(const SoundClip& clip, double pause, const std::vector<double>& readings)
+{
+    const std::vector<Span> sounds = soundmeasure::soundsIn(clip);
+    QCOMPARE(sounds.size(), readings.size() + 2);
+    QVERIFY2(std::abs(sounds.front().start - pause) < 0.01,
+             qPrintable(QStringLiteral("starts at %1 s").arg(sounds.front().start)));
+    soundmeasure::comparePitch(soundmeasure::pitchOf(clip, sounds.front()), 220.0);
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        soundmeasure::comparePitch(soundmeasure::pitchOf(clip, sounds[1 + i]),
+                                   pitchOfReading(readings[i]));
+    const Span sweep = sounds.back();
+    QVERIFY(std::abs(sweep.length() - 3.0) < 0.01);
+    soundmeasure::comparePitch(soundmeasure::pitchOf(clip, sweep.start + 0.02, sweep.start + 0.07),
+                               pitchOfReading(readings.front()), 0.02);
+    soundmeasure::comparePitch(soundmeasure::pitchOf(clip, sweep.end - 0.07, sweep.end - 0.02),
+                               pitchOfReading(readings.back()), 0.02);
+    QCOMPARE(soundmeasure::clicksIn(clip, sweep).size(), readings.size());
+}
+
+// Nothing for `pause` seconds; the point's tone; then, where it has one, the
+// line's buzz at 440 Hz and the residual's tone a semitone a unit above or
+// below it, two octaves at most.
+void expectPoint(const SoundClip& clip, double pause, double reading,
+                 std::optional<double> residual)
+{
+    const std::vector<Span> sounds = soundmeasure::soundsIn(clip, 0.03);
+    QCOMPARE(sounds.size(), residual ? std::size_t{3} : std::size_t{1});
+    QVERIFY2(std::abs(sounds.front().start - pause) < 0.01,
+             qPrintable(QStringLiteral("starts at %1 s").arg(sounds.front().start)));
+    soundmeasure::comparePitch(soundmeasure::pitchOf(clip, sounds[0]), pitchOfReading(reading));
+    if (!residual)
+        return;
+    const double reference = soundmeasure::pitchOf(clip, sounds[1]);
+    soundmeasure::comparePitch(reference, 440.0);
+    const double semitones =
+        soundmeasure::semitonesBetween(reference, soundmeasure::pitchOf(clip, sounds[2]));
+    QVERIFY2(std::abs(semitones - std::clamp(*residual, -24.0, 24.0)) < 0.1,
+             qPrintable(QStringLiteral("%1 semitones for %2").arg(semitones).arg(*residual)));
+}
+
+// Enter on a row of the table of points.
+void enterOnRow(GraphWindow& graph, int row)
+{
+    graph.pointsTable()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), graph.pointsTable());
+    graph.pointsTable()->setCurrentIndex(graph.pointsTable()->model()->index(row, 0));
+    QTest::keyClick(graph.pointsTable(), Qt::Key_Return);
 }
 
 } // namespace
@@ -95,21 +156,17 @@ void GraphListenerTest::keysPlayTheGraph()
         }
         QTRY_COMPARE(services_->sounds.size(), std::size_t{1});
         QCOMPARE(services_->events, QStringList());
-        // The window's own points and line, as the model plays them.
+        // The window's own points in order of C, and its line.
         QCOMPARE(graph.fit().slope, 180.0);
-        std::vector<CalibrationPoint> exact{{1, 0.3, 54}, {2, 0.1, 18}, {3, 0.4, 72}, {4, 0.2, 36}};
+        const std::vector<double> inOrderOfC{18, 36, 54, 72};
         // The first time after the reader's word on the arrows, not under it.
-        QVERIFY(sameSound(services_->sounds.front(),
-                          GraphSound::render(GraphSound::joined(
-                              GraphSound::silence(GraphSound::STEPPING_HINT_PAUSE),
-                              GraphSound::graphScore(exact, graph.fit())))));
+        expectGraph(services_->sounds.front(), GraphSound::STEPPING_HINT_PAUSE, inOrderOfC);
         QCOMPARE(announced(), QStringLiteral("Стрелки вправо и влево переходят по точкам"));
         // Said once.
         announceNothingNew();
         QVERIFY(graph.listener().playGraph());
         QCOMPARE(services_->sounds.size(), std::size_t{2});
-        QVERIFY(sameSound(services_->sounds.back(),
-                          GraphSound::render(GraphSound::graphScore(exact, graph.fit()))));
+        expectGraph(services_->sounds.back(), 0.0, inOrderOfC);
         QCOMPARE(announced(), QStringLiteral("-"));
         QVERIFY(graph.isVisible());
     });
@@ -143,7 +200,7 @@ void GraphListenerTest::withoutSoundAMessageSaysSo()
     openGraph([&](GraphWindow& graph) {
         QTest::mouseClick(graph.listenButton(), Qt::LeftButton);
         QTRY_COMPARE(services_->events, QStringList{message});
-        QVERIFY(!graph.listener().playPoint(0));
+        enterOnRow(graph, 0);
         QCOMPARE(services_->events.size(), 2);
         QVERIFY(graph.isVisible());
     });
@@ -160,6 +217,7 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
         button->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), button);
         const double expectedC[] = {0.1, 0.2, 0.25, 0.3, 0.4};
+        const double expectedD[] = {18, 36, 50, 54, 72};
         for (int i = 0; i < 5; ++i) {
             QTest::keyClick(button, Qt::Key_Right);
             QCOMPARE(QApplication::focusWidget(), button);
@@ -167,13 +225,9 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
             const std::size_t index = *graph.listener().steppedPoint();
             QCOMPARE(data[index].concentration, expectedC[i]);
             QCOMPARE(services_->sounds.size(), std::size_t(i + 1));
-            const double residual = graph.fit().residuals[index];
             // The point's number first, its sounds after the phrase.
-            QVERIFY(sameSound(services_->sounds.back(),
-                              GraphSound::render(GraphSound::joined(
-                                  GraphSound::silence(GraphSound::POINT_PHRASE_PAUSE),
-                                  GraphSound::joined(GraphSound::pointScore(data[index]),
-                                                     GraphSound::residualScore(residual))))));
+            expectPoint(services_->sounds.back(), GraphSound::POINT_PHRASE_PAUSE, expectedD[i],
+                        graph.fit().residuals[index]);
             QCOMPARE(announced(), QStringLiteral("Точка %1 из 5").arg(i + 1));
         }
         const std::size_t off = *graph.listener().steppedPoint();
@@ -201,37 +255,16 @@ void GraphListenerTest::pointAndResidualForTheTable()
     measureExactly();
     measure(QStringLiteral("0,5"), 95);
     openGraph([&](GraphWindow& graph) {
-        photometer::ui::GraphListener& listener = graph.listener();
-        const auto& data = graph.graph().data->points;
-        QVERIFY(listener.playPoint(4));
-        QVERIFY(sameSound(services_->sounds.back(),
-                          GraphSound::render(GraphSound::pointScore(data[4]))));
-        QVERIFY(listener.playResidual(4));
-        QVERIFY(graph.fit().residuals[4] > 0.0);
-        QVERIFY(sameSound(services_->sounds.back(),
-                          GraphSound::render(GraphSound::residualScore(graph.fit().residuals[4]))));
         // Enter on a row of the table of points: its tone, then its residual's.
-        graph.pointsTable()->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), graph.pointsTable());
-        const int row = 4; // entry 5, numbered as measured
-        graph.pointsTable()->setCurrentIndex(graph.pointsTable()->model()->index(row, 0));
-        QTest::keyClick(graph.pointsTable(), Qt::Key_Return);
-        QVERIFY(sameSound(services_->sounds.back(),
-                          GraphSound::render(GraphSound::joined(
-                              GraphSound::pointScore(data[4]),
-                              GraphSound::residualScore(graph.fit().residuals[4])))));
+        enterOnRow(graph, 4); // entry 5, numbered as measured
+        QCOMPARE(services_->sounds.size(), std::size_t{1});
+        // The line through the five is D = 190·C − 2: 0,5 lies 2 above it.
+        expectPoint(services_->sounds.back(), 0.0, 95, 2.0);
+        // Another row, another point: entry 3, 2 below the line.
+        enterOnRow(graph, 2);
+        QCOMPARE(services_->sounds.size(), std::size_t{2});
+        expectPoint(services_->sounds.back(), 0.0, 72, -2.0);
         QVERIFY(graph.isVisible());
-        // A point given by the caller: its tone, and a residual alone.
-        QVERIFY(listener.playPointTone({7, 0.45, 80}));
-        QVERIFY(sameSound(services_->sounds.back(),
-                          GraphSound::render(GraphSound::pointScore({7, 0.45, 80}))));
-        QVERIFY(listener.playResidualTone(-3.0));
-        QVERIFY(sameSound(services_->sounds.back(),
-                          GraphSound::render(GraphSound::residualScore(-3.0))));
-        // No such point: nothing plays, nothing is said.
-        QVERIFY(!listener.playPoint(5));
-        QVERIFY(!listener.playResidual(5));
-        QCOMPARE(services_->sounds.size(), std::size_t{5});
         QCOMPARE(services_->events, QStringList());
     });
 }
@@ -243,10 +276,14 @@ void GraphListenerTest::nothingToPlayWithoutPoints()
     measure(QStringLiteral("0,2"), 37);
     openGraph([&](GraphWindow& graph) {
         QVERIFY(graph.listenButton()->isEnabled());
-        QVERIFY(graph.listener().playPoint(1));
-        QVERIFY(!graph.listener().playResidual(1));
+        // A point's tone alone, with no line to measure its residual from.
+        enterOnRow(graph, 1);
+        QCOMPARE(services_->sounds.size(), std::size_t{1});
+        expectPoint(services_->sounds.back(), 0.0, 37, std::nullopt);
+        // The axis and the two tones, and no sweep.
         QVERIFY(graph.listener().playGraph());
         QCOMPARE(services_->sounds.size(), std::size_t{2});
+        QCOMPARE(soundmeasure::soundsIn(services_->sounds.back()).size(), std::size_t{3});
     });
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     measure(QStringLiteral("abc"), 40);

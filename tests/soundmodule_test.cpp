@@ -128,19 +128,19 @@ void SoundModuleTest::noSoundDeviceIsAnOutcome()
     QVERIFY2(module, qPrintable(loader.errorString()));
     const std::unique_ptr<photometer::ui::SoundOutput> output = module->createOutput();
     QVERIFY(output);
-    namespace GraphSound = photometer::GraphSound;
-    const photometer::SoundClip clip = GraphSound::render(GraphSound::pointScore({1, 0.4, 72}));
-    QVERIFY(!output->play(clip.samples.data(), clip.samples.size(), clip.sampleRate));
+    // At the rate the program plays.
+    const int rate = photometer::GraphSound::SAMPLE_RATE;
+    QVERIFY(!output->play(someSamples, std::size(someSamples), rate));
     output->stop();
-    QVERIFY(!output->play(clip.samples.data(), clip.samples.size(), clip.sampleRate));
+    QVERIFY(!output->play(someSamples, std::size(someSamples), rate));
 }
 
 void SoundModuleTest::missingModuleIsAnOutcome()
 {
     // Neither beside this test nor where an installed program keeps it.
     photometer::ui::DesktopServices desktop;
-    const photometer::SoundClip clip =
-        photometer::GraphSound::render(photometer::GraphSound::residualScore(2.0));
+    const photometer::SoundClip clip{photometer::GraphSound::SAMPLE_RATE,
+                                     {std::begin(someSamples), std::end(someSamples)}};
     QCOMPARE(desktop.playSound(clip), photometer::ui::PlatformServices::SoundOutcome::NoModule);
     desktop.stopSound();
     QCOMPARE(desktop.playSound(clip), photometer::ui::PlatformServices::SoundOutcome::NoModule);
