@@ -25,6 +25,14 @@ std::string residualText(double residual, char separator)
     return NumberText::formatDecimal(std::round(residual * 10.0) / 10.0 + 0.0, separator);
 }
 
+GraphSound::Score pointWithResidual(const CalibrationPoint& point, std::optional<double> residual)
+{
+    GraphSound::Score score = GraphSound::pointScore(point);
+    if (residual)
+        score = GraphSound::joined(score, GraphSound::residualScore(*residual));
+    return score;
+}
+
 } // namespace
 
 GraphListener::GraphListener(const CalibrationData& data, const CalibrationFit& fit,
@@ -64,33 +72,10 @@ bool GraphListener::playGraph()
     return play(score);
 }
 
-bool GraphListener::playPoint(std::size_t index)
-{
-    return index < data_.points.size() && playPointTone(data_.points[index]);
-}
-
-bool GraphListener::playPointTone(const CalibrationPoint& point)
-{
-    return play(GraphSound::pointScore(point));
-}
-
-bool GraphListener::playResidual(std::size_t index)
-{
-    return index < fit_.residuals.size() && playResidualTone(fit_.residuals[index]);
-}
-
-bool GraphListener::playResidualTone(double residual)
-{
-    return play(GraphSound::residualScore(residual));
-}
-
 bool GraphListener::playPointWithResidual(const CalibrationPoint& point,
                                           std::optional<double> residual)
 {
-    GraphSound::Score score = GraphSound::pointScore(point);
-    if (residual)
-        score = GraphSound::joined(score, GraphSound::residualScore(*residual));
-    return play(score);
+    return play(pointWithResidual(point, residual));
 }
 
 void GraphListener::stop()
@@ -194,10 +179,8 @@ void GraphListener::step(int direction)
     // The number first and short, the sounds after it rather than under it,
     // then the figures.
     say(QStringLiteral("Точка %1 из %2").arg(*stepped_ + 1).arg(order.size()));
-    GraphSound::Score score = GraphSound::pointScore(point);
-    if (residual)
-        score = GraphSound::joined(score, GraphSound::residualScore(*residual));
-    score = GraphSound::joined(GraphSound::silence(GraphSound::POINT_PHRASE_PAUSE), score);
+    const GraphSound::Score score = GraphSound::joined(
+        GraphSound::silence(GraphSound::POINT_PHRASE_PAUSE), pointWithResidual(point, residual));
     figuresLater_.stop();
     if (play(score)) {
         figuresLater_.start(static_cast<int>(std::lround(score.duration * 1000.0)));

@@ -36,16 +36,9 @@ public:
     // with a click at each point. The first time, a screen reader is told
     // first how the arrows step through the points. False if nothing plays.
     bool playGraph();
-    // The tone of data.points[index].
-    bool playPoint(std::size_t index);
-    // The line's reference tone, then data.points[index]'s residual above or
-    // below it; false without a line.
-    bool playResidual(std::size_t index);
-    // The same for a point and a residual given, for a table whose rows are
-    // not data.points one for one.
-    bool playPointTone(const CalibrationPoint& point);
-    bool playResidualTone(double residual);
-    // A point's tone, then its residual's, if it has one.
+    // A point's tone, then the line's reference tone and its residual above
+    // or below it, if it has one: for a table whose rows are not data.points
+    // one for one.
     bool playPointWithResidual(const CalibrationPoint& point, std::optional<double> residual);
     void stop();
 
