@@ -8,6 +8,7 @@
 // without a sound device.
 
 #include "calibration.h"
+#include "photometer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,12 +32,12 @@ namespace GraphSound {
 
 inline constexpr int SAMPLE_RATE = 22050;
 
-// The instrument's scale, D from 0 to 180, over two octaves: equal steps of D
-// are equal musical steps. D beyond the scale sounds at its end.
-inline constexpr double LOWEST_READING = 0.0;
-inline constexpr double HIGHEST_READING = 180.0;
-inline constexpr double LOWEST_PITCH = 220.0;  // Hz, D = 0: the reference tone of the C axis
-inline constexpr double HIGHEST_PITCH = 880.0; // Hz, D = 180
+// The instrument's scale, from the diaphragm opened wide to HIGHEST_READING,
+// over two octaves: equal steps of D are equal musical steps. D beyond the
+// scale sounds at its end.
+inline constexpr double LOWEST_READING = BASE_LEVEL - MAX_DIAPHRAGM_POSITION;
+inline constexpr double LOWEST_PITCH = 220.0;  // Hz, the lowest D: the reference tone of the C axis
+inline constexpr double HIGHEST_PITCH = 880.0; // Hz, the highest D
 
 // A residual against the line's own reference tone: a semitone a unit of D,
 // so that a point off by the reading's resolution sounds almost on it and one

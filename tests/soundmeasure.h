@@ -126,7 +126,8 @@ inline std::vector<double> clicksIn(const photometer::SoundClip& clip, Span span
     constexpr double step = 0.002;
     bool inClick = false;
     for (double t = span.start; t < span.end; t += step) {
-        const bool loud = amplitudeAt(clip, photometer::GraphSound::CLICK_PITCH, t, step * 2) > 0.05;
+        const bool loud =
+            amplitudeAt(clip, photometer::GraphSound::CLICK_PITCH, t, step * 2) > 0.05;
         if (loud && !inClick)
             clicks.push_back(t - span.start);
         inClick = loud;
