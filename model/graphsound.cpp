@@ -12,9 +12,9 @@ namespace {
 constexpr double axisToneLength = 0.4;
 constexpr double afterAxis = 0.25;
 // A point's slot is its tone and the silence after it; a long journal plays
-// faster, within pointsAtMost in all.
+// faster, all its points within longestPointsRun.
 constexpr double longestPointSlot = 0.3;
-constexpr double pointsAtMost = 8.0;
+constexpr double longestPointsRun = 8.0;
 constexpr double pointToneShare = 0.7;
 constexpr double beforeSweep = 0.5;
 constexpr double sweepLength = 3.0;
@@ -134,7 +134,7 @@ Score graphScore(std::span<const CalibrationPoint> points, const CalibrationFit&
     time += axisToneLength + afterAxis;
 
     const std::size_t tones = std::min(ordered.size(), MOST_POINT_TONES);
-    const double slot = std::min(longestPointSlot, pointsAtMost / static_cast<double>(tones));
+    const double slot = std::min(longestPointSlot, longestPointsRun / static_cast<double>(tones));
     for (std::size_t i = 0; i < tones; ++i) {
         // Evenly along the order of C, the first and the last point included.
         const std::size_t index = tones == 1 ? 0 : i * (ordered.size() - 1) / (tones - 1);

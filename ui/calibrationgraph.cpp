@@ -86,8 +86,8 @@ struct Frame {
     QRectF plot;
     Axis c;
     Axis d;
-    double line = 0.0; // the type's line height
-    double unit = 0.0; // widths follow the type, on screen and on paper
+    double lineHeight = 0.0; // the type's
+    double unit = 0.0;       // widths follow the type, on screen and on paper
 
     double x(double concentration) const
     {
@@ -140,7 +140,7 @@ Frame layOutFrame(const QRectF& area, const Axis& c, const Axis& d, const Axis* 
                   const QFontMetricsF& metrics, char separator)
 {
     Frame frame{{}, c, d, metrics.height(), metrics.height() / 14.0};
-    const double line = frame.line;
+    const double lineHeight = frame.lineHeight;
     double labelWidth = 0.0;
     for (const Axis* axis : {&d, residual}) {
         if (!axis)
@@ -150,11 +150,12 @@ Frame layOutFrame(const QRectF& area, const Axis& c, const Axis& d, const Axis* 
                 std::max(labelWidth, metrics.horizontalAdvance(tickText(value, *axis, separator)));
         });
     }
-    frame.plot = area.adjusted(
-        labelWidth + line * 0.8, line * 1.6,
-        -std::max(metrics.horizontalAdvance(tickText(c.high, c, separator)) / 2.0 + line * 0.3,
-                  line * 0.8),
-        -line * 2.8);
+    frame.plot =
+        area.adjusted(labelWidth + lineHeight * 0.8, lineHeight * 1.6,
+                      -std::max(metrics.horizontalAdvance(tickText(c.high, c, separator)) / 2.0 +
+                                    lineHeight * 0.3,
+                                lineHeight * 0.8),
+                      -lineHeight * 2.8);
     return frame;
 }
 
@@ -162,7 +163,7 @@ void drawGridAndTicks(QPainter& painter, const QRectF& area, const Frame& frame,
                       bool cLabels)
 {
     const QRectF& plot = frame.plot;
-    const double line = frame.line;
+    const double lineHeight = frame.lineHeight;
     painter.setPen(pen(gridColour, frame.unit));
     forEachTick(frame.c, [&](double c) {
         painter.drawLine(QPointF(frame.x(c), plot.top()), QPointF(frame.x(c), plot.bottom()));
@@ -173,17 +174,17 @@ void drawGridAndTicks(QPainter& painter, const QRectF& area, const Frame& frame,
     painter.setPen(pen(Qt::black, frame.unit));
     forEachTick(frame.c, [&](double c) {
         painter.drawLine(QPointF(frame.x(c), plot.bottom()),
-                         QPointF(frame.x(c), plot.bottom() + line * 0.3));
+                         QPointF(frame.x(c), plot.bottom() + lineHeight * 0.3));
         if (cLabels)
-            painter.drawText(
-                QRectF(frame.x(c) - line * 3, plot.bottom() + line * 0.35, line * 6, line),
-                Qt::AlignHCenter | Qt::AlignTop, tickText(c, frame.c, separator));
+            painter.drawText(QRectF(frame.x(c) - lineHeight * 3, plot.bottom() + lineHeight * 0.35,
+                                    lineHeight * 6, lineHeight),
+                             Qt::AlignHCenter | Qt::AlignTop, tickText(c, frame.c, separator));
     });
     forEachTick(frame.d, [&](double d) {
-        painter.drawLine(QPointF(plot.left() - line * 0.3, frame.y(d)),
+        painter.drawLine(QPointF(plot.left() - lineHeight * 0.3, frame.y(d)),
                          QPointF(plot.left(), frame.y(d)));
-        painter.drawText(QRectF(area.left(), frame.y(d) - line / 2,
-                                plot.left() - area.left() - line * 0.35, line),
+        painter.drawText(QRectF(area.left(), frame.y(d) - lineHeight / 2,
+                                plot.left() - area.left() - lineHeight * 0.35, lineHeight),
                          Qt::AlignRight | Qt::AlignVCenter, tickText(d, frame.d, separator));
     });
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -193,13 +194,13 @@ void drawGridAndTicks(QPainter& painter, const QRectF& area, const Frame& frame,
 void drawAxisTitles(QPainter& painter, const QRectF& area, const Frame& frame)
 {
     // The axes are named as the table's columns.
-    const double line = frame.line;
-    painter.drawText(
-        QRectF(frame.plot.left(), frame.plot.bottom() + line * 1.4, frame.plot.width(), line),
-        Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(JournalTable::HEADER[1]));
-    painter.drawText(
-        QRectF(area.left() + line * 0.3, area.top() + line * 0.15, frame.plot.width(), line * 1.2),
-        Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(JournalTable::HEADER[2]));
+    const double lineHeight = frame.lineHeight;
+    painter.drawText(QRectF(frame.plot.left(), frame.plot.bottom() + lineHeight * 1.4,
+                            frame.plot.width(), lineHeight),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(JournalTable::HEADER[1]));
+    painter.drawText(QRectF(area.left() + lineHeight * 0.3, area.top() + lineHeight * 0.15,
+                            frame.plot.width(), lineHeight * 1.2),
+                     Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(JournalTable::HEADER[2]));
 }
 
 // The piece of D = intercept + slope·C from C = from to C = to, cut to the
@@ -247,8 +248,9 @@ void drawDots(QPainter& painter, const Frame& frame, const CalibrationData& data
               const CalibrationFit& fit, double radius, Value value)
 {
     const QRectF& plot = frame.plot;
-    const double line = frame.line;
-    painter.setClipRect(plot.adjusted(-line * 0.3, -line * 0.3, line * 0.3, line * 0.3));
+    const double lineHeight = frame.lineHeight;
+    painter.setClipRect(
+        plot.adjusted(-lineHeight * 0.3, -lineHeight * 0.3, lineHeight * 0.3, lineHeight * 0.3));
     const QRectF shown = plot.adjusted(-radius, -radius, radius, radius);
     // A point less than a pixel from one drawn already adds nothing to the
     // picture: with every point painted, 100 000 entries took the window 164 ms
@@ -284,8 +286,8 @@ void drawReading(QPainter& painter, const Frame& frame, const GraphReading& read
     // Level and upright lines: a reading off the axes shows as much of them
     // as falls on the plot.
     const QRectF& plot = frame.plot;
-    painter.setClipRect(
-        plot.adjusted(-frame.line * 0.3, -frame.line * 0.3, frame.line * 0.3, frame.line * 0.3));
+    painter.setClipRect(plot.adjusted(-frame.lineHeight * 0.3, -frame.lineHeight * 0.3,
+                                      frame.lineHeight * 0.3, frame.lineHeight * 0.3));
     const QPointF at(frame.x(reading.concentration), frame.y(reading.reading));
     const QPointF corner(std::clamp(at.x(), plot.left(), plot.right()),
                          std::clamp(at.y(), plot.top(), plot.bottom()));
@@ -311,11 +313,12 @@ void drawEquation(QPainter& painter, const Frame& frame, const CalibrationFit& f
     if (fit.rSquared)
         text +=
             QLatin1Char('\n') + QString::fromStdString(CalibrationText::rSquared(fit, separator));
-    const double line = frame.line;
-    const QRectF room(frame.plot.left() + line * 0.6, frame.plot.top() + line * 0.4,
-                      frame.plot.width() - line * 1.2, line * 3);
-    const QRectF box = painter.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, text)
-                           .adjusted(-line * 0.3, -line * 0.15, line * 0.3, line * 0.15);
+    const double lineHeight = frame.lineHeight;
+    const QRectF room(frame.plot.left() + lineHeight * 0.6, frame.plot.top() + lineHeight * 0.4,
+                      frame.plot.width() - lineHeight * 1.2, lineHeight * 3);
+    const QRectF box =
+        painter.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, text)
+            .adjusted(-lineHeight * 0.3, -lineHeight * 0.15, lineHeight * 0.3, lineHeight * 0.15);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box);
@@ -345,18 +348,18 @@ void drawResidualPlot(QPainter& painter, const QRectF& area, const Frame& graphF
                       const Axis& axis, const CalibrationData& data, const CalibrationFit& fit,
                       char separator)
 {
-    const double line = graphFrame.line;
+    const double lineHeight = graphFrame.lineHeight;
     Frame frame = graphFrame;
     frame.d = axis;
     // Room below for the lowest tick's label, which stands across the bottom line.
-    frame.plot = QRectF(graphFrame.plot.left(), area.top() + line * 1.3, graphFrame.plot.width(),
-                        area.height() - line * 2.4);
-    if (frame.plot.height() < line)
+    frame.plot = QRectF(graphFrame.plot.left(), area.top() + lineHeight * 1.3,
+                        graphFrame.plot.width(), area.height() - lineHeight * 2.4);
+    if (frame.plot.height() < lineHeight)
         return;
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left() + line * 0.3, area.top(), area.width(), line * 1.2),
-                     Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Отклонение D от прямой, усл. ед."));
+    painter.drawText(
+        QRectF(area.left() + lineHeight * 0.3, area.top(), area.width(), lineHeight * 1.2),
+        Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Отклонение D от прямой, усл. ед."));
     drawGridAndTicks(painter, area, frame, separator, false);
     painter.setPen(pen(lineColour, frame.unit * 1.5));
     painter.drawLine(QPointF(frame.plot.left(), frame.y(0.0)),
@@ -395,7 +398,7 @@ void drawCalibrationGraph(QPainter& painter, const QRectF& area, const Calibrati
     const Axis rAxis = residuals ? residualAxis(fit) : Axis{};
     const Frame frame =
         layOutFrame(graphArea, cAxis, dAxis, residuals ? &rAxis : nullptr, metrics, separator);
-    if (frame.plot.width() < frame.line || frame.plot.height() < frame.line) {
+    if (frame.plot.width() < frame.lineHeight || frame.plot.height() < frame.lineHeight) {
         painter.restore();
         return;
     }

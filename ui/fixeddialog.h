@@ -1,6 +1,6 @@
 #pragma once
 
-// What the task and about windows have in common as windows.
+// What the program's modal windows have in common as windows.
 
 #include <QDialog>
 
