@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-using photometer::CalibrationPoint;
 using photometer::ui::GraphWindow;
 using photometer::ui::PlatformServices;
 namespace GraphSound = photometer::GraphSound;
