@@ -132,9 +132,12 @@ void GraphSoundTest::exactReadingsPlayInOrderOfC()
                  qPrintable(QString::number(tone.length())));
         QVERIFY(std::abs(tone.length() - sounds[1].length()) < 0.003);
     }
-    // The line rises from the first point's D to the last's, steadily.
+    // The line rises from the first point's D to the last's, steadily, half a
+    // second after the last tone: apart from the points, not lost after them.
     const Span sweep = sounds[5];
     QVERIFY(std::abs(sweep.length() - 3.0) < 0.01);
+    QVERIFY2(std::abs(sweep.start - sounds[4].end - 0.5) < 0.01,
+             qPrintable(QString::number(sweep.start - sounds[4].end)));
     comparePitch(pitchOf(clip, sweep.start + 0.02, sweep.start + 0.07), readingPitch(18), 0.02);
     comparePitch(pitchOf(clip, sweep.end - 0.07, sweep.end - 0.02), readingPitch(72), 0.02);
     double previous = 0.0;
