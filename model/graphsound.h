@@ -21,11 +21,6 @@ namespace photometer {
 struct SoundClip {
     int sampleRate = 0;
     std::vector<std::int16_t> samples;
-
-    double seconds() const
-    {
-        return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
-    }
 };
 
 namespace GraphSound {

@@ -228,7 +228,9 @@ void GraphSoundTest::pointTone()
     const std::vector<Span> sounds = soundsIn(clip);
     QCOMPARE(sounds.size(), std::size_t{1});
     comparePitch(pitchOf(clip, sounds[0]), readingPitch(54));
-    QVERIFY(sounds[0].length() > 0.25 && sounds[0].length() < 0.35);
+    QVERIFY(std::abs(sounds[0].length() - 0.3) < 0.01);
+    // Whole, faded out: the clip does not cut it short with a click.
+    QVERIFY(std::abs(int{clip.samples.back()}) < 50);
 }
 
 void GraphSoundTest::residualAboveOrBelowTheLine_data()
@@ -253,6 +255,11 @@ void GraphSoundTest::residualAboveOrBelowTheLine()
     const double expected = std::clamp(residual, -24.0, 24.0);
     QVERIFY2(std::abs(semitones - expected) < 0.1,
              qPrintable(QStringLiteral("%1 semitones").arg(semitones)));
+    // Both whole, the second faded out rather than cut short with a click.
+    for (const Span& sound : sounds)
+        QVERIFY2(std::abs(sound.length() - 0.3) < 0.01,
+                 qPrintable(QString::number(sound.length())));
+    QVERIFY(std::abs(int{clip.samples.back()}) < 50);
 }
 
 void GraphSoundTest::longJournalStaysShort()
