@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -237,6 +238,10 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
                                   QStringLiteral("концентрация ноль целых четыре десятых, "
                                                  "показание 72, отклонение от прямой минус 1"),
                                   8000);
+        // Once: nothing more is to come of them.
+        const auto* later = graph.listener().findChild<QTimer*>();
+        QVERIFY(later);
+        QVERIFY(!later->isActive());
         // Past the last point the arrows stay on it; Left goes back.
         QTest::keyClick(button, Qt::Key_Right);
         QCOMPARE(*graph.listener().steppedPoint(), off);

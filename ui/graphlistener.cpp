@@ -41,6 +41,7 @@ GraphListener::GraphListener(const CalibrationData& data, const CalibrationFit& 
     , fit_(fit)
     , services_(services)
     , window_(window)
+    , figuresLater_(this)
 {
     figuresLater_.setSingleShot(true);
     connect(&figuresLater_, &QTimer::timeout, this, [this] { say(figures_); });

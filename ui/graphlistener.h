@@ -65,7 +65,8 @@ private:
     QWidget& window_;
     std::optional<std::size_t> stepped_; // a place in byConcentration()
     bool steppingHintSaid_ = false;
-    // The stepped point's figures, said once its sounds are over.
+    // The stepped point's figures, said once its sounds are over; a child,
+    // so that a test sees whether more is still to come.
     QTimer figuresLater_;
     QString figures_;
 };
