@@ -202,6 +202,13 @@ void GraphListenerTest::withoutSoundAMessageSaysSo()
         QTRY_COMPARE(services_->events, QStringList{message});
         enterOnRow(graph, 0);
         QCOMPARE(services_->events.size(), 2);
+        // A point stepped to: with no sound to wait for, its figures at once.
+        graph.listenButton()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), graph.listenButton());
+        QTest::keyClick(graph.listenButton(), Qt::Key_Right);
+        QCOMPARE(services_->events.size(), 3);
+        QCOMPARE(announced(), QStringLiteral("концентрация ноль целых одна десятая, "
+                                             "показание 18, отклонение от прямой 0"));
         QVERIFY(graph.isVisible());
     });
 }
