@@ -258,6 +258,11 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
         QCOMPARE(announced(), QStringLiteral("Точка 3 из 5"));
         QTRY_VERIFY_WITH_TIMEOUT(
             announced().endsWith(QStringLiteral("показание 50, отклонение от прямой 4")), 8000);
+        // Left goes back to the first point and stays there.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(button, Qt::Key_Left);
+        QCOMPARE(data[*graph.listener().steppedPoint()].concentration, 0.1);
+        QCOMPARE(announced(), QStringLiteral("Точка 1 из 5"));
     });
 }
 
