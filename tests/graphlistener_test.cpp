@@ -300,6 +300,14 @@ void GraphListenerTest::nothingToPlayWithoutPoints()
         QVERIFY(graph.listener().playGraph());
         QCOMPARE(services_->sounds.size(), std::size_t{2});
         QCOMPARE(soundmeasure::soundsIn(services_->sounds.back()).size(), std::size_t{3});
+        // Stepped to by the arrows: the tone alone, and no residual in words.
+        graph.listenButton()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), graph.listenButton());
+        QTest::keyClick(graph.listenButton(), Qt::Key_Right);
+        QCOMPARE(services_->sounds.size(), std::size_t{3});
+        expectPoint(services_->sounds.back(), GraphSound::POINT_PHRASE_PAUSE, 36, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            announced(), QStringLiteral("концентрация ноль целых две десятых, показание 36"), 8000);
     });
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     measure(QStringLiteral("abc"), 40);
@@ -310,7 +318,7 @@ void GraphListenerTest::nothingToPlayWithoutPoints()
         QTest::keyClick(graph.listenButton(), Qt::Key_Right);
         QVERIFY(!graph.listener().steppedPoint());
     });
-    QCOMPARE(services_->sounds.size(), std::size_t{2});
+    QCOMPARE(services_->sounds.size(), std::size_t{3});
     QCOMPARE(services_->events, QStringList());
 }
 
