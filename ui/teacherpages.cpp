@@ -1,0 +1,265 @@
+#include "teacherpages.h"
+
+#include "journalexport.h"
+#include "protocol.h"
+#include "windowtoolkit.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace photometer::ui {
+
+namespace {
+
+const QString notPrinted = QStringLiteral("Страницы не удалось напечатать.");
+
+QFont bodyFont()
+{
+    return toolkitFont(Typeface::Serif, 11);
+}
+
+QFont titleFont()
+{
+    return toolkitFont(Typeface::Serif, 15, true);
+}
+
+double points(const QPaintDevice& device, double pt)
+{
+    return pt * device.logicalDpiY() / 72.0;
+}
+
+std::size_t cardsPerPage()
+{
+    return TeacherPages::CARD_COLUMNS * TeacherPages::CARD_ROWS;
+}
+
+} // namespace
+
+TeacherPages::TeacherPages(const TeacherTable& table, QPagedPaintDevice& device)
+    : table_(table)
+{
+    const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    area_ = QRectF(0, 0, paintRect.width(), paintRect.height());
+    const QFontMetricsF body(bodyFont(), &device);
+    const QFontMetricsF title(titleFont(), &device);
+    rowHeight_ = body.lineSpacing() * 1.45;
+    headingHeight_ = title.lineSpacing() * 1.5 +
+                     body.lineSpacing() * (static_cast<double>(table.heading.size()) + 0.5);
+    footingHeight_ = table.footing.isEmpty()
+                         ? 0.0
+                         : body.lineSpacing() * (static_cast<double>(table.footing.size()) + 0.5);
+    footerHeight_ = body.lineSpacing() * 2;
+    // Each page: the heading, the column headings, the rows, the footer; the
+    // footing under the last.
+    const double room = area_.height() - headingHeight_ - footerHeight_ - rowHeight_;
+    rowsPerPage_ = std::max<std::size_t>(1, static_cast<std::size_t>(room / rowHeight_));
+    const std::size_t rows = table.rows.size();
+    tablePages_ = std::max(1, static_cast<int>((rows + rowsPerPage_ - 1) / rowsPerPage_));
+    const std::size_t onLast = rows - static_cast<std::size_t>(tablePages_ - 1) * rowsPerPage_;
+    if (footingHeight_ > 0.0 && static_cast<double>(onLast) * rowHeight_ + footingHeight_ > room)
+        ++tablePages_;
+    cardPages_ = static_cast<int>((table.cards.size() + cardsPerPage() - 1) / cardsPerPage());
+}
+
+void TeacherPages::paintPage(QPainter& painter, int page) const
+{
+    painter.save();
+    if (page < tablePages_)
+        paintTablePage(painter, page);
+    else
+        paintCardPage(painter, page - tablePages_);
+    const QString footer = pageFooter(page + 1, pageCount());
+    if (!footer.isEmpty()) {
+        painter.setFont(bodyFont());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(area_.left(), area_.bottom() - footerHeight_, area_.width(),
+                                footerHeight_),
+                         Qt::AlignHCenter | Qt::AlignBottom, footer);
+    }
+    painter.restore();
+}
+
+std::vector<double> TeacherPages::columnEdges(QPainter& painter) const
+{
+    // Each column as wide as its widest text, the first (the names) taking
+    // what is left over.
+    const QFontMetricsF body(bodyFont(), painter.device());
+    const double gap = body.averageCharWidth() * 2;
+    std::vector<double> widths;
+    for (int column = 0; column < table_.columns.size(); ++column) {
+        double widest = body.horizontalAdvance(table_.columns[column]);
+        for (const QStringList& row : table_.rows) {
+            if (column < row.size())
+                widest = std::max(widest, body.horizontalAdvance(row[column]));
+        }
+        widths.push_back(widest + gap);
+    }
+    if (widths.empty())
+        return {area_.left()};
+    double others = 0.0;
+    for (std::size_t i = 1; i < widths.size(); ++i)
+        others += widths[i];
+    const double scale = std::min(1.0, area_.width() * 0.7 / std::max(others, 1.0));
+    for (std::size_t i = 1; i < widths.size(); ++i)
+        widths[i] *= scale;
+    widths[0] = area_.width() - others * scale;
+    std::vector<double> edges{area_.left()};
+    for (const double width : widths)
+        edges.push_back(edges.back() + width);
+    return edges;
+}
+
+void TeacherPages::paintTablePage(QPainter& painter, int page) const
+{
+    const QFontMetricsF body(bodyFont(), painter.device());
+    const QFontMetricsF title(titleFont(), painter.device());
+    painter.setPen(Qt::black);
+    painter.setFont(titleFont());
+    double y = area_.top();
+    painter.drawText(QRectF(area_.left(), y, area_.width(), title.lineSpacing()),
+                     Qt::AlignLeft | Qt::AlignTop, table_.title);
+    y += title.lineSpacing() * 1.5;
+    painter.setFont(bodyFont());
+    for (const QString& line : table_.heading) {
+        painter.drawText(QRectF(area_.left(), y, area_.width(), body.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignTop,
+                         body.elidedText(line, Qt::ElideRight, area_.width()));
+        y += body.lineSpacing();
+    }
+    y = area_.top() + headingHeight_;
+
+    const std::size_t first = static_cast<std::size_t>(page) * rowsPerPage_;
+    const std::size_t count =
+        first < table_.rows.size() ? std::min(rowsPerPage_, table_.rows.size() - first) : 0;
+    const std::vector<double> edges = columnEdges(painter);
+    const double pad = body.averageCharWidth() * 0.6;
+    const auto paintRow = [&](const QStringList& cells, double top) {
+        for (int column = 0; column + 1 < static_cast<int>(edges.size()); ++column) {
+            const double left = edges[static_cast<std::size_t>(column)] + pad;
+            const double width = edges[static_cast<std::size_t>(column) + 1] - left - pad;
+            const QString text = column < cells.size() ? cells[column] : QString();
+            painter.drawText(QRectF(left, top, width, rowHeight_),
+                             (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                             body.elidedText(text, Qt::ElideRight, width));
+        }
+    };
+    const double top = y;
+    paintRow(table_.columns, top);
+    for (std::size_t i = 0; i < count; ++i)
+        paintRow(table_.rows[first + i], top + rowHeight_ * static_cast<double>(i + 1));
+    const double bottom = top + rowHeight_ * static_cast<double>(count + 1);
+    const double thin = points(*painter.device(), 0.5);
+    painter.setPen(QPen(Qt::black, thin));
+    for (std::size_t line = 0; line <= count + 1; ++line) {
+        const double at = top + rowHeight_ * static_cast<double>(line);
+        painter.drawLine(QPointF(edges.front(), at), QPointF(edges.back(), at));
+    }
+    for (const double edge : edges)
+        painter.drawLine(QPointF(edge, top), QPointF(edge, bottom));
+    painter.setPen(QPen(Qt::black, thin * 2));
+    painter.drawLine(QPointF(edges.front(), top + rowHeight_),
+                     QPointF(edges.back(), top + rowHeight_));
+
+    if (page == tablePages_ - 1 && !table_.footing.isEmpty()) {
+        painter.setPen(Qt::black);
+        double at = bottom + body.lineSpacing() * 0.5;
+        for (const QString& line : table_.footing) {
+            painter.drawText(QRectF(area_.left(), at, area_.width(), body.lineSpacing()),
+                             Qt::AlignLeft | Qt::AlignTop,
+                             body.elidedText(line, Qt::ElideRight, area_.width()));
+            at += body.lineSpacing();
+        }
+    }
+}
+
+void TeacherPages::paintCardPage(QPainter& painter, int page) const
+{
+    const double width = area_.width() / CARD_COLUMNS;
+    const double height = (area_.height() - footerHeight_) / CARD_ROWS;
+    QFont nameFont = bodyFont();
+    nameFont.setBold(true);
+    const QFontMetricsF nameMetrics(nameFont, painter.device());
+    const QFontMetricsF body(bodyFont(), painter.device());
+    const double pad = body.averageCharWidth();
+    const std::size_t first = static_cast<std::size_t>(page) * cardsPerPage();
+    const std::size_t last = std::min(table_.cards.size(), first + cardsPerPage());
+    for (std::size_t i = first; i < last; ++i) {
+        const StudentCard& card = table_.cards[i];
+        const auto place = static_cast<int>(i - first);
+        const QRectF cell(area_.left() + width * (place % CARD_COLUMNS),
+                          area_.top() + height * (place / CARD_COLUMNS), width, height);
+        // Dashed, to cut along.
+        painter.setPen(QPen(Qt::black, points(*painter.device(), 0.5), Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell);
+        painter.setPen(Qt::black);
+        const QRectF inside = cell.adjusted(pad, pad, -pad, -pad);
+        double y = inside.top();
+        painter.setFont(nameFont);
+        painter.drawText(QRectF(inside.left(), y, inside.width(), nameMetrics.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignTop,
+                         nameMetrics.elidedText(card.name, Qt::ElideRight, inside.width()));
+        y += nameMetrics.lineSpacing() * 1.2;
+        painter.setFont(bodyFont());
+        for (const QString& line :
+             {QStringLiteral("Класс: ") + card.className,
+              QStringLiteral("Код урока: ") + card.lessonCode}) {
+            painter.drawText(QRectF(inside.left(), y, inside.width(), body.lineSpacing()),
+                             Qt::AlignLeft | Qt::AlignTop,
+                             body.elidedText(line, Qt::ElideRight, inside.width()));
+            y += body.lineSpacing();
+        }
+    }
+}
+
+namespace {
+
+// false if the device could not be painted on.
+bool paintAll(const TeacherTable& table, QPagedPaintDevice& device)
+{
+    const TeacherPages pages(table, device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        if (page > 0)
+            device.newPage();
+        pages.paintPage(painter, page);
+    }
+    return painter.end();
+}
+
+} // namespace
+
+QString printTeacherPages(const TeacherTable& table, QPrinter& printer)
+{
+    // As the protocol's: a PDF made in memory and written through the safe
+    // save, which Qt's own PDF output would write in place.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        bool painted = false;
+        {
+            QPdfWriter pdf(&buffer);
+            pdf.setPageLayout(printer.pageLayout());
+            pdf.setResolution(printer.resolution());
+            pdf.setTitle(printer.docName());
+            pdf.setCreator(printer.creator());
+            painted = paintAll(table, pdf);
+        }
+        if (!painted)
+            return notPrinted;
+        return saveFile(printer.outputFileName(), bytes,
+                        QStringLiteral("Страницы не сохранены в файл «%1»."));
+    }
+    return paintAll(table, printer) ? QString() : notPrinted;
+}
+
+} // namespace photometer::ui

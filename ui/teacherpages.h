@@ -1,0 +1,73 @@
+#pragma once
+
+// The teacher's printed pages: the key or the class summary as a ruled table
+// over the page's width, continued page by page, and after the key the cards
+// to cut out, one per student, that tell each student what to type and
+// nothing of their solution.
+
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace photometer::ui {
+
+// What a student is handed: the name, the class and the lesson code as they
+// are to type them.
+struct StudentCard {
+    QString name;
+    QString className;
+    QString lessonCode;
+};
+
+struct TeacherTable {
+    QString title;
+    QStringList heading; // lines above the table
+    QStringList columns;
+    std::vector<QStringList> rows;
+    QStringList footing; // lines under it
+    std::vector<StudentCard> cards;
+};
+
+class TeacherPages {
+public:
+    // Cards on a page: three across, ten down.
+    static constexpr int CARD_COLUMNS = 3;
+    static constexpr int CARD_ROWS = 10;
+
+    // Lays the table out on pages of device's paint rectangle.
+    TeacherPages(const TeacherTable& table, QPagedPaintDevice& device);
+
+    int pageCount() const { return tablePages_ + cardPages_; }
+    int tablePages() const { return tablePages_; }
+    void paintPage(QPainter& painter, int page) const;
+
+private:
+    void paintTablePage(QPainter& painter, int page) const;
+    void paintCardPage(QPainter& painter, int page) const;
+    // The left edge of each column and the right edge of the last.
+    std::vector<double> columnEdges(QPainter& painter) const;
+
+    const TeacherTable& table_;
+    QRectF area_; // the page inside its margins, in device pixels
+    double rowHeight_ = 0.0;
+    double headingHeight_ = 0.0;
+    double footingHeight_ = 0.0;
+    double footerHeight_ = 0.0;
+    std::size_t rowsPerPage_ = 1;
+    int tablePages_ = 1;
+    int cardPages_ = 0;
+};
+
+// Prints the pages on printer as the print dialog left it. A PDF file is
+// written whole or not at all, an earlier file kept. What failed, in Russian,
+// or an empty text.
+QString printTeacherPages(const TeacherTable& table, QPrinter& printer);
+
+} // namespace photometer::ui
