@@ -112,21 +112,30 @@ std::vector<std::string> namesOfList(std::string_view text);
 // The texts of the key and the summary, in the regional number form.
 namespace Text {
 
+// A variant code as a voice says it: digit by digit.
+std::string spokenVariant(std::string_view code);
+
 inline constexpr std::array<std::string_view, 5> KEY_HEADER{
     "Ученик", "Вариант", "C, моль/л", "D", "Допуск, моль/л"};
 std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator);
 // The row as the screen shows it and as a voice says it, in words.
 CalibrationText::Phrase keyRow(const KeyRow& row, char decimalSeparator);
-// The key as CSV for the region's spreadsheet, as the journal's is written.
-std::string keyCsv(std::span<const KeyRow> rows, const Lesson::Student& lessonAndClass,
-                   char decimalSeparator);
+// The key as CSV for the region's spreadsheet, as the journal's is written:
+// the lesson code and the class above the table.
+std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
+                   std::string_view className, char decimalSeparator);
 
-inline constexpr std::array<std::string_view, 8> SUMMARY_HEADER{
-    "Ученик", "Вариант", "Наклон", "r²", "Контроль, D", "Ответ, C", "По ключу", "У линии класса"};
-std::array<std::string, 8> summaryCells(const StudentRow& row, char decimalSeparator);
+inline constexpr std::array<std::string_view, 10> SUMMARY_HEADER{
+    "Ученик",   "Вариант",  "Наклон",          "r²",       "Контроль, D",
+    "Ответ, C", "Ключ, C",  "По своей прямой", "По ключу", "У линии класса"};
+// "—" where a figure is missing; the own line's verdict says so where the
+// saved one differs (the student may have left points out by hand or read
+// from the line through the origin, which the file does not keep).
+std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSeparator);
 CalibrationText::Phrase summaryRow(const StudentRow& row, char decimalSeparator);
 // The class's pooled line: its equation and figures, as the graph window says them.
 std::vector<CalibrationText::Phrase> pooledLine(const Summary& summary, char decimalSeparator);
+// The rows, then the pooled line's figures under them.
 std::string summaryCsv(const Summary& summary, char decimalSeparator);
 
 } // namespace Text

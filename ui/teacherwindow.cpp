@@ -318,8 +318,12 @@ void TeacherWindow::makeKey()
         lessonBox_->setFocus();
         return;
     }
-    const std::vector<std::string> names =
-        ClassSummary::namesOfList(namesBox_->toPlainText().toStdString());
+    // Each name as the student dialog cleans it: a pasted tab or a run of
+    // blanks would go on the card.
+    std::vector<std::string> names;
+    for (const std::string& name :
+         ClassSummary::namesOfList(namesBox_->toPlainText().toStdString()))
+        names.push_back(QString::fromStdString(name).simplified().toStdString());
     if (names.empty()) {
         services_.showCriticalMessage(this, errorTitle(),
                                       QStringLiteral("Введите имена учеников, по одному в строке."));
@@ -493,7 +497,8 @@ void TeacherWindow::save()
         return;
     saveFolder_ = QFileInfo(path).absolutePath();
     const char separator = services_.decimalSeparator();
-    const std::string csv = key ? ClassSummary::Text::keyCsv(keyRows_, keyLesson_, separator)
+    const std::string csv = key ? ClassSummary::Text::keyCsv(keyRows_, keyLesson_.lessonCode,
+                                                             keyLesson_.className, separator)
                                 : ClassSummary::Text::summaryCsv(*summary_, separator);
     const QString failure =
         saveFile(path, csv, QStringLiteral("Таблица не сохранена в файл «%1»."));
