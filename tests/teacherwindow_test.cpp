@@ -403,6 +403,14 @@ void TeacherWindowTest::thirtyStudentsOnOnePage()
         QVERIFY2(key.contains(QString::fromStdString(Lesson::variantCode(
                      {"Х-7", "9Б", name.toStdString()}))),
                  qPrintable(name));
+    // Each card with the whole name, which is what the student types.
+    const QString cards = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                         QStringLiteral("2"), QStringLiteral("-l"),
+                                         QStringLiteral("2"), path, QStringLiteral("-")})
+                              .simplified();
+    for (const QString& name : names)
+        QVERIFY2(cards.contains(name + QLatin1Char(' ')), qPrintable(name + QLatin1Char('\n') + cards));
 }
 
 void TeacherWindowTest::summaryOfTheClass_data()

@@ -182,9 +182,6 @@ void TeacherPages::paintCardPage(QPainter& painter, int page) const
 {
     const double width = area_.width() / CARD_COLUMNS;
     const double height = (area_.height() - footerHeight_) / CARD_ROWS;
-    QFont nameFont = bodyFont();
-    nameFont.setBold(true);
-    const QFontMetricsF nameMetrics(nameFont, painter.device());
     const QFontMetricsF body(bodyFont(), painter.device());
     const double pad = body.averageCharWidth();
     const std::size_t first = static_cast<std::size_t>(page) * cardsPerPage();
@@ -200,21 +197,29 @@ void TeacherPages::paintCardPage(QPainter& painter, int page) const
         painter.drawRect(cell);
         painter.setPen(Qt::black);
         const QRectF inside = cell.adjusted(pad, pad, -pad, -pad);
-        double y = inside.top();
+        // The name whole, which the student types as it stands: a long one
+        // in smaller type.
+        QFont nameFont = bodyFont();
+        nameFont.setBold(true);
+        for (double size = nameFont.pointSizeF(); size > 7.0; size -= 0.5) {
+            nameFont.setPointSizeF(size);
+            if (QFontMetricsF(nameFont, painter.device()).horizontalAdvance(card.name) <=
+                inside.width())
+                break;
+        }
+        const QFontMetricsF nameMetrics(nameFont, painter.device());
         painter.setFont(nameFont);
-        painter.drawText(QRectF(inside.left(), y, inside.width(), nameMetrics.lineSpacing()),
+        painter.drawText(QRectF(inside.left(), inside.top(), inside.width(),
+                                nameMetrics.lineSpacing()),
                          Qt::AlignLeft | Qt::AlignTop,
                          nameMetrics.elidedText(card.name, Qt::ElideRight, inside.width()));
-        y += nameMetrics.lineSpacing() * 1.2;
         painter.setFont(bodyFont());
-        for (const QString& line :
-             {QStringLiteral("Класс: ") + card.className,
-              QStringLiteral("Код урока: ") + card.lessonCode}) {
-            painter.drawText(QRectF(inside.left(), y, inside.width(), body.lineSpacing()),
-                             Qt::AlignLeft | Qt::AlignTop,
-                             body.elidedText(line, Qt::ElideRight, inside.width()));
-            y += body.lineSpacing();
-        }
+        const QString line = QStringLiteral("Класс: %1      Код урока: %2")
+                                 .arg(card.className, card.lessonCode);
+        painter.drawText(QRectF(inside.left(), inside.top() + nameMetrics.lineSpacing() * 1.3,
+                                inside.width(), body.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignTop,
+                         body.elidedText(line, Qt::ElideRight, inside.width()));
     }
 }
 

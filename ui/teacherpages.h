@@ -37,9 +37,10 @@ struct TeacherTable {
 
 class TeacherPages {
 public:
-    // Cards on a page: three across, ten down.
-    static constexpr int CARD_COLUMNS = 3;
-    static constexpr int CARD_ROWS = 10;
+    // Cards on a page: two across, fifteen down, each wide enough for a
+    // name with a patronymic on one line.
+    static constexpr int CARD_COLUMNS = 2;
+    static constexpr int CARD_ROWS = 15;
 
     // Lays the table out on pages of device's paint rectangle.
     TeacherPages(const TeacherTable& table, QPagedPaintDevice& device);

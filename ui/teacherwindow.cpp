@@ -222,8 +222,9 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
     table_->setTabKeyNavigation(false);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    // The names take the room the figures leave.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setStretchLastSection(false);
     tableCaption_ = caption(keyTitle + QLatin1Char(':'), table_);
     column->addWidget(tableCaption_);
     column->addWidget(table_, 1);
@@ -455,6 +456,8 @@ void TeacherWindow::showTable(TeacherTable table, const QStringList& spokenRows,
     footingLabel_->setText(table.footing.join(QLatin1Char('\n')));
     footingLabel_->setVisible(!table.footing.isEmpty());
     model_->show(std::move(table), spokenRows, services_.decimalSeparator());
+    if (model_->columnCount() > 0)
+        table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     printButton_->setEnabled(true);
     saveButton_->setEnabled(true);
     if (model_->rowCount() > 0)
