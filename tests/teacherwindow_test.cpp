@@ -82,34 +82,79 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A student's saved results as the program writes them: five readings on a
-// line of slope about 180 (each D off by offset), and the control measured
-// and answered.
-std::string resultsFile(const QString& name, const QString& className, const QString& lesson,
-                        int offset)
+// A student's measurements: five solutions, each D on the line of slope and
+// offset given, nudged by ±1 as a student's eye would.
+struct Measured {
+    QString name;
+    double slope = 180.0;
+    int offset = 0;
+    bool answersRight = true;
+
+    std::vector<double> readings() const
+    {
+        static const int nudges[] = {1, -1, 0, 1, -1};
+        std::vector<double> d;
+        for (int i = 0; i < 5; ++i)
+            d.push_back(std::round(slope * (i + 1) / 10.0) + offset + nudges[i]);
+        return d;
+    }
+    // Least squares, apart from the program's: slope and r².
+    std::pair<double, double> fit() const
+    {
+        const std::vector<double> d = readings();
+        double sc = 0, sd = 0, scc = 0, scd = 0, sdd = 0;
+        for (int i = 0; i < 5; ++i) {
+            const double c = (i + 1) / 10.0;
+            sc += c;
+            sd += d[static_cast<std::size_t>(i)];
+            scc += c * c;
+            scd += c * d[static_cast<std::size_t>(i)];
+            sdd += d[static_cast<std::size_t>(i)] * d[static_cast<std::size_t>(i)];
+        }
+        const double n = 5;
+        const double sxy = scd - sc * sd / n;
+        const double sxx = scc - sc * sc / n;
+        const double syy = sdd - sd * sd / n;
+        return {sxy / sxx, sxy * sxy / (sxx * syy)};
+    }
+};
+
+// The student's saved results as the program writes them, the control
+// measured at its perfect match and answered.
+std::string resultsFile(const Measured& student, const QString& className, const QString& lesson)
 {
-    const Lesson::Student student{lesson.toStdString(), className.toStdString(),
-                                  name.toStdString()};
-    const std::string variant = Lesson::variantCode(student);
+    const Lesson::Student who{lesson.toStdString(), className.toStdString(),
+                              student.name.toStdString()};
+    const std::string variant = Lesson::variantCode(who);
     const double control = Lesson::controlConcentration(variant);
     const int reading = Lesson::perfectReading(control);
     std::vector<JournalEntry> entries;
-    const int readings[] = {18, 36, 54, 72, 90};
+    const std::vector<double> d = student.readings();
     for (int i = 0; i < 5; ++i)
-        entries.push_back({i + 1, "0," + std::to_string(i + 1), std::to_string(readings[i] + offset)});
+        entries.push_back({i + 1, "0," + std::to_string(i + 1),
+                           std::to_string(static_cast<int>(d[static_cast<std::size_t>(i)]))});
     entries.push_back({6, std::string(Lesson::CONTROL_TEXT), std::to_string(reading)});
+    const double answer = student.answersRight ? control : control + 0.1;
     const std::vector<JournalTable::HeadingLine> heading{
-        {std::string(Lesson::Heading::STUDENT), student.name},
-        {std::string(Lesson::Heading::CLASS), student.className},
-        {std::string(Lesson::Heading::LESSON), student.lessonCode},
+        {std::string(Lesson::Heading::STUDENT), who.name},
+        {std::string(Lesson::Heading::CLASS), who.className},
+        {std::string(Lesson::Heading::LESSON), who.lessonCode},
         {std::string(Lesson::Heading::VARIANT), variant},
         {std::string(Lesson::Heading::CONTROL_READING), std::to_string(reading)},
-        {std::string(Lesson::Heading::CONTROL_ANSWER),
-         withComma(control, 3).toStdString()},
-        {std::string(Lesson::Heading::CONTROL_VERDICT), "Верно"},
+        {std::string(Lesson::Heading::CONTROL_ANSWER), withComma(answer, 3).toStdString()},
+        {std::string(Lesson::Heading::CONTROL_VERDICT),
+         student.answersRight ? "Верно" : "Неверно"},
     };
     return JournalTable::csvText(entries, ',', heading);
 }
+
+const std::vector<Measured> fourStudents{
+    {QStringLiteral("Иванов Иван"), 180.0, 0, true},
+    {QStringLiteral("Петрова Анна"), 176.0, 0, false},
+    {QStringLiteral("Сидоров Пётр"), 183.0, 0, true},
+    // Off the class's line: a cuvette left unwiped.
+    {QStringLiteral("Кузнецова Мария"), 180.0, 20, true},
+};
 
 // Types text, Cyrillic included, as the keyboard would (QTest's own takes Latin only).
 void typeText(QWidget* widget, const QString& text)
@@ -424,11 +469,11 @@ void TeacherWindowTest::summaryOfTheClass()
 {
     QFETCH(bool, folder);
     QStringList paths;
-    for (int i = 0; i < threeNames.size(); ++i) {
+    for (std::size_t i = 0; i < fourStudents.size(); ++i) {
         paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
-        QVERIFY(writeFile(paths.last(),
-                          QByteArray::fromStdString(resultsFile(
-                              threeNames[i], QStringLiteral("9Б"), QStringLiteral("Х-7"), i))));
+        QVERIFY(writeFile(paths.last(), QByteArray::fromStdString(resultsFile(
+                                            fourStudents[i], QStringLiteral("9Б"),
+                                            QStringLiteral("Х-7")))));
     }
     const QString refused = folder_->filePath(QStringLiteral("чужой файл.csv"));
     QVERIFY(writeFile(refused, "a;b;c\r\n1;2;3\r\n"));
@@ -443,18 +488,62 @@ void TeacherWindowTest::summaryOfTheClass()
     QVERIFY2(services_->events[0].contains(QStringLiteral("«чужой файл.csv»")),
              qPrintable(services_->events[0]));
     QTableView* table = window_->table();
-    QCOMPARE(table->model()->rowCount(), 3);
-    QStringList shownNames;
-    for (int row = 0; row < 3; ++row) {
+    QCOMPARE(table->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const Measured& student = fourStudents[static_cast<std::size_t>(row)];
         const QStringList cells = rowOf(*table, row);
-        shownNames << cells[0];
-        const QStringList key = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), cells[0]);
-        QCOMPARE(cells[1], key[1]);
+        const QStringList key = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), student.name);
+        QCOMPARE(cells.value(0), student.name);
+        QCOMPARE(cells.value(1), key[1]);
+        const auto [slope, r2] = student.fit();
+        QCOMPARE(cells.value(2), withComma(slope, 1));
+        QCOMPARE(cells.value(3), withComma(r2, 4));
+        QCOMPARE(cells.value(6), key[2]); // the key's concentration
+        QCOMPARE(cells.value(8), student.answersRight ? QStringLiteral("верно")
+                                                      : QStringLiteral("неверно"));
+        QCOMPARE(cells.value(9), student.offset == 0 ? QStringLiteral("да") : QStringLiteral("нет"));
     }
-    QCOMPARE(shownNames, threeNames);
     QVERIFY(window_->footingLabel()->isVisible());
-    QVERIFY(!window_->footingLabel()->text().isEmpty());
-    QVERIFY(window_->printButton()->isEnabled());
+    QVERIFY2(window_->footingLabel()->text().contains(QStringLiteral("Точек: 20")),
+             qPrintable(window_->footingLabel()->text()));
+
+    // Printed as the key is, without cards, and saved as CSV.
+    const QString pdf = folder_->filePath(QStringLiteral("сводка.pdf"));
+    services_->onPrint = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    const QString csvPath = folder_->filePath(QStringLiteral("сводка.txt"));
+    services_->saveAnswer = csvPath;
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    QCOMPARE(services_->events.size(), 1);
+    const QString csv = QString::fromUtf8(readFile(csvPath));
+    for (const Measured& student : fourStudents) {
+        const auto [slope, r2] = student.fit();
+        QVERIFY2(csv.contains(student.name + QLatin1Char(';') +
+                              keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), student.name)[1] +
+                              QLatin1Char(';') + withComma(slope, 1) + QLatin1Char(';') +
+                              withComma(r2, 4)),
+                 qPrintable(csv));
+    }
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    REQUIRE_POPPLER(info);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))), qPrintable(info));
+    const QString text =
+        popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .simplified();
+    QVERIFY2(text.contains(QStringLiteral("Сводка класса")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Точек: 20")), qPrintable(text));
+    for (const Measured& student : fourStudents) {
+        const auto [slope, r2] = student.fit();
+        QVERIFY2(text.contains(student.name + QLatin1Char(' ') +
+                               keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), student.name)[1] +
+                               QLatin1Char(' ') + withComma(slope, 1) + QLatin1Char(' ') +
+                               withComma(r2, 4)),
+                 qPrintable(student.name + QLatin1Char('\n') + text));
+    }
 }
 
 void TeacherWindowTest::tabOrder()

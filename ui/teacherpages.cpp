@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <numeric>
 
 namespace photometer::ui {
 
@@ -43,21 +44,22 @@ std::size_t cardsPerPage()
 
 TeacherPages::TeacherPages(const TeacherTable& table, QPagedPaintDevice& device)
     : table_(table)
+    , tableFont_(bodyFont())
 {
     const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
     area_ = QRectF(0, 0, paintRect.width(), paintRect.height());
     const QFontMetricsF body(bodyFont(), &device);
     const QFontMetricsF title(titleFont(), &device);
-    rowHeight_ = body.lineSpacing() * 1.45;
     headingHeight_ = title.lineSpacing() * 1.5 +
                      body.lineSpacing() * (static_cast<double>(table.heading.size()) + 0.5);
     footingHeight_ = table.footing.isEmpty()
                          ? 0.0
                          : body.lineSpacing() * (static_cast<double>(table.footing.size()) + 0.5);
     footerHeight_ = body.lineSpacing() * 2;
+    layColumns(device);
     // Each page: the heading, the column headings, the rows, the footer; the
     // footing under the last.
-    const double room = area_.height() - headingHeight_ - footerHeight_ - rowHeight_;
+    const double room = area_.height() - headingHeight_ - footerHeight_ - columnHeadingHeight_;
     rowsPerPage_ = std::max<std::size_t>(1, static_cast<std::size_t>(room / rowHeight_));
     const std::size_t rows = table.rows.size();
     tablePages_ = std::max(1, static_cast<int>((rows + rowsPerPage_ - 1) / rowsPerPage_));
@@ -65,6 +67,55 @@ TeacherPages::TeacherPages(const TeacherTable& table, QPagedPaintDevice& device)
     if (footingHeight_ > 0.0 && static_cast<double>(onLast) * rowHeight_ + footingHeight_ > room)
         ++tablePages_;
     cardPages_ = static_cast<int>((table.cards.size() + cardsPerPage() - 1) / cardsPerPage());
+}
+
+void TeacherPages::layColumns(QPagedPaintDevice& device)
+{
+    const auto naturalWidths = [&](const QFont& font) {
+        const QFontMetricsF metrics(font, &device);
+        const double gap = metrics.averageCharWidth() * 2;
+        std::vector<double> widths;
+        for (int column = 0; column < table_.columns.size(); ++column) {
+            double widest = 0.0;
+            for (const QString& word : table_.columns[column].split(QLatin1Char(' ')))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+            for (const QStringList& row : table_.rows) {
+                if (column < row.size())
+                    widest = std::max(widest, metrics.horizontalAdvance(row[column]));
+            }
+            widths.push_back(widest + gap);
+        }
+        return widths;
+    };
+    const auto total = [](const std::vector<double>& widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0.0);
+    };
+    std::vector<double> widths = naturalWidths(tableFont_);
+    for (double size = tableFont_.pointSizeF(); total(widths) > area_.width() && size > 6.5;) {
+        size -= 0.5;
+        tableFont_.setPointSizeF(size);
+        widths = naturalWidths(tableFont_);
+    }
+    // The room left over to the first column, the names.
+    if (!widths.empty() && total(widths) < area_.width())
+        widths.front() += area_.width() - total(widths);
+    // Past the smallest type, every column gives way alike; the texts are cut.
+    const double scale = std::min(1.0, area_.width() / std::max(total(widths), 1.0));
+    edges_ = {area_.left()};
+    for (const double width : widths)
+        edges_.push_back(edges_.back() + width * scale);
+
+    const QFontMetricsF metrics(tableFont_, &device);
+    rowHeight_ = metrics.lineSpacing() * 1.45;
+    double headingLines = 1.0;
+    for (int column = 0; column < table_.columns.size(); ++column) {
+        const auto index = static_cast<std::size_t>(column);
+        const double width = edges_[index + 1] - edges_[index] - metrics.averageCharWidth() * 1.2;
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
+                                                   Qt::TextWordWrap, table_.columns[column]);
+        headingLines = std::max(headingLines, std::round(needed.height() / metrics.lineSpacing()));
+    }
+    columnHeadingHeight_ = rowHeight_ + metrics.lineSpacing() * (headingLines - 1.0);
 }
 
 void TeacherPages::paintPage(QPainter& painter, int page) const
@@ -85,36 +136,6 @@ void TeacherPages::paintPage(QPainter& painter, int page) const
     painter.restore();
 }
 
-std::vector<double> TeacherPages::columnEdges(QPainter& painter) const
-{
-    // Each column as wide as its widest text, the first (the names) taking
-    // what is left over.
-    const QFontMetricsF body(bodyFont(), painter.device());
-    const double gap = body.averageCharWidth() * 2;
-    std::vector<double> widths;
-    for (int column = 0; column < table_.columns.size(); ++column) {
-        double widest = body.horizontalAdvance(table_.columns[column]);
-        for (const QStringList& row : table_.rows) {
-            if (column < row.size())
-                widest = std::max(widest, body.horizontalAdvance(row[column]));
-        }
-        widths.push_back(widest + gap);
-    }
-    if (widths.empty())
-        return {area_.left()};
-    double others = 0.0;
-    for (std::size_t i = 1; i < widths.size(); ++i)
-        others += widths[i];
-    const double scale = std::min(1.0, area_.width() * 0.7 / std::max(others, 1.0));
-    for (std::size_t i = 1; i < widths.size(); ++i)
-        widths[i] *= scale;
-    widths[0] = area_.width() - others * scale;
-    std::vector<double> edges{area_.left()};
-    for (const double width : widths)
-        edges.push_back(edges.back() + width);
-    return edges;
-}
-
 void TeacherPages::paintTablePage(QPainter& painter, int page) const
 {
     const QFontMetricsF body(bodyFont(), painter.device());
@@ -132,42 +153,52 @@ void TeacherPages::paintTablePage(QPainter& painter, int page) const
                          body.elidedText(line, Qt::ElideRight, area_.width()));
         y += body.lineSpacing();
     }
-    y = area_.top() + headingHeight_;
+    const double top = area_.top() + headingHeight_;
 
     const std::size_t first = static_cast<std::size_t>(page) * rowsPerPage_;
     const std::size_t count =
         first < table_.rows.size() ? std::min(rowsPerPage_, table_.rows.size() - first) : 0;
-    const std::vector<double> edges = columnEdges(painter);
-    const double pad = body.averageCharWidth() * 0.6;
-    const auto paintRow = [&](const QStringList& cells, double top) {
-        for (int column = 0; column + 1 < static_cast<int>(edges.size()); ++column) {
-            const double left = edges[static_cast<std::size_t>(column)] + pad;
-            const double width = edges[static_cast<std::size_t>(column) + 1] - left - pad;
-            const QString text = column < cells.size() ? cells[column] : QString();
-            painter.drawText(QRectF(left, top, width, rowHeight_),
-                             (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                             body.elidedText(text, Qt::ElideRight, width));
-        }
+    painter.setFont(tableFont_);
+    const QFontMetricsF metrics(tableFont_, painter.device());
+    const double pad = metrics.averageCharWidth() * 0.6;
+    const auto cellRect = [&](std::size_t column, double cellTop, double height) {
+        const double left = edges_[column] + pad;
+        return QRectF(left, cellTop, edges_[column + 1] - left - pad, height);
     };
-    const double top = y;
-    paintRow(table_.columns, top);
-    for (std::size_t i = 0; i < count; ++i)
-        paintRow(table_.rows[first + i], top + rowHeight_ * static_cast<double>(i + 1));
-    const double bottom = top + rowHeight_ * static_cast<double>(count + 1);
+    for (std::size_t column = 0; column + 1 < edges_.size(); ++column)
+        painter.drawText(cellRect(column, top, columnHeadingHeight_),
+                         (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter |
+                             Qt::TextWordWrap,
+                         table_.columns[static_cast<int>(column)]);
+    const double rowsTop = top + columnHeadingHeight_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const QStringList& cells = table_.rows[first + i];
+        for (std::size_t column = 0; column + 1 < edges_.size(); ++column) {
+            const QRectF rect = cellRect(column, rowsTop + rowHeight_ * static_cast<double>(i),
+                                         rowHeight_);
+            const auto at = static_cast<int>(column);
+            painter.drawText(rect,
+                             (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                             metrics.elidedText(at < cells.size() ? cells[at] : QString(),
+                                                Qt::ElideRight, rect.width()));
+        }
+    }
+    const double bottom = rowsTop + rowHeight_ * static_cast<double>(count);
     const double thin = points(*painter.device(), 0.5);
     painter.setPen(QPen(Qt::black, thin));
-    for (std::size_t line = 0; line <= count + 1; ++line) {
-        const double at = top + rowHeight_ * static_cast<double>(line);
-        painter.drawLine(QPointF(edges.front(), at), QPointF(edges.back(), at));
+    painter.drawLine(QPointF(edges_.front(), top), QPointF(edges_.back(), top));
+    for (std::size_t line = 1; line <= count; ++line) {
+        const double at = rowsTop + rowHeight_ * static_cast<double>(line);
+        painter.drawLine(QPointF(edges_.front(), at), QPointF(edges_.back(), at));
     }
-    for (const double edge : edges)
+    for (const double edge : edges_)
         painter.drawLine(QPointF(edge, top), QPointF(edge, bottom));
     painter.setPen(QPen(Qt::black, thin * 2));
-    painter.drawLine(QPointF(edges.front(), top + rowHeight_),
-                     QPointF(edges.back(), top + rowHeight_));
+    painter.drawLine(QPointF(edges_.front(), rowsTop), QPointF(edges_.back(), rowsTop));
 
     if (page == tablePages_ - 1 && !table_.footing.isEmpty()) {
         painter.setPen(Qt::black);
+        painter.setFont(bodyFont());
         double at = bottom + body.lineSpacing() * 0.5;
         for (const QString& line : table_.footing) {
             painter.drawText(QRectF(area_.left(), at, area_.width(), body.lineSpacing()),
@@ -241,6 +272,16 @@ bool paintAll(const TeacherTable& table, QPagedPaintDevice& device)
 }
 
 } // namespace
+
+QPageLayout teacherPageLayout(const TeacherTable& table)
+{
+    QPageLayout layout = protocolPageLayout();
+    // The summary's ten columns would not go across a portrait page in type
+    // a teacher reads.
+    if (table.columns.size() > 6)
+        layout.setOrientation(QPageLayout::Landscape);
+    return layout;
+}
 
 QString printTeacherPages(const TeacherTable& table, QPrinter& printer)
 {

@@ -5,6 +5,7 @@
 // to cut out, one per student, that tell each student what to type and
 // nothing of their solution.
 
+#include <QFont>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -52,11 +53,15 @@ public:
 private:
     void paintTablePage(QPainter& painter, int page) const;
     void paintCardPage(QPainter& painter, int page) const;
-    // The left edge of each column and the right edge of the last.
-    std::vector<double> columnEdges(QPainter& painter) const;
+    // Each column as wide as its widest cell, the column headings wrapped at
+    // their blanks; a table wider than the page in smaller type, whole.
+    void layColumns(QPagedPaintDevice& device);
 
     const TeacherTable& table_;
     QRectF area_; // the page inside its margins, in device pixels
+    QFont tableFont_;
+    std::vector<double> edges_; // the left edge of each column, the right edge of the last
+    double columnHeadingHeight_ = 0.0;
     double rowHeight_ = 0.0;
     double headingHeight_ = 0.0;
     double footingHeight_ = 0.0;
@@ -65,6 +70,9 @@ private:
     int tablePages_ = 1;
     int cardPages_ = 0;
 };
+
+// A4 as the protocol's, a table of many columns across the page.
+QPageLayout teacherPageLayout(const TeacherTable& table);
 
 // Prints the pages on printer as the print dialog left it. A PDF file is
 // written whole or not at all, an earlier file kept. What failed, in Russian,

@@ -471,7 +471,7 @@ void TeacherWindow::print()
     if (table.rows.empty())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(protocolPageLayout());
+    printer.setPageLayout(teacherPageLayout(table));
     printer.setDocName(table.title);
     if (!services_.choosePrinter(this, printer))
         return;
