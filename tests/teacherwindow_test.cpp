@@ -4,6 +4,7 @@
 #include "journaltable.h"
 #include "lesson.h"
 #include "numberwords.h"
+#include "popplertools.h"
 #include "teacherpages.h"
 #include "teacherwindow.h"
 #include "windowfixture.h"
@@ -18,10 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,22 +52,6 @@ QStringList keyOf(const QString& lesson, const QString& className, const QString
             QString::number(Lesson::perfectReading(thousandths / 1000.0))};
 }
 
-// The output of a poppler tool, or empty if it is missing.
-QString popplerOutput(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return {};
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-#define REQUIRE_POPPLER(text)                                                                      \
-    if ((text).isEmpty())                                                                          \
-    QSKIP("reading the PDF back needs poppler-utils")
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -209,6 +192,8 @@ private slots:
 private:
     // The key of the names, with lesson code Х-7 and class 9Б.
     void makeKey(const QStringList& names);
+    // "Печать..." answered by a PDF file in the test's folder; its path.
+    QString printToPdf(const QString& name);
 
     std::unique_ptr<FakeServices> services_;
     std::unique_ptr<TeacherWindow> window_;
@@ -239,6 +224,18 @@ void TeacherWindowTest::makeKey(const QStringList& names)
     typeInto(window_->classBox(), QStringLiteral("9Б"));
     window_->namesBox()->setPlainText(names.join(QLatin1Char('\n')));
     QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+}
+
+QString TeacherWindowTest::printToPdf(const QString& name)
+{
+    const QString path = folder_->filePath(name);
+    services_->onPrint = [path](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    return path;
 }
 
 void TeacherWindowTest::namesAreTaken_data()
@@ -377,13 +374,7 @@ void TeacherWindowTest::keySavedAsCsv()
 void TeacherWindowTest::keyPrintedAsPdf()
 {
     makeKey(threeNames);
-    const QString path = folder_->filePath(QStringLiteral("ключ.pdf"));
-    services_->onPrint = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    };
-    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    const QString path = printToPdf(QStringLiteral("ключ.pdf"));
     QCOMPARE(services_->printDialogs, 1);
     QCOMPARE(services_->events, QStringList());
     QVERIFY(QFile::exists(path));
@@ -428,13 +419,7 @@ void TeacherWindowTest::thirtyStudentsOnOnePage()
     for (int i = 1; i <= 30; ++i)
         names << QStringLiteral("Ученикова Анастасия Александровна %1").arg(i);
     makeKey(names);
-    const QString path = folder_->filePath(QStringLiteral("класс.pdf"));
-    services_->onPrint = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    };
-    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    const QString path = printToPdf(QStringLiteral("класс.pdf"));
     QCOMPARE(services_->events, QStringList());
     const QString info = popplerOutput(QStringLiteral("pdfinfo"), {path});
     REQUIRE_POPPLER(info);
@@ -508,13 +493,7 @@ void TeacherWindowTest::summaryOfTheClass()
              qPrintable(window_->footingLabel()->text()));
 
     // Printed as the key is, without cards, and saved as CSV.
-    const QString pdf = folder_->filePath(QStringLiteral("сводка.pdf"));
-    services_->onPrint = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
-    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    const QString pdf = printToPdf(QStringLiteral("сводка.pdf"));
     const QString csvPath = folder_->filePath(QStringLiteral("сводка.txt"));
     services_->saveAnswer = csvPath;
     QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
