@@ -567,6 +567,16 @@ void TeacherWindowTest::eachRowSpoken()
                  qPrintable(said));
         QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[:;/()«»\"%]|\\d,\\d"))),
                  qPrintable(said));
+        // The row is one unit: its figures are said once, in the sentence, and
+        // Right stays on it.
+        for (int column = 1; column < table->model()->columnCount(); ++column) {
+            const QString cellSaid =
+                view->tableInterface()->cellAt(row, column)->text(QAccessible::Name);
+            QVERIFY2(!cellSaid.contains(QRegularExpression(QStringLiteral("\\w"))),
+                     qPrintable(cellSaid));
+        }
+        QTest::keyClick(table, Qt::Key_Right);
+        QCOMPARE(table->currentIndex().column(), 0);
     }
 }
 

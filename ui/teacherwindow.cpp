@@ -141,11 +141,13 @@ public:
             return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                        : int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::AccessibleTextRole) {
-            // The row's sentence where the row is reached; each figure after
-            // it, as the focus goes along the row, in words.
+            // The row is said as one sentence, with its figures in words.
+            // Orca reads a row cell by cell: the other cells are given a word
+            // joiner, which a voice says as nothing (an empty text would be
+            // read as the cell's figure again).
             if (index.column() == 0 && index.row() < spokenRows_.size())
                 return spokenRows_[index.row()];
-            return cell.isEmpty() ? QStringLiteral("пусто") : spokenNumber(cell, separator_);
+            return QString(QChar(0x2060));
         }
         return {};
     }
@@ -155,6 +157,42 @@ private:
     QStringList spokenRows_;
     char separator_ = ',';
 };
+
+namespace {
+
+// The table walked row by row: Up and Down go from student to student, each
+// said as a sentence; Left and Right stay on the row, which is one unit.
+class RowTable final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action == MoveLeft || action == MoveRight)
+            return currentIndex();
+        return QTableView::moveCursor(action, modifiers);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTableView::focusInEvent(event);
+        // A screen reader names the table as it takes the focus, not the
+        // row the focus stands on: that is said next.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QModelIndex current = currentIndex();
+                if (current.isValid() && hasFocus())
+                    announce(*window(), current.siblingAtColumn(0)
+                                            .data(Qt::AccessibleTextRole)
+                                            .toString());
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+} // namespace
 
 TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
     : FixedDialog(owner, keyTitle, toPixels(layout::clientWidth, layout::clientHeight),
@@ -214,7 +252,7 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
     column->addLayout(namesRow);
 
     model_ = new TeacherTableModel(this);
-    table_ = new QTableView(this);
+    table_ = new RowTable(this);
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -460,8 +498,6 @@ void TeacherWindow::showTable(TeacherTable table, const QStringList& spokenRows,
         table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     printButton_->setEnabled(true);
     saveButton_->setEnabled(true);
-    if (model_->rowCount() > 0)
-        table_->setCurrentIndex(model_->index(0, 0));
     announce(*this, said);
 }
 
