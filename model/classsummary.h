@@ -78,6 +78,9 @@ struct StudentRow {
     ClassLineFit classLine = ClassLineFit::NotJudged;
     double meanClassResidual = 0.0;
     double classResidualLimit = 0.0;
+    // Another row has the same variant: the same student's file opened twice,
+    // as a rule, whose points the class's line then counts twice.
+    bool repeated = false;
 };
 
 struct Summary {
@@ -114,6 +117,9 @@ namespace Text {
 
 // A variant code as a voice says it: digit by digit.
 std::string spokenVariant(std::string_view code);
+
+// A name in a table, marked where its row is repeated.
+inline constexpr std::string_view REPEATED_MARK = " (повторяется)";
 
 inline constexpr std::array<std::string_view, 5> KEY_HEADER{
     "Ученик", "Вариант", "C, моль/л", "D", "Допуск, моль/л"};

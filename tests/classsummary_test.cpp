@@ -217,6 +217,8 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("binary junk") << junk << QStringLiteral("UTF-8");
     QTest::newRow("a Windows code page")
         << bytes(replaced(good, "Иванов", "\xC8\xE2\xE0\xED\xEE\xE2")) << QStringLiteral("UTF-8");
+    QTest::newRow("cut inside a letter")
+        << bytes(good.substr(0, good.size() - 2) + "\xE2\x84") << QStringLiteral("UTF-8");
     QTest::newRow("junk after the table") << bytes(good + std::string(1000, '\xFF'))
                                           << QStringLiteral("UTF-8");
     QTest::newRow("no heading: saved without a lesson")
@@ -392,7 +394,16 @@ void ClassSummaryTest::pooledLineIsTheFitOfEveryPoint()
     for (std::size_t i = 0; i < class_.size(); ++i) {
         QCOMPARE(summary.rows[i].student.name, class_[i].student.name);
         QCOMPARE(summary.rows[i].fit.pointCount, std::size_t{10});
+        QVERIFY(!summary.rows[i].repeated);
     }
+
+    // A file opened twice is marked, both times.
+    results.push_back(results.front());
+    const ClassSummary::Summary twice = ClassSummary::summarise(results);
+    QVERIFY(twice.rows[0].repeated && twice.rows[3].repeated);
+    QVERIFY(!twice.rows[1].repeated && !twice.rows[2].repeated);
+    QCOMPARE(ClassSummary::Text::summaryCells(twice.rows[3], ',')[0],
+             class_[0].student.name + " (повторяется)");
 }
 
 void ClassSummaryTest::studentOnTheInstrumentsLine()
@@ -515,6 +526,9 @@ void ClassSummaryTest::keyRowsFollowTheLesson()
     QCOMPARE(rows[2].variant, rows[0].variant);
     QVERIFY(rows[0].repeated && rows[2].repeated);
     QVERIFY(!rows[1].repeated && !rows[3].repeated);
+    QCOMPARE(ClassSummary::Text::keyCells(rows[0], ',')[0],
+             std::string("Иванов Иван (повторяется)"));
+    QCOMPARE(ClassSummary::Text::keyCells(rows[1], ',')[0], std::string("Петрова Анна"));
     QVERIFY(ClassSummary::keyRows("Х-7", "9Б", {}).empty());
 }
 
