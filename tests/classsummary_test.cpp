@@ -115,6 +115,8 @@ private slots:
     void studentOffTheClassLine();
     void answerIsCheckedTwice_data();
     void answerIsCheckedTwice();
+    void keyToleranceHoldsAtItsEdge_data();
+    void keyToleranceHoldsAtItsEdge();
     void keyRowsFollowTheLesson();
     void keyMatchesTheEyepiece();
     void namesOfAList_data();
@@ -504,6 +506,34 @@ void ClassSummaryTest::answerIsCheckedTwice()
     const auto cells = ClassSummary::Text::summaryCells(row, ',');
     QCOMPARE(QString::fromStdString(cells[7]), ownCell);
     QCOMPARE(cells[8], rightByKey ? std::string("верно") : std::string("неверно"));
+}
+
+void ClassSummaryTest::keyToleranceHoldsAtItsEdge_data()
+{
+    QTest::addColumn<int>("offByThousandths");
+    QTest::addColumn<bool>("right");
+
+    QTest::newRow("the key itself") << 0 << true;
+    QTest::newRow("a tolerance over") << 5 << true;
+    QTest::newRow("a tolerance under") << -5 << true;
+    QTest::newRow("past it, over") << 6 << false;
+    QTest::newRow("past it, under") << -6 << false;
+}
+
+// The answer as typed against the key, to the thousandth both are written in.
+void ClassSummaryTest::keyToleranceHoldsAtItsEdge()
+{
+    QFETCH(int, offByThousandths);
+    QFETCH(bool, right);
+    const int key = Lesson::controlThousandths(Lesson::variantCode(IVANOV));
+    const int reading = Lesson::perfectReading(key / 1000.0);
+    Saved saved{IVANOV, journal(180, 0, reading), reading,
+                "0," + std::to_string(1000 + key + offByThousandths).substr(1), "Верно"};
+    const StudentResults results = read(savedFile(saved, ','));
+    const ClassSummary::StudentRow row =
+        ClassSummary::summarise(std::span(&results, 1)).rows.front();
+    QCOMPARE(row.keyTolerance, GRAPH_READING_TOLERANCE);
+    QCOMPARE(row.rightByKey, std::optional(right));
 }
 
 void ClassSummaryTest::keyRowsFollowTheLesson()
