@@ -698,6 +698,31 @@ void ClassSummaryTest::csvReadsBack()
                      csv.c_str());
         }
     }
+
+    // The summary: a row a student, its name defused, then the class's line.
+    std::vector<StudentResults> results;
+    for (const std::string& name : names)
+        results.push_back(read(savedFile({{"Х-7", "9Б", name}, journal(180, 0, 16), 16, "0,09",
+                                          "Верно"},
+                                         ',')));
+    const ClassSummary::Summary summary = ClassSummary::summarise(results);
+    const std::string csv = ClassSummary::Text::summaryCsv(summary, ',');
+    QVERIFY(csv.starts_with("\xEF\xBB\xBF" "Ученик;Вариант;Наклон;r²;Контроль, D;Ответ, C;Ключ, C;"
+                            "По своей прямой;По ключу;У линии класса\r\n"));
+    std::size_t at = 0;
+    for (const ClassSummary::StudentRow& row : summary.rows) {
+        std::array<std::string, 10> cells = ClassSummary::Text::summaryCells(row, ',');
+        if (cells[0].starts_with('='))
+            cells[0].insert(0, "'");
+        std::string line;
+        for (const std::string& cell : cells)
+            line += (line.empty() ? "" : ";") + cell;
+        at = csv.find("\r\n" + line + "\r\n", at);
+        QVERIFY2(at != std::string::npos, line.c_str());
+    }
+    QVERIFY(csv.find("\r\n\r\nЛиния класса по точкам всех учеников:\r\n" +
+                     CalibrationText::equation(summary.pooled, ',').shown + "\r\n",
+                     at) != std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(ClassSummaryTest)
