@@ -4,25 +4,15 @@
 // libFuzzer reports.
 #include "classsummary.h"
 #include "numbertext.h"
+#include "require.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 using namespace photometer;
 
 namespace {
-
-void require(bool condition, const char* what, std::string_view input)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\ninput: \"%.*s\"\n", what,
-                 static_cast<int>(input.size()), input.data());
-    std::abort();
-}
 
 // The results saved again as the program saves them.
 std::string written(const ClassSummary::StudentResults& results)

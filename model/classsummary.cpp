@@ -329,6 +329,15 @@ bool withinTolerance(double difference, double tolerance)
     return std::abs(difference) <= tolerance * (1.0 + 1e-9);
 }
 
+template <typename Row> void markRepeated(std::vector<Row>& rows)
+{
+    std::map<std::string_view, std::size_t> count; // rows a variant has
+    for (const Row& row : rows)
+        ++count[row.variant];
+    for (Row& row : rows)
+        row.repeated = count[row.variant] > 1;
+}
+
 } // namespace
 
 Summary summarise(std::span<const StudentResults> results)
@@ -382,6 +391,7 @@ Summary summarise(std::span<const StudentResults> results)
         firstPoint += points.size();
         summary.rows.push_back(std::move(row));
     }
+    markRepeated(summary.rows);
     return summary;
 }
 
@@ -417,7 +427,6 @@ std::vector<KeyRow> keyRows(std::string_view lessonCode, std::string_view classN
                             std::span<const std::string> names)
 {
     std::vector<KeyRow> rows;
-    std::map<std::string, std::size_t> seen; // variant → rows with it
     for (const std::string& typed : names) {
         const std::string_view name = trimmed(typed);
         if (Lesson::normalised(name).empty())
@@ -429,11 +438,9 @@ std::vector<KeyRow> keyRows(std::string_view lessonCode, std::string_view classN
         row.thousandths = Lesson::controlThousandths(row.variant);
         row.concentration = Lesson::controlConcentration(row.variant);
         row.perfectReading = Lesson::perfectReading(row.concentration);
-        ++seen[row.variant];
         rows.push_back(std::move(row));
     }
-    for (KeyRow& row : rows)
-        row.repeated = seen[row.variant] > 1;
+    markRepeated(rows);
     return rows;
 }
 
@@ -522,6 +529,11 @@ std::string answerText(const StudentRow& row, char separator)
     return row.controlAnswerText.empty() ? std::string(MISSING) : "не число";
 }
 
+std::string nameCell(const std::string& name, bool repeated)
+{
+    return repeated ? name + std::string(REPEATED_MARK) : name;
+}
+
 std::vector<std::string> fieldsOf(std::span<const std::string_view> texts)
 {
     return {texts.begin(), texts.end()};
@@ -542,7 +554,8 @@ std::string spokenVariant(std::string_view code)
 
 std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator)
 {
-    return {row.name, row.variant, thousandthsText(row.thousandths, decimalSeparator),
+    return {nameCell(row.name, row.repeated), row.variant,
+            thousandthsText(row.thousandths, decimalSeparator),
             NumberText::formatInteger(row.perfectReading),
             toleranceText(row.tolerance, decimalSeparator)};
 }
@@ -553,7 +566,7 @@ Phrase keyRow(const KeyRow& row, char decimalSeparator)
     Phrase text = same(row.name) + Phrase{": вариант " + row.variant,
                                           ". Вариант " + spokenVariant(row.variant)};
     if (row.repeated)
-        text = text + Phrase{" (повторяется)", ", повторяется"};
+        text = text + Phrase{std::string(REPEATED_MARK), ", повторяется"};
     return text + Phrase{", C = ", ". Концентрация "} + number(cells[2], decimalSeparator) +
            MOLAR + Phrase{", D = ", ". Показание "} + same(cells[3]) +
            Phrase{", допуск ± ", ". Допуск плюс минус "} + number(cells[4], decimalSeparator) +
@@ -563,20 +576,16 @@ Phrase keyRow(const KeyRow& row, char decimalSeparator)
 std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
                    std::string_view className, char decimalSeparator)
 {
-    const auto typed = [](std::string_view text) {
-        return JournalTable::looksLikeFormula(text) ? "'" + std::string(text)
-                                                    : std::string(text);
-    };
     std::string out = std::string(BYTE_ORDER_MARK);
     for (const auto& [label, value] :
          {std::pair{Lesson::Heading::LESSON, lessonCode}, std::pair{Lesson::Heading::CLASS,
                                                                     className}})
-        out += JournalTable::csvLine(std::vector{std::string(label), typed(value)},
+        out += JournalTable::csvLine(std::vector{std::string(label), JournalTable::defused(value)},
                                      decimalSeparator);
     out += "\r\n" + JournalTable::csvLine(fieldsOf(KEY_HEADER), decimalSeparator);
     for (const KeyRow& row : rows) {
         std::array<std::string, 5> cells = keyCells(row, decimalSeparator);
-        cells[0] = typed(cells[0]);
+        cells[0] = JournalTable::defused(cells[0]);
         out += JournalTable::csvLine(cells, decimalSeparator);
     }
     return out;
@@ -584,7 +593,7 @@ std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
 
 std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSeparator)
 {
-    return {row.student.name,
+    return {nameCell(row.student.name, row.repeated),
             row.variant,
             row.fit.hasLine() ? NumberText::formatFixed(row.fit.slope, 1, decimalSeparator)
                               : std::string(MISSING),
@@ -602,9 +611,10 @@ std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSepa
 Phrase summaryRow(const StudentRow& row, char decimalSeparator)
 {
     const std::array<std::string, 10> cells = summaryCells(row, decimalSeparator);
-    Phrase text = same(row.student.name) + Phrase{", вариант " + row.variant + ": ",
-                                                  ", вариант " + spokenVariant(row.variant) +
-                                                      ". "};
+    Phrase text = same(row.student.name) +
+                  (row.repeated ? Phrase{std::string(REPEATED_MARK), ", повторяется"} : Phrase{}) +
+                  Phrase{", вариант " + row.variant + ": ",
+                         ", вариант " + spokenVariant(row.variant) + ". "};
     if (row.fit.hasLine()) {
         text = text + Phrase{"b = ", "Наклон "} + number(cells[2], decimalSeparator);
         if (row.fit.rSquared)
@@ -656,8 +666,7 @@ std::string summaryCsv(const Summary& summary, char decimalSeparator)
                       JournalTable::csvLine(fieldsOf(SUMMARY_HEADER), decimalSeparator);
     for (const StudentRow& row : summary.rows) {
         std::array<std::string, 10> cells = summaryCells(row, decimalSeparator);
-        if (JournalTable::looksLikeFormula(cells[0]))
-            cells[0].insert(0, 1, '\'');
+        cells[0] = JournalTable::defused(cells[0]);
         out += JournalTable::csvLine(cells, decimalSeparator);
     }
     out += "\r\n";

@@ -37,10 +37,14 @@ struct ReadOutcome {
 
 // A file the program saved with a lesson's heading: UTF-8 with or without its
 // byte-order mark, CRLF or LF, ';' or ',' between fields (told by the table's
-// header line), RFC 4180 quotes, one leading apostrophe dropped from a field.
-// Anything else (not the program's, no heading, a heading line missing, a
-// variant that is no code or not the name's, a table cut short or edited) is
-// refused as a whole. Linear in the input's size.
+// header line), RFC 4180 quotes; the leading apostrophe the program puts
+// before a value that looks like a formula is dropped. Anything else is
+// refused as a whole: not UTF-8, no table header, no heading, a heading line
+// missing (the class may be blank, the name, lesson and variant may not) or
+// unknown or twice, a variant that is no code or not the name's, a table row
+// cut short or edited (not three fields, an entry or a D that is not a whole
+// number of the scale), control lines that do not say what the table's last
+// control row does. Linear in the input's size.
 ReadOutcome readResults(std::string_view bytes);
 
 // Whether a student's points lie near the class's line.
@@ -64,7 +68,10 @@ struct StudentRow {
     std::optional<double> controlAnswer;
     std::string savedVerdictText;
     // The program's own check: the answer against the student's line for their
-    // reading, as the program checked it when they answered.
+    // reading, as the program checked it when they answered. The file keeps
+    // neither the points left out by hand nor a choice of the line through the
+    // origin: this is the fitted line of every readable point, and a verdict
+    // that differs from the saved one is shown beside it.
     std::optional<AnswerCheck> ownCheck;
     // The answer against the key's concentration, with the same tolerance
     // (GRAPH_READING_TOLERANCE where there is no own check).
@@ -78,6 +85,9 @@ struct StudentRow {
     ClassLineFit classLine = ClassLineFit::NotJudged;
     double meanClassResidual = 0.0;
     double classResidualLimit = 0.0;
+    // Another row has the same variant: the same student's file opened twice,
+    // as a rule, whose points the class's line then counts twice.
+    bool repeated = false;
 };
 
 struct Summary {
@@ -114,6 +124,9 @@ namespace Text {
 
 // A variant code as a voice says it: digit by digit.
 std::string spokenVariant(std::string_view code);
+
+// A name in a table, marked where its row is repeated.
+inline constexpr std::string_view REPEATED_MARK = " (повторяется)";
 
 inline constexpr std::array<std::string_view, 5> KEY_HEADER{
     "Ученик", "Вариант", "C, моль/л", "D", "Допуск, моль/л"};

@@ -26,7 +26,7 @@ namespace {
 std::string exportedConcentration(std::string_view typed, char decimalSeparator)
 {
     if (!NumberText::parseDecimal(typed, decimalSeparator))
-        return looksLikeFormula(typed) ? "'" + std::string(typed) : std::string(typed);
+        return defused(typed);
     const std::size_t first = typed.find_first_not_of(" \t");
     const std::size_t last = typed.find_last_not_of(" \t");
     std::string number(typed.substr(first, last - first + 1));
@@ -86,6 +86,11 @@ bool looksLikeFormula(std::string_view field)
            std::string_view("=+-@\t\r\n").find(field[first]) != std::string_view::npos;
 }
 
+std::string defused(std::string_view text)
+{
+    return looksLikeFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
 std::string clipboardText(std::span<const JournalEntry> entries, char decimalSeparator)
 {
     return table(entries, '\t', "\n", decimalSeparator);
@@ -100,7 +105,7 @@ std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator
         appendField(out, label, fieldSeparator);
         out += fieldSeparator;
         // A name is typed by the student: defused as a concentration is.
-        appendField(out, looksLikeFormula(value) ? "'" + value : value, fieldSeparator);
+        appendField(out, defused(value), fieldSeparator);
         out += "\r\n";
     }
     if (!heading.empty())

@@ -50,6 +50,8 @@ std::string csvLine(std::span<const std::string> fields, char decimalSeparator);
 // after blanks, which an import may trim: such a typed text is written with a
 // leading apostrophe.
 bool looksLikeFormula(std::string_view field);
+// Such a text with its leading apostrophe; any other as it is.
+std::string defused(std::string_view text);
 
 } // namespace JournalTable
 

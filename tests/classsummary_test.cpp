@@ -115,6 +115,8 @@ private slots:
     void studentOffTheClassLine();
     void answerIsCheckedTwice_data();
     void answerIsCheckedTwice();
+    void keyToleranceHoldsAtItsEdge_data();
+    void keyToleranceHoldsAtItsEdge();
     void keyRowsFollowTheLesson();
     void keyMatchesTheEyepiece();
     void namesOfAList_data();
@@ -217,6 +219,8 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("binary junk") << junk << QStringLiteral("UTF-8");
     QTest::newRow("a Windows code page")
         << bytes(replaced(good, "Иванов", "\xC8\xE2\xE0\xED\xEE\xE2")) << QStringLiteral("UTF-8");
+    QTest::newRow("cut inside a letter")
+        << bytes(good.substr(0, good.size() - 2) + "\xE2\x84") << QStringLiteral("UTF-8");
     QTest::newRow("junk after the table") << bytes(good + std::string(1000, '\xFF'))
                                           << QStringLiteral("UTF-8");
     QTest::newRow("no heading: saved without a lesson")
@@ -392,7 +396,16 @@ void ClassSummaryTest::pooledLineIsTheFitOfEveryPoint()
     for (std::size_t i = 0; i < class_.size(); ++i) {
         QCOMPARE(summary.rows[i].student.name, class_[i].student.name);
         QCOMPARE(summary.rows[i].fit.pointCount, std::size_t{10});
+        QVERIFY(!summary.rows[i].repeated);
     }
+
+    // A file opened twice is marked, both times.
+    results.push_back(results.front());
+    const ClassSummary::Summary twice = ClassSummary::summarise(results);
+    QVERIFY(twice.rows[0].repeated && twice.rows[3].repeated);
+    QVERIFY(!twice.rows[1].repeated && !twice.rows[2].repeated);
+    QCOMPARE(ClassSummary::Text::summaryCells(twice.rows[3], ',')[0],
+             class_[0].student.name + " (повторяется)");
 }
 
 void ClassSummaryTest::studentOnTheInstrumentsLine()
@@ -495,6 +508,34 @@ void ClassSummaryTest::answerIsCheckedTwice()
     QCOMPARE(cells[8], rightByKey ? std::string("верно") : std::string("неверно"));
 }
 
+void ClassSummaryTest::keyToleranceHoldsAtItsEdge_data()
+{
+    QTest::addColumn<int>("offByThousandths");
+    QTest::addColumn<bool>("right");
+
+    QTest::newRow("the key itself") << 0 << true;
+    QTest::newRow("a tolerance over") << 5 << true;
+    QTest::newRow("a tolerance under") << -5 << true;
+    QTest::newRow("past it, over") << 6 << false;
+    QTest::newRow("past it, under") << -6 << false;
+}
+
+// The answer as typed against the key, to the thousandth both are written in.
+void ClassSummaryTest::keyToleranceHoldsAtItsEdge()
+{
+    QFETCH(int, offByThousandths);
+    QFETCH(bool, right);
+    const int key = Lesson::controlThousandths(Lesson::variantCode(IVANOV));
+    const int reading = Lesson::perfectReading(key / 1000.0);
+    Saved saved{IVANOV, journal(180, 0, reading), reading,
+                "0," + std::to_string(1000 + key + offByThousandths).substr(1), "Верно"};
+    const StudentResults results = read(savedFile(saved, ','));
+    const ClassSummary::StudentRow row =
+        ClassSummary::summarise(std::span(&results, 1)).rows.front();
+    QCOMPARE(row.keyTolerance, GRAPH_READING_TOLERANCE);
+    QCOMPARE(row.rightByKey, std::optional(right));
+}
+
 void ClassSummaryTest::keyRowsFollowTheLesson()
 {
     const std::vector<std::string> names{"  Иванов Иван ", "", "Петрова Анна", "   ",
@@ -515,6 +556,9 @@ void ClassSummaryTest::keyRowsFollowTheLesson()
     QCOMPARE(rows[2].variant, rows[0].variant);
     QVERIFY(rows[0].repeated && rows[2].repeated);
     QVERIFY(!rows[1].repeated && !rows[3].repeated);
+    QCOMPARE(ClassSummary::Text::keyCells(rows[0], ',')[0],
+             std::string("Иванов Иван (повторяется)"));
+    QCOMPARE(ClassSummary::Text::keyCells(rows[1], ',')[0], std::string("Петрова Анна"));
     QVERIFY(ClassSummary::keyRows("Х-7", "9Б", {}).empty());
 }
 
@@ -654,6 +698,31 @@ void ClassSummaryTest::csvReadsBack()
                      csv.c_str());
         }
     }
+
+    // The summary: a row a student, its name defused, then the class's line.
+    std::vector<StudentResults> results;
+    for (const std::string& name : names)
+        results.push_back(read(savedFile({{"Х-7", "9Б", name}, journal(180, 0, 16), 16, "0,09",
+                                          "Верно"},
+                                         ',')));
+    const ClassSummary::Summary summary = ClassSummary::summarise(results);
+    const std::string csv = ClassSummary::Text::summaryCsv(summary, ',');
+    QVERIFY(csv.starts_with("\xEF\xBB\xBF" "Ученик;Вариант;Наклон;r²;Контроль, D;Ответ, C;Ключ, C;"
+                            "По своей прямой;По ключу;У линии класса\r\n"));
+    std::size_t at = 0;
+    for (const ClassSummary::StudentRow& row : summary.rows) {
+        std::array<std::string, 10> cells = ClassSummary::Text::summaryCells(row, ',');
+        if (cells[0].starts_with('='))
+            cells[0].insert(0, "'");
+        std::string line;
+        for (const std::string& cell : cells)
+            line += (line.empty() ? "" : ";") + cell;
+        at = csv.find("\r\n" + line + "\r\n", at);
+        QVERIFY2(at != std::string::npos, line.c_str());
+    }
+    QVERIFY(csv.find("\r\n\r\nЛиния класса по точкам всех учеников:\r\n" +
+                     CalibrationText::equation(summary.pooled, ',').shown + "\r\n",
+                     at) != std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(ClassSummaryTest)
