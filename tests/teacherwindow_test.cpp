@@ -183,6 +183,8 @@ private slots:
     void keySavedAsCsv();
     void keyPrintedAsPdf();
     void thirtyStudentsOnOnePage();
+    void pagesKeepTheirWordsApart_data();
+    void pagesKeepTheirWordsApart();
     void summaryOfTheClass_data();
     void summaryOfTheClass();
     void tabOrder();
@@ -194,6 +196,8 @@ private:
     void makeKey(const QStringList& names);
     // "Печать..." answered by a PDF file in the test's folder; its path.
     QString printToPdf(const QString& name);
+    // The summary of fourStudents' files.
+    void openSummary(bool folder);
 
     std::unique_ptr<FakeServices> services_;
     std::unique_ptr<TeacherWindow> window_;
@@ -443,6 +447,61 @@ void TeacherWindowTest::thirtyStudentsOnOnePage()
         QVERIFY2(cards.contains(name + QLatin1Char(' ')), qPrintable(name + QLatin1Char('\n') + cards));
 }
 
+void TeacherWindowTest::pagesKeepTheirWordsApart_data()
+{
+    QTest::addColumn<int>("names"); // 0: the summary
+    QTest::addColumn<int>("pages");
+    QTest::newRow("three names") << 3 << 2;
+    QTest::newRow("45 names") << 45 << 4;
+    QTest::newRow("the summary") << 0 << 1;
+}
+
+void TeacherWindowTest::pagesKeepTheirWordsApart()
+{
+    QFETCH(int, names);
+    QFETCH(int, pages);
+    if (names == 0) {
+        openSummary(false);
+    } else {
+        QStringList list;
+        for (int i = 1; i <= names; ++i)
+            list << QStringLiteral("Александрова-Константинопольская Елизавета %1").arg(i);
+        makeKey(list);
+    }
+    const QString path = printToPdf(QStringLiteral("страницы.pdf"));
+    const QString boxes =
+        popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    REQUIRE_POPPLER(boxes);
+    const QRegularExpression pageSize(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                 "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    const double margin = 15 / 25.4 * 72;
+    const QStringList onPages = boxes.split(QStringLiteral("<page ")).mid(1);
+    QCOMPARE(onPages.size(), pages);
+    for (const QString& onPage : onPages) {
+        const QRegularExpressionMatch size = pageSize.match(QStringLiteral("<page ") + onPage);
+        QVERIFY(size.hasMatch());
+        const double width = size.captured(1).toDouble();
+        const double height = size.captured(2).toDouble();
+        QList<QRectF> seen;
+        for (const QRegularExpressionMatch& match : word.globalMatch(onPage)) {
+            const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                             QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+            const QString where = match.captured(5) + QStringLiteral(" at ") +
+                                  QString::number(box.left()) + QLatin1Char(',') +
+                                  QString::number(box.top());
+            // On the page inside its margins, and clear of every other word.
+            QVERIFY2(box.left() >= margin - 0.5 && box.top() >= margin - 0.5 &&
+                         box.right() <= width - margin + 0.5 &&
+                         box.bottom() <= height - margin + 0.5,
+                     qPrintable(where));
+            for (const QRectF& other : seen)
+                QVERIFY2(!box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other), qPrintable(where));
+            seen << box;
+        }
+    }
+}
+
 void TeacherWindowTest::summaryOfTheClass_data()
 {
     QTest::addColumn<bool>("folder");
@@ -450,9 +509,8 @@ void TeacherWindowTest::summaryOfTheClass_data()
     QTest::newRow("folder") << true;
 }
 
-void TeacherWindowTest::summaryOfTheClass()
+void TeacherWindowTest::openSummary(bool folder)
 {
-    QFETCH(bool, folder);
     QStringList paths;
     for (std::size_t i = 0; i < fourStudents.size(); ++i) {
         paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
@@ -466,6 +524,12 @@ void TeacherWindowTest::summaryOfTheClass()
     services_->openAnswer = folder ? QStringList{folder_->path()} : paths;
     QTest::mouseClick(folder ? window_->openFolderButton() : window_->openResultsButton(),
                       Qt::LeftButton);
+}
+
+void TeacherWindowTest::summaryOfTheClass()
+{
+    QFETCH(bool, folder);
+    openSummary(folder);
     QCOMPARE(services_->openKinds, QList{folder ? PlatformServices::OpenKind::ResultsFolder
                                                 : PlatformServices::OpenKind::Results});
     // The file refused is named; the others are summarised.
