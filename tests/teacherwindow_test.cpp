@@ -452,6 +452,8 @@ void TeacherWindowTest::pagesKeepTheirWordsApart_data()
     QTest::addColumn<int>("names"); // 0: the summary
     QTest::addColumn<int>("pages");
     QTest::newRow("three names") << 3 << 2;
+    // One key page, and a card over the thirty of the first card page.
+    QTest::newRow("31 names") << 31 << 3;
     QTest::newRow("45 names") << 45 << 4;
     QTest::newRow("the summary") << 0 << 1;
 }
