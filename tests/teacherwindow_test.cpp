@@ -480,13 +480,16 @@ void TeacherWindowTest::pagesKeepTheirWordsApart()
     const double margin = 15 / 25.4 * 72;
     const QStringList onPages = boxes.split(QStringLiteral("<page ")).mid(1);
     QCOMPARE(onPages.size(), pages);
-    for (const QString& onPage : onPages) {
+    for (qsizetype page = 0; page < onPages.size(); ++page) {
+        const QString& onPage = onPages[page];
         const QRegularExpressionMatch size = pageSize.match(QStringLiteral("<page ") + onPage);
         QVERIFY(size.hasMatch());
         const double width = size.captured(1).toDouble();
         const double height = size.captured(2).toDouble();
         QList<QRectF> seen;
+        QStringList words;
         for (const QRegularExpressionMatch& match : word.globalMatch(onPage)) {
+            words << match.captured(5);
             const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
                              QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
             const QString where = match.captured(5) + QStringLiteral(" at ") +
@@ -501,6 +504,9 @@ void TeacherWindowTest::pagesKeepTheirWordsApart()
                 QVERIFY2(!box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other), qPrintable(where));
             seen << box;
         }
+        // Numbered where there are several.
+        const QString footer = QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages);
+        QCOMPARE(words.join(QLatin1Char(' ')).contains(footer), pages > 1);
     }
 }
 
