@@ -399,6 +399,8 @@ void TeacherWindowTest::keyPrintedAsPdf()
     QVERIFY2(key.contains(QStringLiteral("Ключ учителя")), qPrintable(key));
     QVERIFY2(key.contains(QStringLiteral("Код урока: Х-7")), qPrintable(key));
     QVERIFY2(key.contains(QStringLiteral("Класс: 9Б")), qPrintable(key));
+    QVERIFY2(key.contains(QStringLiteral("Ученик Вариант C, моль/л D Допуск, моль/л")),
+             qPrintable(key));
     for (const QString& name : threeNames) {
         const QStringList row = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), name);
         QVERIFY2(key.contains(row.join(QLatin1Char(' ')) + QLatin1Char(' ') +

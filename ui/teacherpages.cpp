@@ -71,13 +71,16 @@ TeacherPages::TeacherPages(const TeacherTable& table, QPagedPaintDevice& device)
 
 void TeacherPages::layColumns(QPagedPaintDevice& device)
 {
+    // The headings on one line where the page has room, wrapped where not.
+    bool wrapHeadings = false;
     const auto naturalWidths = [&](const QFont& font) {
         const QFontMetricsF metrics(font, &device);
         const double gap = metrics.averageCharWidth() * 2;
         std::vector<double> widths;
         for (int column = 0; column < table_.columns.size(); ++column) {
-            double widest = 0.0;
-            for (const QString& word : table_.columns[column].split(QLatin1Char(' ')))
+            const QString& heading = table_.columns[column];
+            double widest = wrapHeadings ? 0.0 : metrics.horizontalAdvance(heading);
+            for (const QString& word : heading.split(QLatin1Char(' ')))
                 widest = std::max(widest, metrics.horizontalAdvance(word));
             for (const QStringList& row : table_.rows) {
                 if (column < row.size())
@@ -91,6 +94,10 @@ void TeacherPages::layColumns(QPagedPaintDevice& device)
         return std::accumulate(widths.begin(), widths.end(), 0.0);
     };
     std::vector<double> widths = naturalWidths(tableFont_);
+    if (total(widths) > area_.width()) {
+        wrapHeadings = true;
+        widths = naturalWidths(tableFont_);
+    }
     for (double size = tableFont_.pointSizeF(); total(widths) > area_.width() && size > 6.5;) {
         size -= 0.5;
         tableFont_.setPointSizeF(size);
