@@ -9,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <numeric>
@@ -290,29 +289,27 @@ QPageLayout teacherPageLayout(const TeacherTable& table)
     return layout;
 }
 
-QString printTeacherPages(const TeacherTable& table, QPrinter& printer)
+QString printTeacherPages(const TeacherTable& table, QPagedPaintDevice& printer,
+                          const QString& pdfFile)
 {
+    if (pdfFile.isEmpty())
+        return paintAll(table, printer) ? QString() : notPrinted;
     // As the protocol's: a PDF made in memory and written through the safe
     // save, which Qt's own PDF output would write in place.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        bool painted = false;
-        {
-            QPdfWriter pdf(&buffer);
-            pdf.setPageLayout(printer.pageLayout());
-            pdf.setResolution(printer.resolution());
-            pdf.setTitle(printer.docName());
-            pdf.setCreator(printer.creator());
-            painted = paintAll(table, pdf);
-        }
-        if (!painted)
-            return notPrinted;
-        return saveFile(printer.outputFileName(), bytes,
-                        QStringLiteral("Страницы не сохранены в файл «%1»."));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.logicalDpiY());
+        pdf.setTitle(table.title);
+        painted = paintAll(table, pdf);
     }
-    return paintAll(table, printer) ? QString() : notPrinted;
+    if (!painted)
+        return notPrinted;
+    return saveFile(pdfFile, bytes, QStringLiteral("Страницы не сохранены в файл «%1»."));
 }
 
 } // namespace photometer::ui

@@ -15,7 +15,6 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 namespace photometer::ui {
 
@@ -74,9 +73,10 @@ private:
 // A4 as the protocol's, a table of many columns across the page.
 QPageLayout teacherPageLayout(const TeacherTable& table);
 
-// Prints the pages on printer as the print dialog left it. A PDF file is
-// written whole or not at all, an earlier file kept. What failed, in Russian,
-// or an empty text.
-QString printTeacherPages(const TeacherTable& table, QPrinter& printer);
+// Prints the pages on printer as the print dialog left it, or, where the
+// dialog chose pdfFile in its place, writes that file, whole or not at all,
+// an earlier file kept. What failed, in Russian, or an empty text.
+QString printTeacherPages(const TeacherTable& table, QPagedPaintDevice& printer,
+                          const QString& pdfFile);
 
 } // namespace photometer::ui

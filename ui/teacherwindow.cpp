@@ -511,7 +511,9 @@ void TeacherWindow::print()
     printer.setDocName(table.title);
     if (!services_.choosePrinter(this, printer))
         return;
-    const QString failure = printTeacherPages(table, printer);
+    const QString failure = printTeacherPages(
+        table, printer,
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString());
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
