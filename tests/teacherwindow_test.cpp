@@ -182,6 +182,7 @@ private slots:
     void keyRowsFollowTheLesson();
     void keySavedAsCsv();
     void keyPrintedAsPdf();
+    void pdfNotWrittenSaysWhy();
     void thirtyStudentsOnOnePage();
     void pagesKeepTheirWordsApart_data();
     void pagesKeepTheirWordsApart();
@@ -417,6 +418,18 @@ void TeacherWindowTest::keyPrintedAsPdf()
     }
     QCOMPARE(cards.count(QStringLiteral("Класс: 9Б")), 3);
     QCOMPARE(cards.count(QStringLiteral("Код урока: Х-7")), 3);
+}
+
+void TeacherWindowTest::pdfNotWrittenSaysWhy()
+{
+    makeKey(threeNames);
+    const QString path = printToPdf(QStringLiteral("нет такой папки/ключ.pdf"));
+    QCOMPARE(services_->events.size(), 1);
+    QVERIFY2(services_->events[0].startsWith(
+                 QStringLiteral("message:Ошибка:Страницы не сохранены в файл «ключ.pdf».\n"
+                                "Файл нельзя создать: папки")),
+             qPrintable(services_->events[0]));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TeacherWindowTest::thirtyStudentsOnOnePage()
