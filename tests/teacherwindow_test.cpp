@@ -639,6 +639,14 @@ void TeacherWindowTest::eachRowSpoken()
     QTRY_VERIFY(table->hasFocus());
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
     QVERIFY(view && view->tableInterface());
+    // The column headings as a voice says them: «C, моль/л» without its signs.
+    QStringList headings;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headings << table->model()->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+                        .toString();
+    QCOMPARE(headings, (QStringList{QStringLiteral("Ученик"), QStringLiteral("Вариант"),
+                                    QStringLiteral("C моль л"), QStringLiteral("D"),
+                                    QStringLiteral("Допуск моль л")}));
     for (int row = 0; row < 3; ++row) {
         if (row > 0)
             QTest::keyClick(table, Qt::Key_Down);
