@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace photometer::ClassSummary {
 
@@ -274,7 +275,8 @@ ReadOutcome readResults(std::string_view bytes)
     auto tableEnd = records.end();
     while (tableEnd != tableStart + 1 && isBlankRecord(*(tableEnd - 1)))
         --tableEnd;
-    std::optional<int> lastControl;
+    // The readings of the control's rows: a student may have measured it again.
+    std::set<int> controlReadings;
     for (auto record = tableStart + 1; record != tableEnd; ++record) {
         const std::string changed = "Строка " + lineText(record->line);
         if (record->fields.size() != JournalTable::HEADER.size())
@@ -288,11 +290,13 @@ ReadOutcome readResults(std::string_view bytes)
         entry.concentration = undefused(std::move(record->fields[1]));
         entry.reading = std::move(record->fields[2]);
         if (entry.concentration == Lesson::CONTROL_TEXT)
-            lastControl = *reading;
+            controlReadings.insert(*reading);
         results.entries.push_back(std::move(entry));
     }
 
-    // The control's lines say what the table's last control row does.
+    // The control's reading is one the table holds; a student may have typed
+    // the control's word as a concentration, or cleared the journal after
+    // answering, so a control row or an answer alone is no fault.
     const auto controlLine = [&](std::string_view label) -> const std::string* {
         const auto found = heading.find(label);
         return found == heading.end() ? nullptr : &found->second;
@@ -300,17 +304,17 @@ ReadOutcome readResults(std::string_view bytes)
     const std::string* reading = controlLine(Lesson::Heading::CONTROL_READING);
     const std::string* answer = controlLine(Lesson::Heading::CONTROL_ANSWER);
     const std::string* verdict = controlLine(Lesson::Heading::CONTROL_VERDICT);
-    const std::string controlChanged =
-        "Строки контрольного раствора не сходятся с таблицей: файл изменён.";
     if (reading) {
         results.controlReading = wholeNumber<int>(*reading);
-        if (!results.controlReading || results.controlReading != lastControl)
-            return refused(controlChanged);
-    } else if (lastControl)
-        return refused(controlChanged);
-    if ((answer == nullptr) != (verdict == nullptr) || (answer && !reading) ||
+        if (!results.controlReading || !controlReadings.contains(*results.controlReading))
+            return refused("Строка " + quotedLabel(Lesson::Heading::CONTROL_READING) +
+                           " не сходится с таблицей: файл изменён.");
+    }
+    if ((answer == nullptr) != (verdict == nullptr) ||
         (verdict && *verdict != "Верно" && *verdict != "Неверно"))
-        return refused(controlChanged);
+        return refused("Строки " + quotedLabel(Lesson::Heading::CONTROL_ANSWER) + " и " +
+                       quotedLabel(Lesson::Heading::CONTROL_VERDICT) +
+                       " не сходятся: файл изменён.");
     if (answer) {
         results.controlAnswerText = *answer;
         results.controlAnswer = NumberText::parseDecimal(*answer, decimalSeparator);

@@ -43,8 +43,8 @@ struct ReadOutcome {
 // missing (the class may be blank, the name, lesson and variant may not) or
 // unknown or twice, a variant that is no code or not the name's, a table row
 // cut short or edited (not three fields, an entry or a D that is not a whole
-// number of the scale), control lines that do not say what the table's last
-// control row does. Linear in the input's size.
+// number of the scale), a control's reading no control row of the table has,
+// an answer without its verdict. Linear in the input's size.
 ReadOutcome readResults(std::string_view bytes);
 
 // Whether a student's points lie near the class's line.

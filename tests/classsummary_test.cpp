@@ -105,6 +105,7 @@ class ClassSummaryTest : public QObject {
 private slots:
     void readsWhatTheProgramSaves_data();
     void readsWhatTheProgramSaves();
+    void readsWhatALessonMayLeave();
     void refusesWhatIsNotAStudentsFile_data();
     void refusesWhatIsNotAStudentsFile();
     void anotherLocalesDecimalPoint();
@@ -196,6 +197,33 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
     }
 }
 
+void ClassSummaryTest::readsWhatALessonMayLeave()
+{
+    // The control measured twice: the heading gives the last reading.
+    Saved saved{IVANOV, journal(180, 0, 30), 37, "0,2", "Неверно"};
+    saved.entries.push_back({12, std::string(Lesson::CONTROL_TEXT), "37"});
+    StudentResults results = read(savedFile(saved, ','));
+    QCOMPARE(results.controlReading, std::optional(37));
+    QCOMPARE(results.entries.size(), std::size_t{12});
+
+    // The control's word typed as a concentration, with no control measured.
+    saved = {IVANOV, journal(180, 0, 40), {}, "", ""};
+    results = read(savedFile(saved, ','));
+    QCOMPARE(results.entries.back().concentration, std::string(Lesson::CONTROL_TEXT));
+    QVERIFY(!results.controlReading);
+
+    // Answered, then the journal cleared: checked against the key alone.
+    saved = {IVANOV, {}, {}, "0,091", "Верно"};
+    results = read(savedFile(saved, ','));
+    QVERIFY(!results.controlReading);
+    QCOMPARE(results.controlAnswer, std::optional(0.091));
+    const ClassSummary::StudentRow row =
+        ClassSummary::summarise(std::span(&results, 1)).rows.front();
+    QVERIFY(!row.ownCheck);
+    QCOMPARE(row.rightByKey, std::optional(true));
+    QCOMPARE(ClassSummary::Text::summaryCells(row, ',')[7], std::string("в файле: Верно"));
+}
+
 void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -285,8 +313,14 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
         << edited;
     QTest::newRow("the control's row edited")
         << bytes(replaced(good, ";контроль;37", ";контроль;38")) << edited;
-    QTest::newRow("a control row without its line")
-        << bytes(replaced(good, "Контрольный раствор, D;37\r\n", "")) << edited;
+    QTest::newRow("the control's reading off the scale")
+        << bytes(replaced(good, "Контрольный раствор, D;37", "Контрольный раствор, D;999999"))
+        << edited;
+    QTest::newRow("the control's reading not whole")
+        << bytes(replaced(good, "Контрольный раствор, D;37", "Контрольный раствор, D;37,0"))
+        << edited;
+    QTest::newRow("an answer without a verdict")
+        << bytes(replaced(good, "Проверка;Верно\r\n", "")) << edited;
     QTest::newRow("a verdict without an answer")
         << bytes(replaced(good, "Ответ, C;0,206\r\n", "")) << edited;
     QTest::newRow("a verdict of another word")
