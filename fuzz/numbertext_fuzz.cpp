@@ -1,8 +1,8 @@
 // Properties of the number text and the concentration rules, checked on every
 // input for both separators. Any violation aborts, which libFuzzer reports.
 #include "numbertext.h"
-#include "require.h"
 #include "photometer.h"
+#include "require.h"
 
 #include <charconv>
 #include <cmath>

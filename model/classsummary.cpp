@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace photometer::ClassSummary {
 
@@ -169,7 +170,8 @@ std::string undefused(std::string field)
     return field;
 }
 
-template <typename Number> std::optional<Number> wholeNumber(std::string_view text)
+template <typename Number>
+std::optional<Number> wholeNumber(std::string_view text)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
@@ -250,9 +252,8 @@ ReadOutcome readResults(std::string_view bytes)
     if (heading.empty())
         return refused("Файл сохранён без урока: в нём нет имени ученика, класса, кода урока и "
                        "варианта.");
-    for (const std::string_view label :
-         {Lesson::Heading::STUDENT, Lesson::Heading::CLASS, Lesson::Heading::LESSON,
-          Lesson::Heading::VARIANT}) {
+    for (const std::string_view label : {Lesson::Heading::STUDENT, Lesson::Heading::CLASS,
+                                         Lesson::Heading::LESSON, Lesson::Heading::VARIANT}) {
         const auto found = heading.find(label);
         // A class may be left blank; a name, a lesson and a variant may not.
         if (found == heading.end() ||
@@ -274,7 +275,8 @@ ReadOutcome readResults(std::string_view bytes)
     auto tableEnd = records.end();
     while (tableEnd != tableStart + 1 && isBlankRecord(*(tableEnd - 1)))
         --tableEnd;
-    std::optional<int> lastControl;
+    // The readings of the control's rows: a student may have measured it again.
+    std::set<int> controlReadings;
     for (auto record = tableStart + 1; record != tableEnd; ++record) {
         const std::string changed = "Строка " + lineText(record->line);
         if (record->fields.size() != JournalTable::HEADER.size())
@@ -288,11 +290,13 @@ ReadOutcome readResults(std::string_view bytes)
         entry.concentration = undefused(std::move(record->fields[1]));
         entry.reading = std::move(record->fields[2]);
         if (entry.concentration == Lesson::CONTROL_TEXT)
-            lastControl = *reading;
+            controlReadings.insert(*reading);
         results.entries.push_back(std::move(entry));
     }
 
-    // The control's lines say what the table's last control row does.
+    // The control's reading is one the table holds; a student may have typed
+    // the control's word as a concentration, or cleared the journal after
+    // answering, so a control row or an answer alone is no fault.
     const auto controlLine = [&](std::string_view label) -> const std::string* {
         const auto found = heading.find(label);
         return found == heading.end() ? nullptr : &found->second;
@@ -300,17 +304,17 @@ ReadOutcome readResults(std::string_view bytes)
     const std::string* reading = controlLine(Lesson::Heading::CONTROL_READING);
     const std::string* answer = controlLine(Lesson::Heading::CONTROL_ANSWER);
     const std::string* verdict = controlLine(Lesson::Heading::CONTROL_VERDICT);
-    const std::string controlChanged =
-        "Строки контрольного раствора не сходятся с таблицей: файл изменён.";
     if (reading) {
         results.controlReading = wholeNumber<int>(*reading);
-        if (!results.controlReading || results.controlReading != lastControl)
-            return refused(controlChanged);
-    } else if (lastControl)
-        return refused(controlChanged);
-    if ((answer == nullptr) != (verdict == nullptr) || (answer && !reading) ||
+        if (!results.controlReading || !controlReadings.contains(*results.controlReading))
+            return refused("Строка " + quotedLabel(Lesson::Heading::CONTROL_READING) +
+                           " не сходится с таблицей: файл изменён.");
+    }
+    if ((answer == nullptr) != (verdict == nullptr) ||
         (verdict && *verdict != "Верно" && *verdict != "Неверно"))
-        return refused(controlChanged);
+        return refused("Строки " + quotedLabel(Lesson::Heading::CONTROL_ANSWER) + " и " +
+                       quotedLabel(Lesson::Heading::CONTROL_VERDICT) +
+                       " не сходятся: файл изменён.");
     if (answer) {
         results.controlAnswerText = *answer;
         results.controlAnswer = NumberText::parseDecimal(*answer, decimalSeparator);
@@ -318,7 +322,6 @@ ReadOutcome readResults(std::string_view bytes)
     }
     return {std::move(results), {}};
 }
-
 
 namespace {
 
@@ -329,7 +332,8 @@ bool withinTolerance(double difference, double tolerance)
     return std::abs(difference) <= tolerance * (1.0 + 1e-9);
 }
 
-template <typename Row> void markRepeated(std::vector<Row>& rows)
+template <typename Row>
+void markRepeated(std::vector<Row>& rows)
 {
     std::map<std::string_view, std::size_t> count; // rows a variant has
     for (const Row& row : rows)
@@ -501,8 +505,7 @@ Phrase ownVerdict(const StudentRow& row)
     const std::string saved = row.savedVerdictText;
     const std::string savedSaid = saved == "Верно" ? "верно" : "неверно";
     if (!row.ownCheck)
-        return saved.empty() ? same(MISSING)
-                             : Phrase{"в файле: " + saved, "в файле " + savedSaid};
+        return saved.empty() ? same(MISSING) : Phrase{"в файле: " + saved, "в файле " + savedSaid};
     Phrase text = same(verdictWord(row.ownCheck->right));
     if (!saved.empty() && (saved == "Верно") != row.ownCheck->right)
         text = text + Phrase{" (в файле: " + saved + ")", ", в файле " + savedSaid};
@@ -563,12 +566,12 @@ std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator)
 Phrase keyRow(const KeyRow& row, char decimalSeparator)
 {
     const std::array<std::string, 5> cells = keyCells(row, decimalSeparator);
-    Phrase text = same(row.name) + Phrase{": вариант " + row.variant,
-                                          ". Вариант " + spokenVariant(row.variant)};
+    Phrase text = same(row.name) +
+                  Phrase{": вариант " + row.variant, ". Вариант " + spokenVariant(row.variant)};
     if (row.repeated)
         text = text + Phrase{std::string(REPEATED_MARK), ", повторяется"};
-    return text + Phrase{", C = ", ". Концентрация "} + number(cells[2], decimalSeparator) +
-           MOLAR + Phrase{", D = ", ". Показание "} + same(cells[3]) +
+    return text + Phrase{", C = ", ". Концентрация "} + number(cells[2], decimalSeparator) + MOLAR +
+           Phrase{", D = ", ". Показание "} + same(cells[3]) +
            Phrase{", допуск ± ", ". Допуск плюс минус "} + number(cells[4], decimalSeparator) +
            MOLAR + Phrase{"", "."};
 }
@@ -577,9 +580,8 @@ std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
                    std::string_view className, char decimalSeparator)
 {
     std::string out = std::string(BYTE_ORDER_MARK);
-    for (const auto& [label, value] :
-         {std::pair{Lesson::Heading::LESSON, lessonCode}, std::pair{Lesson::Heading::CLASS,
-                                                                    className}})
+    for (const auto& [label, value] : {std::pair{Lesson::Heading::LESSON, lessonCode},
+                                       std::pair{Lesson::Heading::CLASS, className}})
         out += JournalTable::csvLine(std::vector{std::string(label), JournalTable::defused(value)},
                                      decimalSeparator);
     out += "\r\n" + JournalTable::csvLine(fieldsOf(KEY_HEADER), decimalSeparator);
@@ -611,10 +613,10 @@ std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSepa
 Phrase summaryRow(const StudentRow& row, char decimalSeparator)
 {
     const std::array<std::string, 10> cells = summaryCells(row, decimalSeparator);
-    Phrase text = same(row.student.name) +
-                  (row.repeated ? Phrase{std::string(REPEATED_MARK), ", повторяется"} : Phrase{}) +
-                  Phrase{", вариант " + row.variant + ": ",
-                         ", вариант " + spokenVariant(row.variant) + ". "};
+    Phrase text =
+        same(row.student.name) +
+        (row.repeated ? Phrase{std::string(REPEATED_MARK), ", повторяется"} : Phrase{}) +
+        Phrase{", вариант " + row.variant + ": ", ", вариант " + spokenVariant(row.variant) + ". "};
     if (row.fit.hasLine()) {
         text = text + Phrase{"b = ", "Наклон "} + number(cells[2], decimalSeparator);
         if (row.fit.rSquared)
@@ -643,8 +645,8 @@ Phrase summaryRow(const StudentRow& row, char decimalSeparator)
         text = text + Phrase{"; точки у линии класса", ". Точки у линии класса"};
         break;
     case ClassLineFit::Off:
-        text = text + Phrase{"; точки в стороне от линии класса",
-                             ". Точки в стороне от линии класса"};
+        text =
+            text + Phrase{"; точки в стороне от линии класса", ". Точки в стороне от линии класса"};
         break;
     case ClassLineFit::NotJudged:
         break;

@@ -25,9 +25,9 @@ struct StudentResults {
     std::optional<int> controlReading;   // the control's D, where one was recorded
     std::string controlAnswerText;       // the answer as typed; empty without one
     std::optional<double> controlAnswer; // that answer, where it reads as a number
-    std::string controlVerdictText;      // «Верно» or «Неверно» as saved; empty without one
-    std::vector<JournalEntry> entries;   // the table, the control's rows included
-    char decimalSeparator = ',';         // the file's: ',' where fields are split by ';'
+    std::string controlVerdictText; // «Верно» or «Неверно» as saved; empty without one
+    std::vector<JournalEntry> entries; // the table, the control's rows included
+    char decimalSeparator = ',';       // the file's: ',' where fields are split by ';'
 };
 
 struct ReadOutcome {
@@ -43,8 +43,8 @@ struct ReadOutcome {
 // missing (the class may be blank, the name, lesson and variant may not) or
 // unknown or twice, a variant that is no code or not the name's, a table row
 // cut short or edited (not three fields, an entry or a D that is not a whole
-// number of the scale), control lines that do not say what the table's last
-// control row does. Linear in the input's size.
+// number of the scale), a control's reading no control row of the table has,
+// an answer without its verdict. Linear in the input's size.
 ReadOutcome readResults(std::string_view bytes);
 
 // Whether a student's points lie near the class's line.
@@ -128,8 +128,8 @@ std::string spokenVariant(std::string_view code);
 // A name in a table, marked where its row is repeated.
 inline constexpr std::string_view REPEATED_MARK = " (повторяется)";
 
-inline constexpr std::array<std::string_view, 5> KEY_HEADER{
-    "Ученик", "Вариант", "C, моль/л", "D", "Допуск, моль/л"};
+inline constexpr std::array<std::string_view, 5> KEY_HEADER{"Ученик", "Вариант", "C, моль/л", "D",
+                                                            "Допуск, моль/л"};
 std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator);
 // The row as the screen shows it and as a voice says it, in words.
 CalibrationText::Phrase keyRow(const KeyRow& row, char decimalSeparator);
@@ -139,8 +139,8 @@ std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
                    std::string_view className, char decimalSeparator);
 
 inline constexpr std::array<std::string_view, 10> SUMMARY_HEADER{
-    "Ученик",   "Вариант",  "Наклон",          "r²",       "Контроль, D",
-    "Ответ, C", "Ключ, C",  "По своей прямой", "По ключу", "У линии класса"};
+    "Ученик",   "Вариант", "Наклон",          "r²",       "Контроль, D",
+    "Ответ, C", "Ключ, C", "По своей прямой", "По ключу", "У линии класса"};
 // "—" where a figure is missing; the own line's verdict says so where the
 // saved one differs (the student may have left points out by hand or read
 // from the line through the origin, which the file does not keep).

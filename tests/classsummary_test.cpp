@@ -58,8 +58,8 @@ std::vector<JournalEntry> journal(double slope, double offset, std::optional<int
                            NumberText::formatInteger(std::lround(slope * c + offset))});
     }
     if (control)
-        entries.push_back({++number, std::string(Lesson::CONTROL_TEXT),
-                           NumberText::formatInteger(*control)});
+        entries.push_back(
+            {++number, std::string(Lesson::CONTROL_TEXT), NumberText::formatInteger(*control)});
     return entries;
 }
 
@@ -105,6 +105,7 @@ class ClassSummaryTest : public QObject {
 private slots:
     void readsWhatTheProgramSaves_data();
     void readsWhatTheProgramSaves();
+    void readsWhatALessonMayLeave();
     void refusesWhatIsNotAStudentsFile_data();
     void refusesWhatIsNotAStudentsFile();
     void anotherLocalesDecimalPoint();
@@ -136,9 +137,9 @@ void ClassSummaryTest::readsWhatTheProgramSaves_data()
 
     for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
         const QByteArray form = separator == QLatin1Char(',') ? "comma" : "point";
-        QTest::newRow(form + ", answered") << separator << "Иванов Иван" << true
-                                           << (separator == QLatin1Char(',') ? "0,206" : "0.206")
-                                           << false;
+        QTest::newRow(form + ", answered")
+            << separator << "Иванов Иван" << true
+            << (separator == QLatin1Char(',') ? "0,206" : "0.206") << false;
         QTest::newRow(form + ", measured, no answer")
             << separator << "Петрова; Анна \"Аня\"" << true << "" << false;
         QTest::newRow(form + ", no control") << separator << "Сидоров" << false << "" << false;
@@ -196,6 +197,33 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
     }
 }
 
+void ClassSummaryTest::readsWhatALessonMayLeave()
+{
+    // The control measured twice: the heading gives the last reading.
+    Saved saved{IVANOV, journal(180, 0, 30), 37, "0,2", "Неверно"};
+    saved.entries.push_back({12, std::string(Lesson::CONTROL_TEXT), "37"});
+    StudentResults results = read(savedFile(saved, ','));
+    QCOMPARE(results.controlReading, std::optional(37));
+    QCOMPARE(results.entries.size(), std::size_t{12});
+
+    // The control's word typed as a concentration, with no control measured.
+    saved = {IVANOV, journal(180, 0, 40), {}, "", ""};
+    results = read(savedFile(saved, ','));
+    QCOMPARE(results.entries.back().concentration, std::string(Lesson::CONTROL_TEXT));
+    QVERIFY(!results.controlReading);
+
+    // Answered, then the journal cleared: checked against the key alone.
+    saved = {IVANOV, {}, {}, "0,091", "Верно"};
+    results = read(savedFile(saved, ','));
+    QVERIFY(!results.controlReading);
+    QCOMPARE(results.controlAnswer, std::optional(0.091));
+    const ClassSummary::StudentRow row =
+        ClassSummary::summarise(std::span(&results, 1)).rows.front();
+    QVERIFY(!row.ownCheck);
+    QCOMPARE(row.rightByKey, std::optional(true));
+    QCOMPARE(ClassSummary::Text::summaryCells(row, ',')[7], std::string("в файле: Верно"));
+}
+
 void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -221,8 +249,8 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
         << bytes(replaced(good, "Иванов", "\xC8\xE2\xE0\xED\xEE\xE2")) << QStringLiteral("UTF-8");
     QTest::newRow("cut inside a letter")
         << bytes(good.substr(0, good.size() - 2) + "\xE2\x84") << QStringLiteral("UTF-8");
-    QTest::newRow("junk after the table") << bytes(good + std::string(1000, '\xFF'))
-                                          << QStringLiteral("UTF-8");
+    QTest::newRow("junk after the table")
+        << bytes(good + std::string(1000, '\xFF')) << QStringLiteral("UTF-8");
     QTest::newRow("no heading: saved without a lesson")
         << bytes(JournalTable::csvText(saved.entries, ',')) << QStringLiteral("без урока");
     QTest::newRow("the header alone") << bytes(good.substr(good.find("№"))) << "без урока";
@@ -245,11 +273,10 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("another student's variant")
         << bytes(replaced(good, variant, Lesson::variantCode({"Х-7", "9Б", "Петров"})))
         << QStringLiteral("Вариант не совпадает с именем");
-    QTest::newRow("the name changed")
-        << bytes(replaced(good, "Иванов Иван", "Петров Пётр"))
-        << QStringLiteral("Вариант не совпадает с именем");
-    QTest::newRow("the lesson changed") << bytes(replaced(good, "Х-7", "Х-8"))
-                                        << QStringLiteral("Вариант не совпадает с именем");
+    QTest::newRow("the name changed") << bytes(replaced(good, "Иванов Иван", "Петров Пётр"))
+                                      << QStringLiteral("Вариант не совпадает с именем");
+    QTest::newRow("the lesson changed")
+        << bytes(replaced(good, "Х-7", "Х-8")) << QStringLiteral("Вариант не совпадает с именем");
     QTest::newRow("cut in a row") << bytes(good.substr(0, good.size() - 4)) << edited;
     QTest::newRow("cut in the heading")
         << bytes(good.substr(0, good.find("Вариант;") + std::string("Вариант;7").size()))
@@ -258,15 +285,16 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
         << bytes(replaced(good, "\r\n1;", "\r\n\"1;")) << QStringLiteral("кавычки");
     QTest::newRow("text after a closing quote")
         << bytes(replaced(good, "\r\n1;", "\r\n\"1\"x;")) << QStringLiteral("кавычки");
-    QTest::newRow("a field dropped") << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1")) << edited;
+    QTest::newRow("a field dropped")
+        << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1")) << edited;
     QTest::newRow("a field more") << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;18;1"))
                                   << edited;
-    QTest::newRow("a reading not whole") << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;18,5"))
-                                         << edited;
+    QTest::newRow("a reading not whole")
+        << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;18,5")) << edited;
     QTest::newRow("a reading off the scale")
         << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;181")) << edited;
-    QTest::newRow("a negative reading") << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;-18"))
-                                        << edited;
+    QTest::newRow("a negative reading")
+        << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;-18")) << edited;
     QTest::newRow("an entry not numbered")
         << bytes(replaced(good, "\r\n2;0,1;18", "\r\nдва;0,1;18")) << edited;
     QTest::newRow("a reading of a million digits")
@@ -285,8 +313,14 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
         << edited;
     QTest::newRow("the control's row edited")
         << bytes(replaced(good, ";контроль;37", ";контроль;38")) << edited;
-    QTest::newRow("a control row without its line")
-        << bytes(replaced(good, "Контрольный раствор, D;37\r\n", "")) << edited;
+    QTest::newRow("the control's reading off the scale")
+        << bytes(replaced(good, "Контрольный раствор, D;37", "Контрольный раствор, D;999999"))
+        << edited;
+    QTest::newRow("the control's reading not whole")
+        << bytes(replaced(good, "Контрольный раствор, D;37", "Контрольный раствор, D;37,0"))
+        << edited;
+    QTest::newRow("an answer without a verdict")
+        << bytes(replaced(good, "Проверка;Верно\r\n", "")) << edited;
     QTest::newRow("a verdict without an answer")
         << bytes(replaced(good, "Ответ, C;0,206\r\n", "")) << edited;
     QTest::newRow("a verdict of another word")
@@ -355,7 +389,8 @@ void ClassSummaryTest::largeFilesAreReadWhole()
     QFETCH(int, concentrationLength);
     Saved saved;
     for (int i = 1; i <= rows; ++i)
-        saved.entries.push_back(i % 2 ? JournalEntry{i, "0,1", "18"} : JournalEntry{i, "0,2", "37"});
+        saved.entries.push_back(i % 2 ? JournalEntry{i, "0,1", "18"}
+                                      : JournalEntry{i, "0,2", "37"});
     saved.entries.back().concentration =
         concentrationLength > 0 ? std::string(static_cast<std::size_t>(concentrationLength), 'x')
                                 : std::string(static_cast<std::size_t>(-concentrationLength), '"');
@@ -414,8 +449,8 @@ void ClassSummaryTest::studentOnTheInstrumentsLine()
     const std::string variant = Lesson::variantCode(IVANOV);
     const double key = Lesson::controlConcentration(variant);
     const int reading = Lesson::perfectReading(key);
-    Saved saved{IVANOV, journal(180, 0, reading), reading,
-                NumberText::formatFixed(key, 3, ','), "Верно"};
+    Saved saved{IVANOV, journal(180, 0, reading), reading, NumberText::formatFixed(key, 3, ','),
+                "Верно"};
     const StudentResults results = read(savedFile(saved, ','));
     const ClassSummary::Summary summary = ClassSummary::summarise(std::span(&results, 1));
     const ClassSummary::StudentRow& row = summary.rows.front();
@@ -538,8 +573,8 @@ void ClassSummaryTest::keyToleranceHoldsAtItsEdge()
 
 void ClassSummaryTest::keyRowsFollowTheLesson()
 {
-    const std::vector<std::string> names{"  Иванов Иван ", "", "Петрова Анна", "   ",
-                                         "ИВАНОВ  иван", "Сидоров"};
+    const std::vector<std::string> names{"  Иванов Иван ", "",       "Петрова Анна", "   ",
+                                         "ИВАНОВ  иван",   "Сидоров"};
     const std::vector<ClassSummary::KeyRow> rows = ClassSummary::keyRows("Х-7", "9Б", names);
     QCOMPARE(rows.size(), std::size_t{4});
     QCOMPARE(rows[0].name, std::string("Иванов Иван"));
@@ -591,8 +626,8 @@ void ClassSummaryTest::namesOfAList_data()
 
     const QStringList three{"Иванов Иван", "Петрова Анна", "Сидоров"};
     QTest::newRow("LF") << "Иванов Иван\nПетрова Анна\nСидоров\n" << three;
-    QTest::newRow("CRLF, blank lines") << "\r\nИванов Иван\r\n\r\nПетрова Анна\r\n  \r\nСидоров"
-                                       << three;
+    QTest::newRow("CRLF, blank lines")
+        << "\r\nИванов Иван\r\n\r\nПетрова Анна\r\n  \r\nСидоров" << three;
     QTest::newRow("CR, blanks at the ends")
         << " Иванов Иван\t\r\u00a0Петрова Анна\u00a0\rСидоров  " << three;
     QTest::newRow("a byte-order mark") << "\ufeffИванов Иван\nПетрова Анна\nСидоров" << three;
@@ -634,8 +669,8 @@ void ClassSummaryTest::textsSayTheFigures()
     const StudentResults results = read(savedFile(saved, ','));
     const ClassSummary::Summary summary = ClassSummary::summarise(std::span(&results, 1));
     QCOMPARE(ClassSummary::Text::summaryCells(summary.rows.front(), ','),
-             (std::array<std::string, 10>{"Иванов Иван", "794207", "180,0", "1,0000", "16",
-                                          "0,09", "0,091", "верно", "верно", "да"}));
+             (std::array<std::string, 10>{"Иванов Иван", "794207", "180,0", "1,0000", "16", "0,09",
+                                          "0,091", "верно", "верно", "да"}));
     QCOMPARE(ClassSummary::Text::summaryRow(summary.rows.front(), ',').shown,
              std::string("Иванов Иван, вариант 794207: b = 180,0, r² = 1,0000; контроль D = 16, "
                          "ответ 0,09 моль/л; ключ 0,091 моль/л; по своей прямой верно; по ключу "
@@ -653,8 +688,8 @@ void ClassSummaryTest::textsSayTheFigures()
 void ClassSummaryTest::spokenTextsHaveNoSymbols()
 {
     std::vector<CalibrationText::Phrase> lines;
-    ClassSummary::KeyRow key{"Иванов Иван", "794207", 206, 0.206, 37, GRAPH_READING_TOLERANCE,
-                             true};
+    ClassSummary::KeyRow key{"Иванов Иван",           "794207", 206, 0.206, 37,
+                             GRAPH_READING_TOLERANCE, true};
     lines.push_back(ClassSummary::Text::keyRow(key, ','));
     const std::vector<Saved> class_{
         {{"Х-7", "9Б", "Иванов"}, journal(180, 0, 37), 37, "0,206", "Верно"},
@@ -686,8 +721,9 @@ void ClassSummaryTest::csvReadsBack()
     for (const char separator : {',', '.'}) {
         const std::string csv = ClassSummary::Text::keyCsv(rows, "Х-7", "9Б", separator);
         const std::string field = separator == ',' ? ";" : ",";
-        QVERIFY(csv.starts_with("\xEF\xBB\xBF" "Код урока" + field + "Х-7\r\nКласс" + field +
-                                "9Б\r\n\r\n"));
+        QVERIFY(csv.starts_with("\xEF\xBB\xBF"
+                                "Код урока" +
+                                field + "Х-7\r\nКласс" + field + "9Б\r\n\r\n"));
         for (const ClassSummary::KeyRow& row : rows) {
             const auto cells = ClassSummary::Text::keyCells(row, separator);
             const std::string name = row.name == "Сидоров, Пётр" && separator == '.'
@@ -702,12 +738,12 @@ void ClassSummaryTest::csvReadsBack()
     // The summary: a row a student, its name defused, then the class's line.
     std::vector<StudentResults> results;
     for (const std::string& name : names)
-        results.push_back(read(savedFile({{"Х-7", "9Б", name}, journal(180, 0, 16), 16, "0,09",
-                                          "Верно"},
-                                         ',')));
+        results.push_back(
+            read(savedFile({{"Х-7", "9Б", name}, journal(180, 0, 16), 16, "0,09", "Верно"}, ',')));
     const ClassSummary::Summary summary = ClassSummary::summarise(results);
     const std::string csv = ClassSummary::Text::summaryCsv(summary, ',');
-    QVERIFY(csv.starts_with("\xEF\xBB\xBF" "Ученик;Вариант;Наклон;r²;Контроль, D;Ответ, C;Ключ, C;"
+    QVERIFY(csv.starts_with("\xEF\xBB\xBF"
+                            "Ученик;Вариант;Наклон;r²;Контроль, D;Ответ, C;Ключ, C;"
                             "По своей прямой;По ключу;У линии класса\r\n"));
     std::size_t at = 0;
     for (const ClassSummary::StudentRow& row : summary.rows) {
@@ -721,7 +757,7 @@ void ClassSummaryTest::csvReadsBack()
         QVERIFY2(at != std::string::npos, line.c_str());
     }
     QVERIFY(csv.find("\r\n\r\nЛиния класса по точкам всех учеников:\r\n" +
-                     CalibrationText::equation(summary.pooled, ',').shown + "\r\n",
+                         CalibrationText::equation(summary.pooled, ',').shown + "\r\n",
                      at) != std::string::npos);
 }
 
