@@ -52,7 +52,6 @@ QStringList keyOf(const QString& lesson, const QString& className, const QString
             QString::number(Lesson::perfectReading(thousandths / 1000.0))};
 }
 
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -125,8 +124,7 @@ std::string resultsFile(const Measured& student, const QString& className, const
         {std::string(Lesson::Heading::VARIANT), variant},
         {std::string(Lesson::Heading::CONTROL_READING), std::to_string(reading)},
         {std::string(Lesson::Heading::CONTROL_ANSWER), withComma(answer, 3).toStdString()},
-        {std::string(Lesson::Heading::CONTROL_VERDICT),
-         student.answersRight ? "Верно" : "Неверно"},
+        {std::string(Lesson::Heading::CONTROL_VERDICT), student.answersRight ? "Верно" : "Неверно"},
     };
     return JournalTable::csvText(entries, ',', heading);
 }
@@ -263,9 +261,12 @@ void TeacherWindowTest::namesAreTaken_data()
                       "\xCF\xE5\xF2\xF0\xEE\xE2\xE0 \xC0\xED\xED\xE0\r\n"
                       "\xD1\xE8\xE4\xEE\xF0\xEE\xE2 \xCF\xB8\xF2\xF0\r\n");
     QTest::newRow("empty lines and blanks, typed")
-        << "typed" << QStringLiteral("\n  Иванов   Иван \n\n\t\nПетрова Анна\n   \nСидоров Пётр").toUtf8();
+        << "typed"
+        << QStringLiteral("\n  Иванов   Иван \n\n\t\nПетрова Анна\n   \nСидоров Пётр").toUtf8();
     QTest::newRow("empty lines and blanks, file")
-        << "file" << QStringLiteral("\r\n\r\n  Иванов Иван\r\n \r\nПетрова  Анна\r\n\r\nСидоров Пётр\r\n\r\n").toUtf8();
+        << "file"
+        << QStringLiteral("\r\n\r\n  Иванов Иван\r\n \r\nПетрова  Анна\r\n\r\nСидоров Пётр\r\n\r\n")
+               .toUtf8();
 }
 
 void TeacherWindowTest::namesAreTaken()
@@ -306,10 +307,11 @@ void TeacherWindowTest::keyNeedsLessonAndNames_data()
     QTest::addColumn<QString>("lesson");
     QTest::addColumn<QString>("names");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no lesson code") << QString() << threeNames.join(QLatin1Char('\n'))
-                                    << QStringLiteral("Введите код урока.");
-    QTest::newRow("blanks for a lesson code") << QStringLiteral("   ") << threeNames.join(QLatin1Char('\n'))
-                                              << QStringLiteral("Введите код урока.");
+    QTest::newRow("no lesson code")
+        << QString() << threeNames.join(QLatin1Char('\n')) << QStringLiteral("Введите код урока.");
+    QTest::newRow("blanks for a lesson code")
+        << QStringLiteral("   ") << threeNames.join(QLatin1Char('\n'))
+        << QStringLiteral("Введите код урока.");
     QTest::newRow("no names") << QStringLiteral("Х-7") << QStringLiteral("\n  \n\n")
                               << QStringLiteral("Введите имена учеников, по одному в строке.");
 }
@@ -335,7 +337,8 @@ void TeacherWindowTest::keyRowsFollowTheLesson()
     QCOMPARE(table->model()->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         const QStringList cells = rowOf(*table, row);
-        QCOMPARE(cells.mid(0, 4), keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row]));
+        QCOMPARE(cells.mid(0, 4),
+                 keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row]));
         QCOMPARE(cells.value(4), withComma(GRAPH_READING_TOLERANCE, 3));
     }
     // Another lesson code, other variants.
@@ -391,9 +394,9 @@ void TeacherWindowTest::keyPrintedAsPdf()
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))), qPrintable(info));
     const auto pageText = [&](int page) {
         return popplerOutput(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                              QStringLiteral("-l"), QString::number(page), path,
-                              QStringLiteral("-")})
+                             {QStringLiteral("-layout"), QStringLiteral("-f"),
+                              QString::number(page), QStringLiteral("-l"), QString::number(page),
+                              path, QStringLiteral("-")})
             .simplified();
     };
     const QString key = pageText(1);
@@ -444,22 +447,23 @@ void TeacherWindowTest::thirtyStudentsOnOnePage()
     REQUIRE_POPPLER(info);
     // The key on one page, the thirty cards on the next.
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))), qPrintable(info));
-    const QString key = popplerOutput(QStringLiteral("pdftotext"),
-                                      {QStringLiteral("-f"), QStringLiteral("1"),
-                                       QStringLiteral("-l"), QStringLiteral("1"), path,
-                                       QStringLiteral("-")});
+    const QString key =
+        popplerOutput(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                       QStringLiteral("1"), path, QStringLiteral("-")});
     for (const QString& name : names)
-        QVERIFY2(key.contains(QString::fromStdString(Lesson::variantCode(
-                     {"Х-7", "9Б", name.toStdString()}))),
+        QVERIFY2(key.contains(QString::fromStdString(
+                     Lesson::variantCode({"Х-7", "9Б", name.toStdString()}))),
                  qPrintable(name));
     // Each card with the whole name, which is what the student types.
-    const QString cards = popplerOutput(QStringLiteral("pdftotext"),
-                                        {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                         QStringLiteral("2"), QStringLiteral("-l"),
-                                         QStringLiteral("2"), path, QStringLiteral("-")})
-                              .simplified();
+    const QString cards =
+        popplerOutput(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
+                       QStringLiteral("-l"), QStringLiteral("2"), path, QStringLiteral("-")})
+            .simplified();
     for (const QString& name : names)
-        QVERIFY2(cards.contains(name + QLatin1Char(' ')), qPrintable(name + QLatin1Char('\n') + cards));
+        QVERIFY2(cards.contains(name + QLatin1Char(' ')),
+                 qPrintable(name + QLatin1Char('\n') + cards));
 }
 
 void TeacherWindowTest::pagesKeepTheirWordsApart_data()
@@ -486,10 +490,11 @@ void TeacherWindowTest::pagesKeepTheirWordsApart()
         makeKey(list);
     }
     const QString path = printToPdf(QStringLiteral("страницы.pdf"));
-    const QString boxes =
-        popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QString boxes = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     REQUIRE_POPPLER(boxes);
-    const QRegularExpression pageSize(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    const QRegularExpression pageSize(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
     const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
                                                  "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
     const double margin = 15 / 25.4 * 72;
@@ -537,9 +542,9 @@ void TeacherWindowTest::openSummary(bool folder)
     QStringList paths;
     for (std::size_t i = 0; i < fourStudents.size(); ++i) {
         paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
-        QVERIFY(writeFile(paths.last(), QByteArray::fromStdString(resultsFile(
-                                            fourStudents[i], QStringLiteral("9Б"),
-                                            QStringLiteral("Х-7")))));
+        QVERIFY(writeFile(paths.last(),
+                          QByteArray::fromStdString(resultsFile(
+                              fourStudents[i], QStringLiteral("9Б"), QStringLiteral("Х-7")))));
     }
     const QString refused = folder_->filePath(QStringLiteral("чужой файл.csv"));
     QVERIFY(writeFile(refused, "a;b;c\r\n1;2;3\r\n"));
@@ -571,9 +576,10 @@ void TeacherWindowTest::summaryOfTheClass()
         QCOMPARE(cells.value(2), withComma(slope, 1));
         QCOMPARE(cells.value(3), withComma(r2, 4));
         QCOMPARE(cells.value(6), key[2]); // the key's concentration
-        QCOMPARE(cells.value(8), student.answersRight ? QStringLiteral("верно")
-                                                      : QStringLiteral("неверно"));
-        QCOMPARE(cells.value(9), student.offset == 0 ? QStringLiteral("да") : QStringLiteral("нет"));
+        QCOMPARE(cells.value(8),
+                 student.answersRight ? QStringLiteral("верно") : QStringLiteral("неверно"));
+        QCOMPARE(cells.value(9),
+                 student.offset == 0 ? QStringLiteral("да") : QStringLiteral("нет"));
     }
     QVERIFY(window_->footingLabel()->isVisible());
     QVERIFY2(window_->footingLabel()->text().contains(QStringLiteral("Точек: 20")),
@@ -597,9 +603,9 @@ void TeacherWindowTest::summaryOfTheClass()
     const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
     REQUIRE_POPPLER(info);
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))), qPrintable(info));
-    const QString text =
-        popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .simplified();
+    const QString text = popplerOutput(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                             .simplified();
     QVERIFY2(text.contains(QStringLiteral("Сводка класса")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Точек: 20")), qPrintable(text));
     for (const Measured& student : fourStudents) {
@@ -615,12 +621,11 @@ void TeacherWindowTest::summaryOfTheClass()
 void TeacherWindowTest::tabOrder()
 {
     makeKey(threeNames);
-    const QList<QWidget*> expected{window_->lessonBox(),         window_->classBox(),
-                                   window_->namesBox(),          window_->openNamesButton(),
-                                   window_->keyButton(),         window_->table(),
-                                   window_->openResultsButton(), window_->openFolderButton(),
-                                   window_->printButton(),       window_->saveButton(),
-                                   window_->closeButton()};
+    const QList<QWidget*> expected{
+        window_->lessonBox(),         window_->classBox(),         window_->namesBox(),
+        window_->openNamesButton(),   window_->keyButton(),        window_->table(),
+        window_->openResultsButton(), window_->openFolderButton(), window_->printButton(),
+        window_->saveButton(),        window_->closeButton()};
     window_->lessonBox()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), window_->lessonBox());
     for (qsizetype i = 1; i < expected.size(); ++i) {
@@ -642,7 +647,8 @@ void TeacherWindowTest::eachRowSpoken()
     // The column headings as a voice says them: «C, моль/л» without its signs.
     QStringList headings;
     for (int column = 0; column < table->model()->columnCount(); ++column)
-        headings << table->model()->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+        headings << table->model()
+                        ->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
                         .toString();
     QCOMPARE(headings, (QStringList{QStringLiteral("Ученик"), QStringLiteral("Вариант"),
                                     QStringLiteral("C моль л"), QStringLiteral("D"),
@@ -657,8 +663,8 @@ void TeacherWindowTest::eachRowSpoken()
         const QString said = cell->text(QAccessible::Name);
         // The name, the concentration in words, and no sign a voice spells out.
         QVERIFY2(said.startsWith(threeNames[row]), qPrintable(said));
-        QVERIFY2(said.contains(QString::fromStdString(
-                     NumberWords::spokenDecimal(key[2].toStdString(), ','))),
+        QVERIFY2(said.contains(
+                     QString::fromStdString(NumberWords::spokenDecimal(key[2].toStdString(), ','))),
                  qPrintable(said));
         QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[:;/()«»\"%]|\\d,\\d"))),
                  qPrintable(said));

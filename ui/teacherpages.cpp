@@ -135,9 +135,9 @@ void TeacherPages::paintPage(QPainter& painter, int page) const
     if (!footer.isEmpty()) {
         painter.setFont(bodyFont());
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area_.left(), area_.bottom() - footerHeight_, area_.width(),
-                                footerHeight_),
-                         Qt::AlignHCenter | Qt::AlignBottom, footer);
+        painter.drawText(
+            QRectF(area_.left(), area_.bottom() - footerHeight_, area_.width(), footerHeight_),
+            Qt::AlignHCenter | Qt::AlignBottom, footer);
     }
     painter.restore();
 }
@@ -180,8 +180,8 @@ void TeacherPages::paintTablePage(QPainter& painter, int page) const
     for (std::size_t i = 0; i < count; ++i) {
         const QStringList& cells = table_.rows[first + i];
         for (std::size_t column = 0; column + 1 < edges_.size(); ++column) {
-            const QRectF rect = cellRect(column, rowsTop + rowHeight_ * static_cast<double>(i),
-                                         rowHeight_);
+            const QRectF rect =
+                cellRect(column, rowsTop + rowHeight_ * static_cast<double>(i), rowHeight_);
             const auto at = static_cast<int>(column);
             painter.drawText(rect,
                              (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
@@ -246,13 +246,13 @@ void TeacherPages::paintCardPage(QPainter& painter, int page) const
         }
         const QFontMetricsF nameMetrics(nameFont, painter.device());
         painter.setFont(nameFont);
-        painter.drawText(QRectF(inside.left(), inside.top(), inside.width(),
-                                nameMetrics.lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         nameMetrics.elidedText(card.name, Qt::ElideRight, inside.width()));
+        painter.drawText(
+            QRectF(inside.left(), inside.top(), inside.width(), nameMetrics.lineSpacing()),
+            Qt::AlignLeft | Qt::AlignTop,
+            nameMetrics.elidedText(card.name, Qt::ElideRight, inside.width()));
         painter.setFont(bodyFont());
-        const QString line = QStringLiteral("Класс: %1      Код урока: %2")
-                                 .arg(card.className, card.lessonCode);
+        const QString line =
+            QStringLiteral("Класс: %1      Код урока: %2").arg(card.className, card.lessonCode);
         painter.drawText(QRectF(inside.left(), inside.top() + nameMetrics.lineSpacing() * 1.3,
                                 inside.width(), body.lineSpacing()),
                          Qt::AlignLeft | Qt::AlignTop,

@@ -34,7 +34,7 @@ constexpr int clientWidth = 12000;
 constexpr int clientHeight = 9600;
 constexpr int margin = 120;
 constexpr int spacing = 90;
-constexpr int boxWidth = 2400;   // the lesson code and the class
+constexpr int boxWidth = 2400;    // the lesson code and the class
 constexpr int namesHeight = 1800; // a few names, the rest by scrolling
 } // namespace layout
 
@@ -184,9 +184,8 @@ protected:
             [this] {
                 const QModelIndex current = currentIndex();
                 if (current.isValid() && hasFocus())
-                    announce(*window(), current.siblingAtColumn(0)
-                                            .data(Qt::AccessibleTextRole)
-                                            .toString());
+                    announce(*window(),
+                             current.siblingAtColumn(0).data(Qt::AccessibleTextRole).toString());
             },
             Qt::QueuedConnection);
     }
@@ -326,26 +325,25 @@ const TeacherTable& TeacherWindow::shown() const
 
 void TeacherWindow::openNameList()
 {
-    const QStringList chosen = services_.chooseOpenFiles(this, PlatformServices::OpenKind::NameList);
+    const QStringList chosen =
+        services_.chooseOpenFiles(this, PlatformServices::OpenKind::NameList);
     if (chosen.isEmpty())
         return;
     const QString& path = chosen.constFirst();
     const auto [bytes, failure] = readWhole(path);
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(
-            this, errorTitle(),
-            QStringLiteral("Список не прочитан из файла «%1»: %2.")
-                .arg(QFileInfo(path).fileName(), failure));
+        services_.showCriticalMessage(this, errorTitle(),
+                                      QStringLiteral("Список не прочитан из файла «%1»: %2.")
+                                          .arg(QFileInfo(path).fileName(), failure));
         return;
     }
     const QString text = decodedNameFile(bytes);
     namesBox_->setPlainText(text);
-    const auto count =
-        static_cast<long long>(ClassSummary::namesOfList(text.toStdString()).size());
-    announce(*this, QStringLiteral("Список прочитан, %1 %2")
-                        .arg(count)
-                        .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика",
-                                                            "учеников"))));
+    const auto count = static_cast<long long>(ClassSummary::namesOfList(text.toStdString()).size());
+    announce(*this,
+             QStringLiteral("Список прочитан, %1 %2")
+                 .arg(count)
+                 .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников"))));
 }
 
 void TeacherWindow::makeKey()
@@ -364,8 +362,8 @@ void TeacherWindow::makeKey()
          ClassSummary::namesOfList(namesBox_->toPlainText().toStdString()))
         names.push_back(QString::fromStdString(name).simplified().toStdString());
     if (names.empty()) {
-        services_.showCriticalMessage(this, errorTitle(),
-                                      QStringLiteral("Введите имена учеников, по одному в строке."));
+        services_.showCriticalMessage(
+            this, errorTitle(), QStringLiteral("Введите имена учеников, по одному в строке."));
         namesBox_->setFocus();
         return;
     }
@@ -376,8 +374,7 @@ void TeacherWindow::makeKey()
     const char separator = services_.decimalSeparator();
     TeacherTable table;
     table.title = keyTitle;
-    table.heading = {QStringLiteral("Код урока: ") + lesson,
-                     QStringLiteral("Класс: ") + className};
+    table.heading = {QStringLiteral("Код урока: ") + lesson, QStringLiteral("Класс: ") + className};
     table.columns = fromStd(ClassSummary::Text::KEY_HEADER);
     QStringList spoken;
     QStringList repeated;
@@ -394,9 +391,9 @@ void TeacherWindow::makeKey()
                              .arg(repeated.join(QStringLiteral(", ")));
     const auto count = static_cast<long long>(keyRows_.size());
     showTable(std::move(table), spoken,
-         QStringLiteral("Ключ составлен, %1 %2")
-             .arg(count)
-             .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников"))));
+              QStringLiteral("Ключ составлен, %1 %2")
+                  .arg(count)
+                  .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников"))));
 }
 
 QStringList TeacherWindow::resultFiles(const QStringList& chosen)
@@ -408,9 +405,9 @@ QStringList TeacherWindow::resultFiles(const QStringList& chosen)
             continue;
         }
         const QDir folder(path);
-        for (const QString& name : folder.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")},
-                                                    QDir::Files | QDir::Readable,
-                                                    QDir::Name | QDir::IgnoreCase))
+        for (const QString& name :
+             folder.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")},
+                              QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
             files << folder.filePath(name);
     }
     files.removeDuplicates();
@@ -424,10 +421,9 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
         return;
     const QStringList files = resultFiles(chosen);
     if (files.isEmpty()) {
-        services_.showCriticalMessage(
-            this, errorTitle(),
-            QStringLiteral("В папке «%1» нет файлов CSV.")
-                .arg(QDir::toNativeSeparators(chosen.constFirst())));
+        services_.showCriticalMessage(this, errorTitle(),
+                                      QStringLiteral("В папке «%1» нет файлов CSV.")
+                                          .arg(QDir::toNativeSeparators(chosen.constFirst())));
         return;
     }
     std::vector<ClassSummary::StudentResults> results;
@@ -474,10 +470,10 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
         }
         const auto count = static_cast<long long>(results.size());
         showTable(std::move(table), spoken,
-             QStringLiteral("Сводка класса, %1 %2. %3")
-                 .arg(count)
-                 .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников")),
-                      saidFooting.join(QLatin1Char(' '))));
+                  QStringLiteral("Сводка класса, %1 %2. %3")
+                      .arg(count)
+                      .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников")),
+                           saidFooting.join(QLatin1Char(' '))));
     }
     if (!refused.isEmpty())
         services_.showCriticalMessage(
@@ -487,7 +483,8 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
                 refused.join(QLatin1Char('\n')));
 }
 
-void TeacherWindow::showTable(TeacherTable table, const QStringList& spokenRows, const QString& said)
+void TeacherWindow::showTable(TeacherTable table, const QStringList& spokenRows,
+                              const QString& said)
 {
     tableCaption_->setText(table.title + QLatin1Char(':'));
     table_->setAccessibleName(table.title);
@@ -519,8 +516,8 @@ void TeacherWindow::print()
         return;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        announceWhenBack(*this, spokenSavedTo(QStringLiteral("Сохранено"),
-                                              printer.outputFileName()));
+        announceWhenBack(*this,
+                         spokenSavedTo(QStringLiteral("Сохранено"), printer.outputFileName()));
     else
         announceWhenBack(*this, QStringLiteral("Отправлено на печать, принтер %1")
                                     .arg(spokenName(printer.printerName())));
