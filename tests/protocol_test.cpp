@@ -1,6 +1,6 @@
 #include "fakeservices.h"
-#include "popplertools.h"
 #include "numbertext.h"
+#include "popplertools.h"
 #include "protocol.h"
 
 #include <QApplication>
@@ -89,7 +89,6 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
         printer.setFromTo(fromPage, toPage);
     return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services);
 }
-
 
 } // namespace
 
