@@ -341,6 +341,17 @@ void TeacherWindowTest::keyRowsFollowTheLesson()
                  keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row]));
         QCOMPARE(cells.value(4), withComma(GRAPH_READING_TOLERANCE, 3));
     }
+    QVERIFY(!window_->footingLabel()->isVisible());
+    // A name twice: one variant for two students, which the teacher is told.
+    makeKey(threeNames + QStringList{threeNames[1]});
+    QCOMPARE(rowOf(*table, 3).value(1), rowOf(*table, 1).value(1));
+    QVERIFY(window_->footingLabel()->isVisible());
+    QVERIFY2(window_->footingLabel()->text().contains(threeNames[1]),
+             qPrintable(window_->footingLabel()->text()));
+    QVERIFY2(!window_->footingLabel()->text().contains(threeNames[0]),
+             qPrintable(window_->footingLabel()->text()));
+    makeKey(threeNames);
+    QVERIFY(!window_->footingLabel()->isVisible());
     // Another lesson code, other variants.
     typeInto(window_->lessonBox(), QStringLiteral("Х-8"));
     QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
@@ -562,7 +573,9 @@ void TeacherWindowTest::summaryOfTheClass()
                                                 : PlatformServices::OpenKind::Results});
     // The file refused is named; the others are summarised.
     QCOMPARE(services_->events.size(), 1);
-    QVERIFY2(services_->events[0].contains(QStringLiteral("«чужой файл.csv»")),
+    QVERIFY2(services_->events[0].startsWith(
+                 QStringLiteral("message:Ошибка:Файл не прочитан, в сводку не вошёл:\n"
+                                "«чужой файл.csv»: ")),
              qPrintable(services_->events[0]));
     QTableView* table = window_->table();
     QCOMPARE(table->model()->rowCount(), 4);
