@@ -484,6 +484,19 @@ void ClassSummaryTest::studentOffTheClassLine()
     QCOMPARE(summary.rows[2].classLine, ClassLineFit::Near);
     QCOMPARE(summary.rows[3].classLine, ClassLineFit::Off);
     QVERIFY(summary.rows[3].meanClassResidual > summary.rows[3].classResidualLimit);
+    // Their mean distance from the class's line, by the plain sums.
+    std::vector<std::pair<double, double>> every;
+    for (const Saved& saved : class_)
+        for (const JournalEntry& entry : saved.entries)
+            every.emplace_back(*NumberText::parseDecimal(entry.concentration, ','),
+                               std::stod(entry.reading));
+    const PlainFit pooled = plainFit(every);
+    double offSum = 0;
+    for (const JournalEntry& entry : class_[3].entries)
+        offSum +=
+            std::stod(entry.reading) -
+            (pooled.intercept + pooled.slope * *NumberText::parseDecimal(entry.concentration, ','));
+    QVERIFY(std::abs(summary.rows[3].meanClassResidual - offSum / 10) < 1e-9);
     // Their own line is as straight as the others': only the class shows it.
     QCOMPARE(summary.rows[3].fit.rSquared, summary.rows[0].fit.rSquared);
     QCOMPARE(ClassSummary::Text::summaryCells(summary.rows[3], ',')[9], std::string("нет"));
