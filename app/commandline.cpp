@@ -105,6 +105,7 @@ void acceptToolkitOptions(QCommandLineParser& parser)
 struct Options {
     bool platformGiven = false; // -platform
     bool displayGiven = false;  // -display, X11's
+    FirstWindow first = FirstWindow::Main;
 };
 
 std::optional<int> parseOptions(int argc, char* argv[], Options& options)
@@ -121,6 +122,11 @@ std::optional<int> parseOptions(int argc, char* argv[], Options& options)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption teacher(
+        QStringLiteral("teacher"),
+        QStringLiteral("Открыть только окно «Ключ учителя»: ключ урока для класса и сводку "
+                       "результатов учеников."));
+    parser.addOption(teacher);
     acceptToolkitOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -136,6 +142,8 @@ std::optional<int> parseOptions(int argc, char* argv[], Options& options)
             QStringLiteral("photometer %1\n").arg(QCoreApplication::applicationVersion()));
     options.platformGiven = parser.isSet(QStringLiteral("platform"));
     options.displayGiven = parser.isSet(QStringLiteral("display"));
+    if (parser.isSet(teacher))
+        options.first = FirstWindow::TeacherKey;
     if (!parser.positionalArguments().isEmpty()) {
         print(stderr,
               QStringLiteral("Лишний аргумент: %1\n").arg(parser.positionalArguments().first()) +
@@ -307,7 +315,7 @@ void reportLostDisplay()
     reportXlibDisplayLost();
 }
 
-std::optional<int> handleCommandLine(int argc, char* argv[])
+std::optional<int> handleCommandLine(int argc, char* argv[], FirstWindow& first)
 {
     // Without arguments there is nothing to read: no second application object
     // and no translation before the window.
@@ -323,6 +331,7 @@ std::optional<int> handleCommandLine(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     choosePlatform(options);
+    first = options.first;
     return std::nullopt;
 }
 

@@ -7,10 +7,16 @@
 
 namespace photometer::app {
 
+// The window the program opens with.
+enum class FirstWindow {
+    Main,
+    TeacherKey, // --teacher: the teacher's window alone
+};
+
 // The exit status when the program must stop here (--help, --version, an
-// unknown option, no display); empty when the window may open.
-// Also picks the Qt platform when the user names none.
-std::optional<int> handleCommandLine(int argc, char* argv[]);
+// unknown option, no display); empty when the window may open, first then
+// telling which. Also picks the Qt platform when the user names none.
+std::optional<int> handleCommandLine(int argc, char* argv[], FirstWindow& first);
 
 // From here to the end of the run: if the display goes away under the program
 // (the X server ends), it says so in one line in Russian, not Qt's English one.

@@ -2,17 +2,20 @@
 #include "commandline.h"
 #include "mainwindow.h"
 #include "platformservices.h"
+#include "teacherwindow.h"
 #include "windowmanagerstart.h"
 #include "windowtoolkit.h"
 
 #include <QApplication>
 
+#include <memory>
 #include <optional>
 
 int main(int argc, char* argv[])
 {
     photometer::app::chooseUtf8Characters();
-    if (const auto status = photometer::app::handleCommandLine(argc, argv))
+    auto first = photometer::app::FirstWindow::Main;
+    if (const auto status = photometer::app::handleCommandLine(argc, argv, first))
         return *status;
     auto guard = std::make_optional<photometer::app::DisplayGuard>(argc, argv);
     QApplication app(argc, argv);
@@ -23,9 +26,13 @@ int main(int argc, char* argv[])
 #endif
     photometer::ui::installRussianTranslation(app);
     photometer::ui::DesktopServices desktop;
-    photometer::ui::MainWindow window(desktop);
-    photometer::ui::centreWindow(window);
-    window.show();
-    photometer::app::mapUntilManaged(window);
+    std::unique_ptr<QWidget> window;
+    if (first == photometer::app::FirstWindow::TeacherKey)
+        window = std::make_unique<photometer::ui::TeacherWindow>(desktop);
+    else
+        window = std::make_unique<photometer::ui::MainWindow>(desktop);
+    photometer::ui::centreWindow(*window);
+    window->show();
+    photometer::app::mapUntilManaged(*window);
     return QApplication::exec();
 }

@@ -19,6 +19,7 @@ public:
     QDateTime currentDateTime() override { return {}; }
     QString chooseSaveFile(QWidget*, const QString&, SaveKind) override { return {}; }
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    QStringList chooseOpenFiles(QWidget*, OpenKind) override { return {}; }
     SoundOutcome playSound(const photometer::SoundClip&) override { return SoundOutcome::NoDevice; }
     void stopSound() override {}
     int screenDepth(const QWidget&) const override { return 24; }

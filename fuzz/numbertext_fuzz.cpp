@@ -2,11 +2,10 @@
 // input for both separators. Any violation aborts, which libFuzzer reports.
 #include "numbertext.h"
 #include "photometer.h"
+#include "require.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -14,15 +13,6 @@
 using namespace photometer;
 
 namespace {
-
-void require(bool condition, const char* what, std::string_view input)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\ninput: \"%.*s\"\n", what,
-                 static_cast<int>(input.size()), input.data());
-    std::abort();
-}
 
 // The accepted grammar, written independently of the parser.
 const std::regex& grammar(char separator)

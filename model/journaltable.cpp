@@ -17,16 +17,8 @@ namespace JournalTable {
 
 namespace {
 
-// A spreadsheet runs a field that starts like this as a formula, also after
-// blanks, which an import may trim; the concentration is whatever the student
-// typed, so it is defused, unless it is a number.
-bool looksLikeFormula(std::string_view field)
-{
-    const std::size_t first = field.find_first_not_of(' ');
-    return first != std::string_view::npos &&
-           std::string_view("=+-@\t\r\n").find(field[first]) != std::string_view::npos;
-}
-
+// The concentration is whatever the student typed, so it is defused, unless
+// it is a number.
 // A concentration the program reads as a number goes out as that number in
 // the regional form: "0.4" typed under a decimal comma would otherwise be text
 // to a spreadsheet, and the point would fall out of the graph. Any other text
@@ -34,7 +26,7 @@ bool looksLikeFormula(std::string_view field)
 std::string exportedConcentration(std::string_view typed, char decimalSeparator)
 {
     if (!NumberText::parseDecimal(typed, decimalSeparator))
-        return looksLikeFormula(typed) ? "'" + std::string(typed) : std::string(typed);
+        return defused(typed);
     const std::size_t first = typed.find_first_not_of(" \t");
     const std::size_t last = typed.find_last_not_of(" \t");
     std::string number(typed.substr(first, last - first + 1));
@@ -60,6 +52,11 @@ void appendField(std::string& out, std::string_view field, char fieldSeparator)
         out += '"';
 }
 
+char csvFieldSeparator(char decimalSeparator)
+{
+    return decimalSeparator == ',' ? ';' : ',';
+}
+
 std::string table(std::span<const JournalEntry> entries, char fieldSeparator,
                   std::string_view lineEnd, char decimalSeparator)
 {
@@ -82,6 +79,18 @@ std::string table(std::span<const JournalEntry> entries, char fieldSeparator,
 
 } // namespace
 
+bool looksLikeFormula(std::string_view field)
+{
+    const std::size_t first = field.find_first_not_of(' ');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r\n").find(field[first]) != std::string_view::npos;
+}
+
+std::string defused(std::string_view text)
+{
+    return looksLikeFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
 std::string clipboardText(std::span<const JournalEntry> entries, char decimalSeparator)
 {
     return table(entries, '\t', "\n", decimalSeparator);
@@ -90,18 +99,30 @@ std::string clipboardText(std::span<const JournalEntry> entries, char decimalSep
 std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator,
                     std::span<const HeadingLine> heading)
 {
-    const char fieldSeparator = decimalSeparator == ',' ? ';' : ',';
+    const char fieldSeparator = csvFieldSeparator(decimalSeparator);
     std::string out = "\xEF\xBB\xBF";
     for (const auto& [label, value] : heading) {
         appendField(out, label, fieldSeparator);
         out += fieldSeparator;
         // A name is typed by the student: defused as a concentration is.
-        appendField(out, looksLikeFormula(value) ? "'" + value : value, fieldSeparator);
+        appendField(out, defused(value), fieldSeparator);
         out += "\r\n";
     }
     if (!heading.empty())
         out += "\r\n";
     return out + table(entries, fieldSeparator, "\r\n", decimalSeparator);
+}
+
+std::string csvLine(std::span<const std::string> fields, char decimalSeparator)
+{
+    const char fieldSeparator = csvFieldSeparator(decimalSeparator);
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += fieldSeparator;
+        appendField(out, fields[i], fieldSeparator);
+    }
+    return out + "\r\n";
 }
 
 } // namespace JournalTable

@@ -42,6 +42,17 @@ using HeadingLine = std::pair<std::string, std::string>;
 std::string csvText(std::span<const JournalEntry> entries, char decimalSeparator,
                     std::span<const HeadingLine> heading = {});
 
+// One line of another table in the same form: the fields quoted as RFC 4180
+// asks, CRLF at its end. Typed texts are to be defused first.
+std::string csvLine(std::span<const std::string> fields, char decimalSeparator);
+
+// Whether a spreadsheet would run a field that starts so as a formula, also
+// after blanks, which an import may trim: such a typed text is written with a
+// leading apostrophe.
+bool looksLikeFormula(std::string_view field);
+// Such a text with its leading apostrophe; any other as it is.
+std::string defused(std::string_view text);
+
 } // namespace JournalTable
 
 } // namespace photometer

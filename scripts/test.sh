@@ -59,5 +59,8 @@ ctest --preset sanitize
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)"
 # New inputs go to a scratch folder; the committed seeds stay as they are.
+mkdir "$found/numbertext" "$found/classsummary"
 build/fuzz/fuzz/numbertext_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
-    -print_final_stats=1 "$found" fuzz/corpus
+    -print_final_stats=1 "$found/numbertext" fuzz/corpus
+build/fuzz/fuzz/classsummary_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -max_len=8192 \
+    -print_final_stats=1 "$found/classsummary" fuzz/classsummary-corpus

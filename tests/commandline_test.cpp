@@ -65,6 +65,11 @@ void CommandLineTest::answersWithoutADisplay_data()
         << QStringList{"file.csv"} << QStringList{} << 2 << QString() << usage;
     QTest::newRow("no display") << QStringList{} << QStringList{} << 1 << QString()
                                 << QStringLiteral("нужен графический дисплей");
+    QTest::newRow("--help names --teacher")
+        << QStringList{"--help"} << QStringList{} << 0 << QStringLiteral("--teacher") << QString();
+    QTest::newRow("--teacher, no display")
+        << QStringList{"--teacher"} << QStringList{} << 1 << QString()
+        << QStringLiteral("нужен графический дисплей");
     QTest::newRow("Qt's own option, no display")
         << QStringList{"-style", "fusion"} << QStringList{} << 1 << QString()
         << QStringLiteral("нужен графический дисплей");

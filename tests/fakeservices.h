@@ -87,6 +87,15 @@ public:
         return onPrint && onPrint(printer);
     }
 
+    // What the open dialog answers (empty: cancelled), and the kinds it was asked for.
+    QStringList openAnswer;
+    QList<OpenKind> openKinds;
+    QStringList chooseOpenFiles(QWidget*, OpenKind kind) override
+    {
+        openKinds << kind;
+        return openAnswer;
+    }
+
     // Each clip played, in order; what the sound output answers.
     std::vector<photometer::SoundClip> sounds;
     SoundOutcome soundOutcome = SoundOutcome::Playing;

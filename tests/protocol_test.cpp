@@ -1,5 +1,6 @@
 #include "fakeservices.h"
 #include "numbertext.h"
+#include "popplertools.h"
 #include "protocol.h"
 
 #include <QApplication>
@@ -8,10 +9,8 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -90,23 +89,6 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
         printer.setFromTo(fromPage, toPage);
     return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services);
 }
-
-// The output of a poppler tool, or a skip if it is missing.
-QString popplerOutput(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return {};
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-#define REQUIRE_POPPLER(text)                                                                      \
-    if ((text).isEmpty())                                                                          \
-    QSKIP("reading the PDF back needs poppler-utils")
 
 } // namespace
 

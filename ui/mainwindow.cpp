@@ -18,6 +18,7 @@
 #include "spokentext.h"
 #include "studentdialog.h"
 #include "taskwindow.h"
+#include "teacherwindow.h"
 #include "windowtoolkit.h"
 
 #include <QAction>
@@ -309,6 +310,13 @@ void MainWindow::buildMenu()
     // and "?" has no access key: this is the keyboard's way to the about window.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, aboutCommand_,
             &QAction::trigger);
+    // The teacher's window, shown nowhere: the student's windows stay as they are.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), this),
+            &QShortcut::activated, this, [this] {
+                TeacherWindow teacher(services_, this);
+                services_.runModal(teacher);
+                returnFocus();
+            });
     connect(taskCommand_, &QAction::triggered, this, unlessModalOpen(this, &MainWindow::openTask));
     connect(aboutCommand_, &QAction::triggered, this,
             unlessModalOpen(this, &MainWindow::openAbout));

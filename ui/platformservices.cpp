@@ -192,6 +192,36 @@ bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
+QStringList DesktopServices::chooseOpenFiles(QWidget* parent, OpenKind kind)
+{
+    const bool names = kind == OpenKind::NameList;
+    QFileDialog dialog(parent,
+                       names ? QStringLiteral("Открыть список учеников")
+                             : QStringLiteral("Открыть результаты учеников"),
+                       suggestedSavePath(QString()));
+    // Qt's own dialog, as for a save: no desktop's history of the files chosen.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    switch (kind) {
+    case OpenKind::NameList:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters({QStringLiteral("Текст (*.txt)"), QStringLiteral("Все файлы (*)")});
+        break;
+    case OpenKind::Results:
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilters(
+            {QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("Все файлы (*)")});
+        break;
+    case OpenKind::ResultsFolder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 PlatformServices::SoundOutcome DesktopServices::playSound(const SoundClip& clip)
 {
     if (!sound_)

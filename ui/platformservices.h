@@ -6,6 +6,7 @@
 // that a test can stand in for the desktop (tests/fakeservices.h).
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,13 @@ public:
     virtual QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) = 0;
     // The print dialog; false if the student cancels.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    enum class OpenKind {
+        NameList,      // a text file of names, one a line
+        Results,       // students' saved results, several at once
+        ResultsFolder, // a folder of them
+    };
+    // The open dialog: the files chosen, or the folder; empty if cancelled.
+    virtual QStringList chooseOpenFiles(QWidget* parent, OpenKind kind) = 0;
     enum class SoundOutcome {
         Playing,
         NoDevice, // the machine has no sound output
@@ -94,6 +102,7 @@ public:
     QDateTime currentDateTime() override;
     QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    QStringList chooseOpenFiles(QWidget* parent, OpenKind kind) override;
     SoundOutcome playSound(const SoundClip& clip) override;
     void stopSound() override;
     int screenDepth(const QWidget& window) const override;

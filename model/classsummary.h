@@ -1,0 +1,156 @@
+#pragma once
+
+// The teacher's side of a lesson for a class: the key (each student's variant,
+// the control's concentration and the reading a perfect match gives) and the
+// class summary read back from the students' saved results, with the texts the
+// window shows, prints and says of them, so that all of these say the same.
+
+#include "calibration.h"
+#include "journaltable.h"
+#include "lesson.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace photometer::ClassSummary {
+
+// One student's saved results file, as read.
+struct StudentResults {
+    Lesson::Student student;
+    std::string variant;
+    std::optional<int> controlReading;   // the control's D, where one was recorded
+    std::string controlAnswerText;       // the answer as typed; empty without one
+    std::optional<double> controlAnswer; // that answer, where it reads as a number
+    std::string controlVerdictText; // «Верно» or «Неверно» as saved; empty without one
+    std::vector<JournalEntry> entries; // the table, the control's rows included
+    char decimalSeparator = ',';       // the file's: ',' where fields are split by ';'
+};
+
+struct ReadOutcome {
+    std::optional<StudentResults> results;
+    std::string error; // a Russian sentence without the file's name; empty on success
+};
+
+// A file the program saved with a lesson's heading: UTF-8 with or without its
+// byte-order mark, CRLF or LF, ';' or ',' between fields (told by the table's
+// header line), RFC 4180 quotes; the leading apostrophe the program puts
+// before a value that looks like a formula is dropped. Anything else is
+// refused as a whole: not UTF-8, no table header, no heading, a heading line
+// missing (the class may be blank, the name, lesson and variant may not) or
+// unknown or twice, a variant that is no code or not the name's, a table row
+// cut short or edited (not three fields, an entry or a D that is not a whole
+// number of the scale), a control's reading no control row of the table has,
+// an answer without its verdict. Linear in the input's size.
+ReadOutcome readResults(std::string_view bytes);
+
+// Whether a student's points lie near the class's line.
+enum class ClassLineFit {
+    NotJudged, // no points, or the pooled line has no uncertainty
+    Near,
+    Off,
+};
+
+// One student's row of the summary.
+struct StudentRow {
+    Lesson::Student student;
+    std::string variant;
+    CalibrationFit fit; // their own line, from their points as the program reads them
+    // The key's.
+    int keyThousandths = 0;
+    double keyConcentration = 0.0;
+    int perfectReading = 0;
+    std::optional<int> controlReading;
+    std::string controlAnswerText;
+    std::optional<double> controlAnswer;
+    std::string savedVerdictText;
+    // The program's own check: the answer against the student's line for their
+    // reading, as the program checked it when they answered. The file keeps
+    // neither the points left out by hand nor a choice of the line through the
+    // origin: this is the fitted line of every readable point, and a verdict
+    // that differs from the saved one is shown beside it.
+    std::optional<AnswerCheck> ownCheck;
+    // The answer against the key's concentration, with the same tolerance
+    // (GRAPH_READING_TOLERANCE where there is no own check).
+    std::optional<bool> rightByKey;
+    double keyTolerance = GRAPH_READING_TOLERANCE;
+    double keyDifference = 0.0; // the answer less the key's concentration
+    // Near the class's line when the mean of the student's residuals from the
+    // pooled line is within 3·s/√n of it (s the pooled line's, at least the
+    // reading's resolution; n the student's points): the standard error of a
+    // mean of n readings that scatter as the class's do.
+    ClassLineFit classLine = ClassLineFit::NotJudged;
+    double meanClassResidual = 0.0;
+    double classResidualLimit = 0.0;
+    // Another row has the same variant: the same student's file opened twice,
+    // as a rule, whose points the class's line then counts twice.
+    bool repeated = false;
+};
+
+struct Summary {
+    std::vector<StudentRow> rows;
+    std::vector<CalibrationPoint> pooledPoints; // every student's fitted points
+    CalibrationFit pooled;
+};
+
+Summary summarise(std::span<const StudentResults> results);
+
+// One row of the teacher's key.
+struct KeyRow {
+    std::string name; // as typed, blanks at the ends dropped
+    std::string variant;
+    int thousandths = 0;
+    double concentration = 0.0;
+    int perfectReading = 0;
+    // The least tolerance the program allows an answer, GRAPH_READING_TOLERANCE:
+    // the student's own line may widen it (twice its reading's uncertainty),
+    // which the key cannot know.
+    double tolerance = GRAPH_READING_TOLERANCE;
+    bool repeated = false; // another row has the same variant (the same name, as a rule)
+};
+
+// One row per name that is not blank, in the order given.
+std::vector<KeyRow> keyRows(std::string_view lessonCode, std::string_view className,
+                            std::span<const std::string> names);
+
+// The names of a list, one a line (LF, CRLF or CR), blank lines left out.
+std::vector<std::string> namesOfList(std::string_view text);
+
+// The texts of the key and the summary, in the regional number form.
+namespace Text {
+
+// A variant code as a voice says it: digit by digit.
+std::string spokenVariant(std::string_view code);
+
+// A name in a table, marked where its row is repeated.
+inline constexpr std::string_view REPEATED_MARK = " (повторяется)";
+
+inline constexpr std::array<std::string_view, 5> KEY_HEADER{"Ученик", "Вариант", "C, моль/л", "D",
+                                                            "Допуск, моль/л"};
+std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator);
+// The row as the screen shows it and as a voice says it, in words.
+CalibrationText::Phrase keyRow(const KeyRow& row, char decimalSeparator);
+// The key as CSV for the region's spreadsheet, as the journal's is written:
+// the lesson code and the class above the table.
+std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
+                   std::string_view className, char decimalSeparator);
+
+inline constexpr std::array<std::string_view, 10> SUMMARY_HEADER{
+    "Ученик",   "Вариант", "Наклон",          "r²",       "Контроль, D",
+    "Ответ, C", "Ключ, C", "По своей прямой", "По ключу", "У линии класса"};
+// "—" where a figure is missing; the own line's verdict says so where the
+// saved one differs (the student may have left points out by hand or read
+// from the line through the origin, which the file does not keep).
+std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSeparator);
+CalibrationText::Phrase summaryRow(const StudentRow& row, char decimalSeparator);
+// The class's pooled line: its equation and figures, as the graph window says them.
+std::vector<CalibrationText::Phrase> pooledLine(const Summary& summary, char decimalSeparator);
+// The rows, then the pooled line's figures under them.
+std::string summaryCsv(const Summary& summary, char decimalSeparator);
+
+} // namespace Text
+
+} // namespace photometer::ClassSummary

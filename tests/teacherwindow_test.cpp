@@ -1,0 +1,716 @@
+// The teacher's window: the names as the teacher gives them, the key it makes
+// against the lesson's own rules, the key printed and saved, the class
+// summary read from the students' files, and the window by keyboard and by ear.
+#include "journaltable.h"
+#include "lesson.h"
+#include "numberwords.h"
+#include "popplertools.h"
+#include "teacherpages.h"
+#include "teacherwindow.h"
+#include "windowfixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace photometer;
+using photometer::ui::PlatformServices;
+using photometer::ui::TeacherWindow;
+
+namespace {
+
+const QStringList threeNames{QStringLiteral("Иванов Иван"), QStringLiteral("Петрова Анна"),
+                             QStringLiteral("Сидоров Пётр")};
+
+QString withComma(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The key's row of a name, from the lesson's rules: variant, concentration, D.
+QStringList keyOf(const QString& lesson, const QString& className, const QString& name)
+{
+    const std::string variant =
+        Lesson::variantCode({lesson.toStdString(), className.toStdString(), name.toStdString()});
+    const int thousandths = Lesson::controlThousandths(variant);
+    return {name, QString::fromStdString(variant), withComma(thousandths / 1000.0, 3),
+            QString::number(Lesson::perfectReading(thousandths / 1000.0))};
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A student's measurements: five solutions, each D on the line of slope and
+// offset given, nudged by ±1 as a student's eye would.
+struct Measured {
+    QString name;
+    double slope = 180.0;
+    int offset = 0;
+    bool answersRight = true;
+
+    std::vector<double> readings() const
+    {
+        static const int nudges[] = {1, -1, 0, 1, -1};
+        std::vector<double> d;
+        for (int i = 0; i < 5; ++i)
+            d.push_back(std::round(slope * (i + 1) / 10.0) + offset + nudges[i]);
+        return d;
+    }
+    // Least squares, apart from the program's: slope and r².
+    std::pair<double, double> fit() const
+    {
+        const std::vector<double> d = readings();
+        double sc = 0, sd = 0, scc = 0, scd = 0, sdd = 0;
+        for (int i = 0; i < 5; ++i) {
+            const double c = (i + 1) / 10.0;
+            sc += c;
+            sd += d[static_cast<std::size_t>(i)];
+            scc += c * c;
+            scd += c * d[static_cast<std::size_t>(i)];
+            sdd += d[static_cast<std::size_t>(i)] * d[static_cast<std::size_t>(i)];
+        }
+        const double n = 5;
+        const double sxy = scd - sc * sd / n;
+        const double sxx = scc - sc * sc / n;
+        const double syy = sdd - sd * sd / n;
+        return {sxy / sxx, sxy * sxy / (sxx * syy)};
+    }
+};
+
+// The student's saved results as the program writes them, the control
+// measured at its perfect match and answered.
+std::string resultsFile(const Measured& student, const QString& className, const QString& lesson)
+{
+    const Lesson::Student who{lesson.toStdString(), className.toStdString(),
+                              student.name.toStdString()};
+    const std::string variant = Lesson::variantCode(who);
+    const double control = Lesson::controlConcentration(variant);
+    const int reading = Lesson::perfectReading(control);
+    std::vector<JournalEntry> entries;
+    const std::vector<double> d = student.readings();
+    for (int i = 0; i < 5; ++i)
+        entries.push_back({i + 1, "0," + std::to_string(i + 1),
+                           std::to_string(static_cast<int>(d[static_cast<std::size_t>(i)]))});
+    entries.push_back({6, std::string(Lesson::CONTROL_TEXT), std::to_string(reading)});
+    const double answer = student.answersRight ? control : control + 0.1;
+    const std::vector<JournalTable::HeadingLine> heading{
+        {std::string(Lesson::Heading::STUDENT), who.name},
+        {std::string(Lesson::Heading::CLASS), who.className},
+        {std::string(Lesson::Heading::LESSON), who.lessonCode},
+        {std::string(Lesson::Heading::VARIANT), variant},
+        {std::string(Lesson::Heading::CONTROL_READING), std::to_string(reading)},
+        {std::string(Lesson::Heading::CONTROL_ANSWER), withComma(answer, 3).toStdString()},
+        {std::string(Lesson::Heading::CONTROL_VERDICT), student.answersRight ? "Верно" : "Неверно"},
+    };
+    return JournalTable::csvText(entries, ',', heading);
+}
+
+const std::vector<Measured> fourStudents{
+    {QStringLiteral("Иванов Иван"), 180.0, 0, true},
+    {QStringLiteral("Петрова Анна"), 176.0, 0, false},
+    {QStringLiteral("Сидоров Пётр"), 183.0, 0, true},
+    // Off the class's line: a cuvette left unwiped.
+    {QStringLiteral("Кузнецова Мария"), 180.0, 20, true},
+};
+
+// Types text, Cyrillic included, as the keyboard would (QTest's own takes Latin only).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Replaces the box's text by typing.
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    typeText(box, text);
+}
+
+QStringList rowOf(const QTableView& table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table.model()->columnCount(); ++column)
+        cells << table.model()->index(row, column).data().toString();
+    return cells;
+}
+
+} // namespace
+
+class TeacherWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void namesAreTaken_data();
+    void namesAreTaken();
+    void keyNeedsLessonAndNames_data();
+    void keyNeedsLessonAndNames();
+    void keyRowsFollowTheLesson();
+    void keySavedAsCsv();
+    void keyPrintedAsPdf();
+    void pdfNotWrittenSaysWhy();
+    void thirtyStudentsOnOnePage();
+    void pagesKeepTheirWordsApart_data();
+    void pagesKeepTheirWordsApart();
+    void summaryOfTheClass_data();
+    void summaryOfTheClass();
+    void tabOrder();
+    void eachRowSpoken();
+    void shortcutOpensTheWindow();
+
+private:
+    // The key of the names, with lesson code Х-7 and class 9Б.
+    void makeKey(const QStringList& names);
+    // "Печать..." answered by a PDF file in the test's folder; its path.
+    QString printToPdf(const QString& name);
+    // The summary of fourStudents' files.
+    void openSummary(bool folder);
+
+    std::unique_ptr<FakeServices> services_;
+    std::unique_ptr<TeacherWindow> window_;
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void TeacherWindowTest::init()
+{
+    services_ = std::make_unique<FakeServices>();
+    window_ = std::make_unique<TeacherWindow>(*services_);
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(uitest::activate(window_.get()));
+}
+
+void TeacherWindowTest::cleanup()
+{
+    window_.reset();
+    services_.reset();
+    folder_.reset();
+}
+
+void TeacherWindowTest::makeKey(const QStringList& names)
+{
+    typeInto(window_->lessonBox(), QStringLiteral("Х-7"));
+    typeInto(window_->classBox(), QStringLiteral("9Б"));
+    window_->namesBox()->setPlainText(names.join(QLatin1Char('\n')));
+    QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+}
+
+QString TeacherWindowTest::printToPdf(const QString& name)
+{
+    const QString path = folder_->filePath(name);
+    services_->onPrint = [path](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    return path;
+}
+
+void TeacherWindowTest::namesAreTaken_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("given");
+
+    const QByteArray utf8 = QStringLiteral("Иванов Иван\nПетрова Анна\nСидоров Пётр\n").toUtf8();
+    QTest::newRow("typed") << "typed" << utf8;
+    QTest::newRow("pasted") << "pasted" << utf8;
+    QTest::newRow("UTF-8 file") << "file" << utf8;
+    QTest::newRow("UTF-8 file with its mark, CRLF")
+        << "file"
+        << QByteArray("\xEF\xBB\xBF") +
+               QStringLiteral("Иванов Иван\r\nПетрова Анна\r\nСидоров Пётр").toUtf8();
+    // «Иванов Иван», «Петрова Анна», «Сидоров Пётр» in Windows-1251.
+    QTest::newRow("Windows-1251 file")
+        << "file"
+        << QByteArray("\xC8\xE2\xE0\xED\xEE\xE2 \xC8\xE2\xE0\xED\r\n"
+                      "\xCF\xE5\xF2\xF0\xEE\xE2\xE0 \xC0\xED\xED\xE0\r\n"
+                      "\xD1\xE8\xE4\xEE\xF0\xEE\xE2 \xCF\xB8\xF2\xF0\r\n");
+    QTest::newRow("empty lines and blanks, typed")
+        << "typed"
+        << QStringLiteral("\n  Иванов   Иван \n\n\t\nПетрова Анна\n   \nСидоров Пётр").toUtf8();
+    QTest::newRow("empty lines and blanks, file")
+        << "file"
+        << QStringLiteral("\r\n\r\n  Иванов Иван\r\n \r\nПетрова  Анна\r\n\r\nСидоров Пётр\r\n\r\n")
+               .toUtf8();
+}
+
+void TeacherWindowTest::namesAreTaken()
+{
+    QFETCH(QString, how);
+    QFETCH(QByteArray, given);
+    typeInto(window_->lessonBox(), QStringLiteral("Х-7"));
+    typeInto(window_->classBox(), QStringLiteral("9Б"));
+    QPlainTextEdit* box = window_->namesBox();
+    if (how == QLatin1String("typed")) {
+        box->setFocus();
+        for (const QString& line : QString::fromUtf8(given).split(QLatin1Char('\n'))) {
+            typeText(box, line);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    } else if (how == QLatin1String("pasted")) {
+        QApplication::clipboard()->setText(QString::fromUtf8(given));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        const QString path = folder_->filePath(QStringLiteral("класс.txt"));
+        QVERIFY(writeFile(path, given));
+        services_->openAnswer = {path};
+        QTest::mouseClick(window_->openNamesButton(), Qt::LeftButton);
+        QCOMPARE(services_->openKinds, QList{PlatformServices::OpenKind::NameList});
+    }
+    QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+    QCOMPARE(services_->events, QStringList());
+    QTableView* table = window_->table();
+    QCOMPARE(table->model()->rowCount(), threeNames.size());
+    for (int row = 0; row < threeNames.size(); ++row)
+        QCOMPARE(rowOf(*table, row).mid(0, 4),
+                 keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row]));
+}
+
+void TeacherWindowTest::keyNeedsLessonAndNames_data()
+{
+    QTest::addColumn<QString>("lesson");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no lesson code")
+        << QString() << threeNames.join(QLatin1Char('\n')) << QStringLiteral("Введите код урока.");
+    QTest::newRow("blanks for a lesson code")
+        << QStringLiteral("   ") << threeNames.join(QLatin1Char('\n'))
+        << QStringLiteral("Введите код урока.");
+    QTest::newRow("no names") << QStringLiteral("Х-7") << QStringLiteral("\n  \n\n")
+                              << QStringLiteral("Введите имена учеников, по одному в строке.");
+}
+
+void TeacherWindowTest::keyNeedsLessonAndNames()
+{
+    QFETCH(QString, lesson);
+    QFETCH(QString, names);
+    QFETCH(QString, message);
+    window_->lessonBox()->setText(lesson);
+    window_->namesBox()->setPlainText(names);
+    QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+    QCOMPARE(services_->events, QStringList{QStringLiteral("message:Ошибка:") + message});
+    QCOMPARE(window_->table()->model()->rowCount(), 0);
+    QVERIFY(!window_->printButton()->isEnabled());
+    QVERIFY(!window_->saveButton()->isEnabled());
+}
+
+void TeacherWindowTest::keyRowsFollowTheLesson()
+{
+    makeKey(threeNames);
+    QTableView* table = window_->table();
+    QCOMPARE(table->model()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QStringList cells = rowOf(*table, row);
+        QCOMPARE(cells.mid(0, 4),
+                 keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row]));
+        QCOMPARE(cells.value(4), withComma(GRAPH_READING_TOLERANCE, 3));
+    }
+    QVERIFY(!window_->footingLabel()->isVisible());
+    // A name twice: one variant for two students, which the teacher is told.
+    makeKey(threeNames + QStringList{threeNames[1]});
+    QCOMPARE(rowOf(*table, 3).value(1), rowOf(*table, 1).value(1));
+    QVERIFY(window_->footingLabel()->isVisible());
+    QVERIFY2(window_->footingLabel()->text().contains(threeNames[1]),
+             qPrintable(window_->footingLabel()->text()));
+    QVERIFY2(!window_->footingLabel()->text().contains(threeNames[0]),
+             qPrintable(window_->footingLabel()->text()));
+    makeKey(threeNames);
+    QVERIFY(!window_->footingLabel()->isVisible());
+    // Another lesson code, other variants.
+    typeInto(window_->lessonBox(), QStringLiteral("Х-8"));
+    QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(rowOf(*table, row).mid(0, 4),
+                 keyOf(QStringLiteral("Х-8"), QStringLiteral("9Б"), threeNames[row]));
+}
+
+void TeacherWindowTest::keySavedAsCsv()
+{
+    makeKey(threeNames);
+    QVERIFY(window_->saveButton()->isEnabled());
+    const QString path = folder_->filePath(QStringLiteral("ключ.csv"));
+    services_->saveAnswer = path;
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    QCOMPARE(services_->events, QStringList());
+    QCOMPARE(services_->saveKinds, QList{PlatformServices::SaveKind::Table});
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    QVERIFY2(text.endsWith(QStringLiteral("\r\n")), qPrintable(text));
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))), qPrintable(text));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (const QString& name : threeNames) {
+        const QStringList key = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), name);
+        QVERIFY2(lines.contains(key.join(QLatin1Char(';')) + QLatin1Char(';') +
+                                withComma(GRAPH_READING_TOLERANCE, 3)),
+                 qPrintable(text));
+    }
+    QVERIFY2(text.contains(QStringLiteral("Х-7")) && text.contains(QStringLiteral("9Б")),
+             qPrintable(text));
+    // Written only when asked: a cancelled dialog writes nothing.
+    QVERIFY(QFile::remove(path));
+    services_->saveAnswer.clear();
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TeacherWindowTest::keyPrintedAsPdf()
+{
+    makeKey(threeNames);
+    const QString path = printToPdf(QStringLiteral("ключ.pdf"));
+    QCOMPARE(services_->printDialogs, 1);
+    QCOMPARE(services_->events, QStringList());
+    QVERIFY(QFile::exists(path));
+
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {path});
+    REQUIRE_POPPLER(info);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size: +595[.\\d]* x 84[12]"))),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))), qPrintable(info));
+    const auto pageText = [&](int page) {
+        return popplerOutput(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-layout"), QStringLiteral("-f"),
+                              QString::number(page), QStringLiteral("-l"), QString::number(page),
+                              path, QStringLiteral("-")})
+            .simplified();
+    };
+    const QString key = pageText(1);
+    QVERIFY2(key.contains(QStringLiteral("Ключ учителя")), qPrintable(key));
+    QVERIFY2(key.contains(QStringLiteral("Код урока: Х-7")), qPrintable(key));
+    QVERIFY2(key.contains(QStringLiteral("Класс: 9Б")), qPrintable(key));
+    QVERIFY2(key.contains(QStringLiteral("Ученик Вариант C, моль/л D Допуск, моль/л")),
+             qPrintable(key));
+    for (const QString& name : threeNames) {
+        const QStringList row = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), name);
+        QVERIFY2(key.contains(row.join(QLatin1Char(' ')) + QLatin1Char(' ') +
+                              withComma(GRAPH_READING_TOLERANCE, 3)),
+                 qPrintable(row.join(QLatin1Char(' ')) + QStringLiteral("\n") + key));
+    }
+    // The cards: name, class and lesson code, and nothing of the solution.
+    const QString cards = pageText(2);
+    for (const QString& name : threeNames) {
+        QVERIFY2(cards.contains(name), qPrintable(cards));
+        const QStringList row = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), name);
+        QVERIFY2(!cards.contains(row[2]), qPrintable(cards));
+        QVERIFY2(!cards.contains(row[1]), qPrintable(cards));
+    }
+    QCOMPARE(cards.count(QStringLiteral("Класс: 9Б")), 3);
+    QCOMPARE(cards.count(QStringLiteral("Код урока: Х-7")), 3);
+}
+
+void TeacherWindowTest::pdfNotWrittenSaysWhy()
+{
+    makeKey(threeNames);
+    const QString path = printToPdf(QStringLiteral("нет такой папки/ключ.pdf"));
+    QCOMPARE(services_->events.size(), 1);
+    QVERIFY2(services_->events[0].startsWith(
+                 QStringLiteral("message:Ошибка:Страницы не сохранены в файл «ключ.pdf».\n"
+                                "Файл нельзя создать: папки")),
+             qPrintable(services_->events[0]));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TeacherWindowTest::thirtyStudentsOnOnePage()
+{
+    QStringList names;
+    for (int i = 1; i <= 30; ++i)
+        names << QStringLiteral("Ученикова Анастасия Александровна %1").arg(i);
+    makeKey(names);
+    const QString path = printToPdf(QStringLiteral("класс.pdf"));
+    QCOMPARE(services_->events, QStringList());
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {path});
+    REQUIRE_POPPLER(info);
+    // The key on one page, the thirty cards on the next.
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))), qPrintable(info));
+    const QString key =
+        popplerOutput(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                       QStringLiteral("1"), path, QStringLiteral("-")});
+    for (const QString& name : names)
+        QVERIFY2(key.contains(QString::fromStdString(
+                     Lesson::variantCode({"Х-7", "9Б", name.toStdString()}))),
+                 qPrintable(name));
+    // Each card with the whole name, which is what the student types.
+    const QString cards =
+        popplerOutput(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
+                       QStringLiteral("-l"), QStringLiteral("2"), path, QStringLiteral("-")})
+            .simplified();
+    for (const QString& name : names)
+        QVERIFY2(cards.contains(name + QLatin1Char(' ')),
+                 qPrintable(name + QLatin1Char('\n') + cards));
+}
+
+void TeacherWindowTest::pagesKeepTheirWordsApart_data()
+{
+    QTest::addColumn<int>("names"); // 0: the summary
+    QTest::addColumn<int>("pages");
+    QTest::newRow("three names") << 3 << 2;
+    // One key page, and a card over the thirty of the first card page.
+    QTest::newRow("31 names") << 31 << 3;
+    QTest::newRow("45 names") << 45 << 4;
+    QTest::newRow("the summary") << 0 << 1;
+}
+
+void TeacherWindowTest::pagesKeepTheirWordsApart()
+{
+    QFETCH(int, names);
+    QFETCH(int, pages);
+    if (names == 0) {
+        openSummary(false);
+    } else {
+        QStringList list;
+        for (int i = 1; i <= names; ++i)
+            list << QStringLiteral("Александрова-Константинопольская Елизавета %1").arg(i);
+        makeKey(list);
+    }
+    const QString path = printToPdf(QStringLiteral("страницы.pdf"));
+    const QString boxes = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    REQUIRE_POPPLER(boxes);
+    const QRegularExpression pageSize(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                 "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    const double margin = 15 / 25.4 * 72;
+    const QStringList onPages = boxes.split(QStringLiteral("<page ")).mid(1);
+    QCOMPARE(onPages.size(), pages);
+    for (qsizetype page = 0; page < onPages.size(); ++page) {
+        const QString& onPage = onPages[page];
+        const QRegularExpressionMatch size = pageSize.match(QStringLiteral("<page ") + onPage);
+        QVERIFY(size.hasMatch());
+        const double width = size.captured(1).toDouble();
+        const double height = size.captured(2).toDouble();
+        QList<QRectF> seen;
+        QStringList words;
+        for (const QRegularExpressionMatch& match : word.globalMatch(onPage)) {
+            words << match.captured(5);
+            const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                             QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+            const QString where = match.captured(5) + QStringLiteral(" at ") +
+                                  QString::number(box.left()) + QLatin1Char(',') +
+                                  QString::number(box.top());
+            // On the page inside its margins, and clear of every other word.
+            QVERIFY2(box.left() >= margin - 0.5 && box.top() >= margin - 0.5 &&
+                         box.right() <= width - margin + 0.5 &&
+                         box.bottom() <= height - margin + 0.5,
+                     qPrintable(where));
+            for (const QRectF& other : seen)
+                QVERIFY2(!box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other), qPrintable(where));
+            seen << box;
+        }
+        // Numbered where there are several.
+        const QString footer = QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages);
+        QCOMPARE(words.join(QLatin1Char(' ')).contains(footer), pages > 1);
+    }
+}
+
+void TeacherWindowTest::summaryOfTheClass_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("files") << false;
+    QTest::newRow("folder") << true;
+}
+
+void TeacherWindowTest::openSummary(bool folder)
+{
+    QStringList paths;
+    for (std::size_t i = 0; i < fourStudents.size(); ++i) {
+        paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
+        QVERIFY(writeFile(paths.last(),
+                          QByteArray::fromStdString(resultsFile(
+                              fourStudents[i], QStringLiteral("9Б"), QStringLiteral("Х-7")))));
+    }
+    const QString refused = folder_->filePath(QStringLiteral("чужой файл.csv"));
+    QVERIFY(writeFile(refused, "a;b;c\r\n1;2;3\r\n"));
+    paths << refused;
+    services_->openAnswer = folder ? QStringList{folder_->path()} : paths;
+    QTest::mouseClick(folder ? window_->openFolderButton() : window_->openResultsButton(),
+                      Qt::LeftButton);
+}
+
+void TeacherWindowTest::summaryOfTheClass()
+{
+    QFETCH(bool, folder);
+    openSummary(folder);
+    QCOMPARE(services_->openKinds, QList{folder ? PlatformServices::OpenKind::ResultsFolder
+                                                : PlatformServices::OpenKind::Results});
+    // The file refused is named; the others are summarised.
+    QCOMPARE(services_->events.size(), 1);
+    QVERIFY2(services_->events[0].startsWith(
+                 QStringLiteral("message:Ошибка:Файл не прочитан, в сводку не вошёл:\n"
+                                "«чужой файл.csv»: ")),
+             qPrintable(services_->events[0]));
+    QTableView* table = window_->table();
+    QCOMPARE(table->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const Measured& student = fourStudents[static_cast<std::size_t>(row)];
+        const QStringList cells = rowOf(*table, row);
+        const QStringList key = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), student.name);
+        QCOMPARE(cells.value(0), student.name);
+        QCOMPARE(cells.value(1), key[1]);
+        const auto [slope, r2] = student.fit();
+        QCOMPARE(cells.value(2), withComma(slope, 1));
+        QCOMPARE(cells.value(3), withComma(r2, 4));
+        QCOMPARE(cells.value(6), key[2]); // the key's concentration
+        QCOMPARE(cells.value(8),
+                 student.answersRight ? QStringLiteral("верно") : QStringLiteral("неверно"));
+        QCOMPARE(cells.value(9),
+                 student.offset == 0 ? QStringLiteral("да") : QStringLiteral("нет"));
+    }
+    QVERIFY(window_->footingLabel()->isVisible());
+    QVERIFY2(window_->footingLabel()->text().contains(QStringLiteral("Точек: 20")),
+             qPrintable(window_->footingLabel()->text()));
+
+    // Printed as the key is, without cards, and saved as CSV.
+    const QString pdf = printToPdf(QStringLiteral("сводка.pdf"));
+    const QString csvPath = folder_->filePath(QStringLiteral("сводка.txt"));
+    services_->saveAnswer = csvPath;
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    QCOMPARE(services_->events.size(), 1);
+    const QString csv = QString::fromUtf8(readFile(csvPath));
+    for (const Measured& student : fourStudents) {
+        const auto [slope, r2] = student.fit();
+        QVERIFY2(csv.contains(student.name + QLatin1Char(';') +
+                              keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), student.name)[1] +
+                              QLatin1Char(';') + withComma(slope, 1) + QLatin1Char(';') +
+                              withComma(r2, 4)),
+                 qPrintable(csv));
+    }
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    REQUIRE_POPPLER(info);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))), qPrintable(info));
+    const QString text = popplerOutput(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                             .simplified();
+    QVERIFY2(text.contains(QStringLiteral("Сводка класса")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Точек: 20")), qPrintable(text));
+    for (const Measured& student : fourStudents) {
+        const auto [slope, r2] = student.fit();
+        QVERIFY2(text.contains(student.name + QLatin1Char(' ') +
+                               keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), student.name)[1] +
+                               QLatin1Char(' ') + withComma(slope, 1) + QLatin1Char(' ') +
+                               withComma(r2, 4)),
+                 qPrintable(student.name + QLatin1Char('\n') + text));
+    }
+}
+
+void TeacherWindowTest::tabOrder()
+{
+    makeKey(threeNames);
+    const QList<QWidget*> expected{
+        window_->lessonBox(),         window_->classBox(),         window_->namesBox(),
+        window_->openNamesButton(),   window_->keyButton(),        window_->table(),
+        window_->openResultsButton(), window_->openFolderButton(), window_->printButton(),
+        window_->saveButton(),        window_->closeButton()};
+    window_->lessonBox()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window_->lessonBox());
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), expected[i]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), expected[0]);
+}
+
+void TeacherWindowTest::eachRowSpoken()
+{
+    makeKey(threeNames);
+    QTableView* table = window_->table();
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
+    QVERIFY(view && view->tableInterface());
+    // The column headings as a voice says them: «C, моль/л» without its signs.
+    QStringList headings;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headings << table->model()
+                        ->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+                        .toString();
+    QCOMPARE(headings, (QStringList{QStringLiteral("Ученик"), QStringLiteral("Вариант"),
+                                    QStringLiteral("C моль л"), QStringLiteral("D"),
+                                    QStringLiteral("Допуск моль л")}));
+    for (int row = 0; row < 3; ++row) {
+        if (row > 0)
+            QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentIndex().row(), row);
+        QAccessibleInterface* cell = view->tableInterface()->cellAt(row, 0);
+        QVERIFY(cell);
+        const QStringList key = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row]);
+        const QString said = cell->text(QAccessible::Name);
+        // The name, the concentration in words, and no sign a voice spells out.
+        QVERIFY2(said.startsWith(threeNames[row]), qPrintable(said));
+        QVERIFY2(said.contains(
+                     QString::fromStdString(NumberWords::spokenDecimal(key[2].toStdString(), ','))),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[:;/()«»\"%]|\\d,\\d"))),
+                 qPrintable(said));
+        // The row is one unit: its figures are said once, in the sentence, and
+        // Right stays on it.
+        for (int column = 1; column < table->model()->columnCount(); ++column) {
+            const QString cellSaid =
+                view->tableInterface()->cellAt(row, column)->text(QAccessible::Name);
+            QVERIFY2(!cellSaid.contains(QRegularExpression(QStringLiteral("\\w"))),
+                     qPrintable(cellSaid));
+        }
+        QTest::keyClick(table, Qt::Key_Right);
+        QCOMPARE(table->currentIndex().column(), 0);
+    }
+}
+
+void TeacherWindowTest::shortcutOpensTheWindow()
+{
+    window_.reset();
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    bool opened = false;
+    fixture.services.onModal = [&](QDialog& dialog) {
+        auto* teacher = qobject_cast<TeacherWindow*>(&dialog);
+        if (!teacher || !QTest::qWaitForWindowExposed(teacher))
+            return;
+        opened = true;
+        QCOMPARE(teacher->windowTitle(), QStringLiteral("Ключ учителя"));
+        QTRY_COMPARE(QApplication::focusWidget(), teacher->lessonBox());
+    };
+    QTest::keyClick(&fixture.window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(opened);
+}
+
+QTEST_MAIN(TeacherWindowTest)
+#include "teacherwindow_test.moc"
