@@ -97,6 +97,12 @@ void PrintModuleTest::moduleIsLookedForWhereTheProgramBelongs()
     // Not beside a copy elsewhere, such as this test.
     QCOMPARE(photometer::ui::printModulePaths(QCoreApplication::applicationDirPath()),
              QStringList{});
+    const QString installed = QStringLiteral(PHOTOMETER_INSTALL_BINDIR);
+    if (!QFileInfo(installed).isDir())
+        QSKIP("the install folder of the program is not on this machine");
+    QCOMPARE(photometer::ui::printModulePaths(installed),
+             QStringList{QStringLiteral(PHOTOMETER_INSTALL_LIBDIR "/photometer/") +
+                         printModuleName()});
 }
 
 void PrintModuleTest::missingModuleIsAnOutcome()
