@@ -533,10 +533,14 @@ void AccessibilityTest::printDialogListBoxesSayTheirChoice()
             else
                 heard << QStringLiteral("wrong: ") + name;
         }
-        // Its "..." button, read as dots, is named by what it does.
+        // Its "..." button, read as dots, is named by what it does; the
+        // others keep their own words.
         for (auto* button : open->findChildren<QAbstractButton*>()) {
+            const QString name = interfaceOf(button)->text(QAccessible::Name);
             if (button->text() == QLatin1String("..."))
-                heard << QStringLiteral("... ") + interfaceOf(button)->text(QAccessible::Name);
+                heard << QStringLiteral("... ") + name;
+            else if (name == QStringLiteral("Выбрать файл"))
+                heard << QStringLiteral("wrong: ") + button->text();
         }
         open->reject();
     });

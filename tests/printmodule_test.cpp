@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +49,7 @@ class PrintModuleTest : public QObject {
     Q_OBJECT
 private slots:
     void printSupportComesWithTheFirstPrint();
+    void dialogLeavesThePrinterAsChosen();
     void moduleIsLookedForWhereTheProgramBelongs();
     void missingModuleIsAnOutcome();
     void damagedModuleIsAnOutcome_data();
@@ -87,6 +90,48 @@ void PrintModuleTest::printSupportComesWithTheFirstPrint()
                                   QStringLiteral("QPrintDialog")}));
     QVERIFY(mapped().contains(QStringLiteral("libQt6PrintSupport")));
     QVERIFY(mapped().contains(printModuleName()));
+}
+
+void PrintModuleTest::dialogLeavesThePrinterAsChosen()
+{
+    DesktopServices desktop({QStringLiteral(PHOTOMETER_PRINT_MODULE_PATH)});
+    QWidget window;
+    // With no printer on the machine the dialog prints into a file, whose box
+    // offers the home folder: the student names the file there, then prints.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("протокол.pdf"));
+    bool named = false;
+    QTimer student;
+    connect(&student, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        for (auto* box : dialog->findChildren<QLineEdit*>()) {
+            if (box->isVisible() && box->text().startsWith(QDir::homePath())) {
+                box->setText(file);
+                named = true;
+            }
+        }
+        dialog->accept();
+    });
+    student.start(10);
+    const photometer::ui::PrintDocument document =
+        photometer::ui::protocolDocument({QStringLiteral("Иванова Мария"), QStringLiteral("101")});
+    const auto choice = desktop.choosePrinter(&window, document);
+    student.stop();
+    QCOMPARE(choice.outcome, Outcome::Chosen);
+    QVERIFY(choice.printer);
+    photometer::ui::Printer& printer = *choice.printer;
+    QCOMPARE(printer.documentName(), document.name);
+    QVERIFY(printer.pageLayout().isEquivalentTo(document.layout));
+    QVERIFY(printer.device().pageLayout().isEquivalentTo(document.layout));
+    QCOMPARE(printer.fromPage(), 0);
+    QCOMPARE(printer.toPage(), 0);
+    QVERIFY(printer.resolution() >= 300);
+    if (!named)
+        QSKIP("the dialog chose this machine's printer, not a file");
+    QCOMPARE(printer.pdfFileName(), file);
 }
 
 void PrintModuleTest::moduleIsLookedForWhereTheProgramBelongs()
