@@ -2,12 +2,12 @@
 // window, and the desktop's message box, save dialog and print dialog; each is
 // made afresh at every opening, so the figure should stay flat.
 #include "mainwindow.h"
+#include "protocol.h"
 #include "quietservices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QPrinter>
 #include <QTimer>
 
 #include <functional>
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         measure(qPrintable(command->objectName()), [command] { command->trigger(); });
 
     // The desktop's own dialogs, each closed as soon as its modal loop runs.
-    photometer::ui::DesktopServices desktop;
+    photometer::ui::DesktopServices desktop({QStringLiteral(PHOTOMETER_PRINT_MODULE_PATH)});
     const auto closeWhenUp = [] {
         QTimer::singleShot(0, [] {
             if (QWidget* dialog = QApplication::activeModalWidget())
@@ -81,8 +81,7 @@ int main(int argc, char** argv)
     });
     measure("print dialog", [&] {
         closeWhenUp();
-        QPrinter printer;
-        desktop.choosePrinter(&window, printer);
+        desktop.choosePrinter(&window, photometer::ui::protocolDocument());
     });
     return 0;
 }

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPrinter>
 #include <QTimer>
 
 #include <malloc.h>
@@ -41,11 +40,9 @@ public:
         dialog.exec();
     }
     QString chooseSaveFile(QWidget*, const QString&, SaveKind) override { return csvPath; }
-    bool choosePrinter(QWidget*, QPrinter& printer) override
+    PrinterChoice choosePrinter(QWidget*, const photometer::ui::PrintDocument& document) override
     {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
-        return true;
+        return {PrinterChoice::Outcome::Chosen, std::make_unique<PdfFileChoice>(document, pdfPath)};
     }
 
 private:

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
 
@@ -209,10 +208,7 @@ void protocolAtSize(benchmark::State& state)
     const QString path = QDir::temp().filePath(QStringLiteral("photometer-bench-protocol.pdf"));
     QuietServices services;
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        photometer::ui::prepareProtocolPrinter(printer);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+        PdfFileChoice printer(photometer::ui::protocolDocument(), path);
         photometer::ui::printProtocol({journal, QDateTime::currentDateTime(), ','}, printer,
                                       nullptr, services);
     }

@@ -20,8 +20,11 @@ ORCA_PACKAGES=("${X_PACKAGES[@]}" orca at-spi2-core dbus x11-xserver-utils xclip
 # The clean rooms: a pristine root, a clone of the project, and an X server
 # for the run command's window.
 CLEAN_ROOM_PACKAGES=(debootstrap git xvfb xdotool)
-# Google Benchmark; Xvfb for the start-up measurement (xcb comes with the build).
-BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev pkg-config xvfb)
+# Google Benchmark; Xvfb for the start-up measurement (xcb comes with the build);
+# a private PulseAudio (pulseaudio) and its pactl and parec (pulseaudio-utils)
+# for the sound's start.
+BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev pkg-config xvfb pulseaudio
+    pulseaudio-utils)
 # The tests add clang and its runtime (the whole tree, and the libFuzzer
 # target), what the benchmarks build with, the validators of the installed
 # desktop entry and metainfo, man-db for the manual page, pdftotext to read a

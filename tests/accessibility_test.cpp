@@ -2,6 +2,7 @@
 #include "accessibility.h"
 #include "controls.h"
 #include "platformservices.h"
+#include "protocol.h"
 #include "taskwindow.h"
 #include "uihelpers.h"
 #include "version.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -533,17 +533,21 @@ void AccessibilityTest::printDialogListBoxesSayTheirChoice()
             else
                 heard << QStringLiteral("wrong: ") + name;
         }
-        // Its "..." button, read as dots, is named by what it does.
+        // Its "..." button, read as dots, is named by what it does; the
+        // others keep their own words.
         for (auto* button : open->findChildren<QAbstractButton*>()) {
+            const QString name = interfaceOf(button)->text(QAccessible::Name);
             if (button->text() == QLatin1String("..."))
-                heard << QStringLiteral("... ") + interfaceOf(button)->text(QAccessible::Name);
+                heard << QStringLiteral("... ") + name;
+            else if (name == QStringLiteral("Выбрать файл"))
+                heard << QStringLiteral("wrong: ") + button->text();
         }
         open->reject();
     });
     student.start(10);
-    photometer::ui::DesktopServices desktop;
-    QPrinter printer;
-    desktop.choosePrinter(window_, printer);
+    photometer::ui::DesktopServices desktop({QStringLiteral(PHOTOMETER_PRINT_MODULE_PATH)});
+    QCOMPARE(desktop.choosePrinter(window_, photometer::ui::protocolDocument()).outcome,
+             photometer::ui::PlatformServices::PrinterChoice::Outcome::Cancelled);
     QVERIFY2(!heard.isEmpty() && !heard.join(QLatin1Char('|')).contains(QStringLiteral("wrong")),
              qPrintable(heard.join(QLatin1Char('|'))));
     QVERIFY2(heard.contains(QStringLiteral("... Выбрать файл")), qPrintable(heard.join('|')));
@@ -946,13 +950,13 @@ void AccessibilityTest::everyFocusStopIsSeen()
             open->reject();
         });
         student.start(10);
-        photometer::ui::DesktopServices desktop;
+        photometer::ui::DesktopServices desktop({QStringLiteral(PHOTOMETER_PRINT_MODULE_PATH)});
         if (window == QLatin1String("save")) {
             desktop.chooseSaveFile(window_, QDir::home().filePath(QStringLiteral("x.csv")),
                                    photometer::ui::PlatformServices::SaveKind::Table);
         } else {
-            QPrinter printer;
-            desktop.choosePrinter(window_, printer);
+            QCOMPARE(desktop.choosePrinter(window_, photometer::ui::protocolDocument()).outcome,
+                     photometer::ui::PlatformServices::PrinterChoice::Outcome::Cancelled);
         }
     }
     QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));

@@ -7,10 +7,60 @@
 #include "graphsound.h"
 #include "platformservices.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDialog>
+#include <QPdfWriter>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+// What a printer was sent, as a PDF, and whether it was stopped midway.
+struct FakePaper {
+    QByteArray printed;
+    bool aborted = false;
+};
+
+// A printer as the print dialog would leave it: a PDF file chosen in place of
+// a printer, or a printer that prints on paper.
+class FakePrinter final : public photometer::ui::Printer {
+public:
+    FakePrinter(photometer::ui::PrintDocument offered, FakePaper& paper)
+        : document(std::move(offered))
+        , paper_(paper)
+    {
+    }
+
+    photometer::ui::PrintDocument document;
+    QString pdfFile;
+    QString name = QStringLiteral("Кабинет 12");
+    int from = 0;
+    int to = 0;
+
+    QString documentName() const override { return document.name; }
+    QString pdfFileName() const override { return pdfFile; }
+    QString printerName() const override { return name; }
+    int fromPage() const override { return from; }
+    int toPage() const override { return to; }
+    int resolution() const override { return 1200; }
+    QPageLayout pageLayout() const override { return document.layout; }
+    QPagedPaintDevice& device() override
+    {
+        if (!writer_) {
+            buffer_.open(QIODevice::WriteOnly);
+            writer_ = std::make_unique<QPdfWriter>(&buffer_);
+            writer_->setPageLayout(document.layout);
+            writer_->setResolution(resolution());
+        }
+        return *writer_;
+    }
+    void abort() override { paper_.aborted = true; }
+
+private:
+    FakePaper& paper_;
+    QBuffer buffer_{&paper_.printed};
+    std::unique_ptr<QPdfWriter> writer_;
+};
 
 class FakeServices final : public photometer::ui::PlatformServices {
 public:
@@ -79,12 +129,20 @@ public:
     }
 
     // Called with the printer the print dialog would set up; false: cancelled.
-    std::function<bool(QPrinter&)> onPrint;
+    std::function<bool(FakePrinter&)> onPrint;
     int printDialogs = 0;
-    bool choosePrinter(QWidget*, QPrinter& printer) override
+    // Other than Chosen: the print module's fault, and no dialog.
+    PrinterChoice::Outcome printModule = PrinterChoice::Outcome::Chosen;
+    FakePaper paper;
+    PrinterChoice choosePrinter(QWidget*, const photometer::ui::PrintDocument& document) override
     {
+        if (printModule != PrinterChoice::Outcome::Chosen)
+            return {printModule, nullptr};
         ++printDialogs;
-        return onPrint && onPrint(printer);
+        auto printer = std::make_unique<FakePrinter>(document, paper);
+        if (!onPrint || !onPrint(*printer))
+            return {};
+        return {PrinterChoice::Outcome::Chosen, std::move(printer)};
     }
 
     // What the open dialog answers (empty: cancelled), and the kinds it was asked for.

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,6 +39,7 @@
 
 using photometer::ui::announce;
 using photometer::ui::JournalView;
+Q_DECLARE_METATYPE(photometer::ui::PlatformServices::PrinterChoice::Outcome)
 
 #ifdef HAVE_FILE_SIZE_LIMIT
 // Lowers the file size limit for its lifetime, so that a write fails as on a
@@ -125,6 +125,9 @@ private slots:
     void failedSaveKeepsTheEarlierFile();
     void printingMakesTheProtocol();
     void protocolAsksForTheStudent();
+    void printingOnAPrinterIsSaid();
+    void printModuleFaultIsSaid_data();
+    void printModuleFaultIsSaid();
     void shortcutsStayOutOfTheModalWindows_data();
     void shortcutsStayOutOfTheModalWindows();
     void accessKeysPressTheJournalButtons();
@@ -210,9 +213,8 @@ void JournalTest::spokenTextsCarryOnlyCommasAndFullStops()
     QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
     said << saidWithFocus();
     QCOMPARE(said.constLast(), QStringLiteral("Сохранено, файл опыт 1 v2, папка 9 А класс"));
-    services_->onPrint = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder.filePath(QStringLiteral("protocol.pdf")));
+    services_->onPrint = [&](FakePrinter& printer) {
+        printer.pdfFile = folder.filePath(QStringLiteral("protocol.pdf"));
         return true;
     };
     QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
@@ -831,9 +833,8 @@ void JournalTest::failedSaveKeepsTheEarlierFile()
                                ? folder.filePath(QStringLiteral("missing/") + file)
                                : earlier;
     services_->saveAnswer = target;
-    services_->onPrint = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(target);
+    services_->onPrint = [&](FakePrinter& printer) {
+        printer.pdfFile = target;
         return true;
     };
     const auto restore = qScopeGuard([&] {
@@ -894,9 +895,8 @@ void JournalTest::printingMakesTheProtocol()
     QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("Протоколы")));
     const QDir folder(scratch.filePath(QStringLiteral("Протоколы")));
     const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
-    services_->onPrint = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+    services_->onPrint = [&](FakePrinter& printer) {
+        printer.pdfFile = pdf;
         return true;
     };
     QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
@@ -931,7 +931,7 @@ void JournalTest::printingMakesTheProtocol()
     QVERIFY2(text.contains(QStringLiteral("Страница 1 из ")), qPrintable(text.left(200)));
     QVERIFY2(text.contains(QStringLiteral("Страница 2 из ")), qPrintable(text.right(200)));
 
-    services_->onPrint = [](QPrinter&) { return false; }; // cancelled
+    services_->onPrint = [](FakePrinter&) { return false; }; // cancelled
     const QByteArray printed = readFile(pdf);
     announce(*window_, QStringLiteral("before"));
     const QString heard = saidWithFocus();
@@ -941,6 +941,45 @@ void JournalTest::printingMakesTheProtocol()
     // Nothing was printed, and nothing is said.
     QCOMPARE(lastAnnouncement(), QStringLiteral("before"));
     QCOMPARE(saidWithFocus(), heard);
+}
+
+void JournalTest::printingOnAPrinterIsSaid()
+{
+    clickAdd();
+    services_->onPrint = [](FakePrinter&) { return true; };
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(services_->events.isEmpty());
+    QVERIFY(services_->paper.printed.startsWith("%PDF"));
+    QVERIFY(!services_->paper.aborted);
+    QCOMPARE(saidWithFocus(), QStringLiteral("Протокол отправлен на печать, принтер Кабинет 12"));
+}
+
+void JournalTest::printModuleFaultIsSaid_data()
+{
+    using Outcome = photometer::ui::PlatformServices::PrinterChoice::Outcome;
+    QTest::addColumn<Outcome>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("missing") << Outcome::NoModule
+                             << "Протокол не напечатать: не найден модуль печати программы.";
+    QTest::newRow("broken") << Outcome::BrokenModule
+                            << "Протокол не напечатать: модуль печати программы повреждён; "
+                               "установите программу заново.";
+}
+
+void JournalTest::printModuleFaultIsSaid()
+{
+    using Outcome = photometer::ui::PlatformServices::PrinterChoice::Outcome;
+    QFETCH(Outcome, fault);
+    QFETCH(QString, said);
+    clickAdd();
+    services_->printModule = fault;
+    services_->onPrint = [](FakePrinter&) { return true; };
+    announce(*window_, QStringLiteral("before"));
+    window_->printCommand()->trigger();
+    QCOMPARE(services_->events, QStringList{QStringLiteral("message:Ошибка:") + said});
+    QCOMPARE(services_->printDialogs, 0);
+    QVERIFY(services_->paper.printed.isEmpty());
+    QCOMPARE(lastAnnouncement(), QStringLiteral("before"));
 }
 
 void JournalTest::shortcutsStayOutOfTheModalWindows_data()
@@ -1032,10 +1071,9 @@ void JournalTest::protocolAsksForTheStudent()
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
     QString documentName;
-    services_->onPrint = [&](QPrinter& printer) {
-        documentName = printer.docName();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+    services_->onPrint = [&](FakePrinter& printer) {
+        documentName = printer.document.name;
+        printer.pdfFile = pdf;
         return true;
     };
     using photometer::ui::StudentDialog;

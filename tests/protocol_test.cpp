@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
-#include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -81,12 +81,11 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
                     int toPage = 0, const ui::GraphWork* work = nullptr,
                     const ui::StudentName& student = {}, FakeServices&& services = {})
 {
-    QPrinter printer(QPrinter::HighResolution);
-    ui::prepareProtocolPrinter(printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    if (fromPage > 0)
-        printer.setFromTo(fromPage, toPage);
+    FakePaper paper;
+    FakePrinter printer(ui::protocolDocument(), paper);
+    printer.pdfFile = path;
+    printer.from = fromPage;
+    printer.to = toPage;
     return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services);
 }
 

@@ -74,7 +74,7 @@ class SoundModuleTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void programStartsWithoutQtMultimedia();
+    void programStartsWithoutItsModules();
     void noSoundDeviceIsAnOutcome();
     void missingModuleIsAnOutcome();
     void moduleIsLookedForWhereTheProgramBelongs();
@@ -90,7 +90,7 @@ void SoundModuleTest::initTestCase()
     qputenv("PULSE_SERVER", "unix:/nonexistent/photometer-test");
 }
 
-void SoundModuleTest::programStartsWithoutQtMultimedia()
+void SoundModuleTest::programStartsWithoutItsModules()
 {
 #ifndef Q_OS_LINUX
     QSKIP("reads /proc");
@@ -113,12 +113,13 @@ void SoundModuleTest::programStartsWithoutQtMultimedia()
     QTRY_VERIFY_WITH_TIMEOUT(readMaps().contains(QStringLiteral("libqoffscreen")), 20000);
     QVERIFY(maps.contains(QStringLiteral("libQt6Widgets")));
     QVERIFY2(!maps.contains(QStringLiteral("Multimedia")), qPrintable(maps));
+    QVERIFY2(!maps.contains(QStringLiteral("PrintSupport")), qPrintable(maps));
     program.kill();
     program.waitForFinished();
-    // The module the program will load is beside it in the build tree.
-    QVERIFY(QFileInfo::exists(QFileInfo(QStringLiteral(PHOTOMETER_EXECUTABLE)).absolutePath() +
-                              QLatin1Char('/') +
-                              QFileInfo(QStringLiteral(PHOTOMETER_SOUND_MODULE_PATH)).fileName()));
+    // The modules the program will load are beside it in the build tree.
+    for (const char* module : {PHOTOMETER_SOUND_MODULE_PATH, PHOTOMETER_PRINT_MODULE_PATH})
+        QVERIFY(QFileInfo::exists(QFileInfo(QStringLiteral(PHOTOMETER_EXECUTABLE)).absolutePath() +
+                                  QLatin1Char('/') + QFileInfo(QString::fromUtf8(module)).fileName()));
 }
 
 void SoundModuleTest::noSoundDeviceIsAnOutcome()

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -232,9 +231,8 @@ void TeacherWindowTest::makeKey(const QStringList& names)
 QString TeacherWindowTest::printToPdf(const QString& name)
 {
     const QString path = folder_->filePath(name);
-    services_->onPrint = [path](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+    services_->onPrint = [path](FakePrinter& printer) {
+        printer.pdfFile = path;
         return true;
     };
     QTest::mouseClick(window_->printButton(), Qt::LeftButton);

@@ -34,7 +34,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -465,10 +464,13 @@ void MainWindow::printJournal()
     if (ask.result() != QDialog::Accepted)
         return;
     student_ = ask.student();
-    QPrinter printer(QPrinter::HighResolution);
-    prepareProtocolPrinter(printer, student_);
-    if (!services_.choosePrinter(this, printer))
+    const PlatformServices::PrinterChoice choice =
+        services_.choosePrinter(this, protocolDocument(student_));
+    if (const QString fault = printModuleFault(choice.outcome); !fault.isEmpty())
+        services_.showCriticalMessage(this, errorTitle(), fault);
+    if (!choice.printer)
         return;
+    Printer& printer = *choice.printer;
     const QString failure =
         printProtocol({journal_->entries(), services_.currentDateTime(),
                        services_.decimalSeparator(), &graphWork_, student_},
@@ -477,9 +479,9 @@ void MainWindow::printJournal()
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat)
+    if (!printer.pdfFileName().isEmpty())
         announceWhenBack(
-            *this, spokenSavedTo(QStringLiteral("Протокол сохранён"), printer.outputFileName()));
+            *this, spokenSavedTo(QStringLiteral("Протокол сохранён"), printer.pdfFileName()));
     else
         announceWhenBack(
             *this, QStringLiteral("Протокол отправлен на печать, принтер %1")

@@ -2,22 +2,18 @@
 
 #include "graphsound.h"
 #include "journalexport.h"
+#include "moduleloader.h"
 #include "soundplayer.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
@@ -25,6 +21,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <thread>
+#include <utility>
 
 namespace photometer::ui {
 
@@ -65,29 +62,6 @@ public:
 
 } // namespace
 
-void nameListBoxesByTheirChoice(QWidget& dialog)
-{
-    for (auto* label : dialog.findChildren<QLabel*>()) {
-        auto* box = qobject_cast<QComboBox*>(label->buddy());
-        if (!box)
-            continue;
-        const auto name = [label, box] {
-            label->setAccessibleName(label->text().remove(QLatin1Char('&')) + QLatin1Char(' ') +
-                                     box->currentText());
-        };
-        name();
-        QObject::connect(box, &QComboBox::currentTextChanged, label, name);
-    }
-}
-
-void nameWordlessButtons(QWidget& dialog)
-{
-    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() == QLatin1String("...") && button->accessibleName().isEmpty())
-            button->setAccessibleName(QStringLiteral("Выбрать файл"));
-    }
-}
-
 DesktopServices::DesktopServices()
     : startNanoseconds_(steadyNanoseconds())
 {
@@ -97,6 +71,12 @@ DesktopServices::DesktopServices()
     // made, for any user, root included.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+DesktopServices::DesktopServices(QStringList printModulePaths)
+    : DesktopServices()
+{
+    printModulePaths_ = std::move(printModulePaths);
 }
 
 DesktopServices::~DesktopServices() = default;
@@ -183,13 +163,23 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
     return dialog.chosenPath();
 }
 
-bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
+PlatformServices::PrinterChoice DesktopServices::choosePrinter(QWidget* parent,
+                                                               const PrintDocument& document)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Печать результатов"));
-    nameListBoxesByTheirChoice(dialog);
-    nameWordlessButtons(dialog);
-    return dialog.exec() == QDialog::Accepted;
+    using Outcome = PrinterChoice::Outcome;
+    if (!printModuleTried_) {
+        printModuleTried_ = true;
+        const LoadedModule loaded = loadProgramModule(printModulePaths_.value_or(
+            printModulePaths(QCoreApplication::applicationDirPath())));
+        printModule_ = qobject_cast<PrintModule*>(loaded.instance);
+        if (!printModule_ && loaded.found)
+            printModuleFault_ = Outcome::BrokenModule;
+    }
+    if (!printModule_)
+        return {printModuleFault_, nullptr};
+    std::unique_ptr<Printer> printer = printModule_->choosePrinter(parent, document);
+    const Outcome outcome = printer ? Outcome::Chosen : Outcome::Cancelled;
+    return {outcome, std::move(printer)};
 }
 
 QStringList DesktopServices::chooseOpenFiles(QWidget* parent, OpenKind kind)

@@ -5,15 +5,17 @@
 // save and print dialogs, sound output. The windows take them through PlatformServices, so
 // that a test can stand in for the desktop (tests/fakeservices.h).
 
+#include "printmodule.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QDateTime;
 class QDialog;
-class QPrinter;
 class QWidget;
 
 namespace photometer {
@@ -56,8 +58,18 @@ public:
     };
     // The save dialog, starting at suggested; empty if the student cancels.
     virtual QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) = 0;
-    // The print dialog; false if the student cancels.
-    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    struct PrinterChoice {
+        enum class Outcome {
+            Chosen,
+            Cancelled,
+            NoModule,     // the program's print module is not where it belongs
+            BrokenModule, // it is there, and does not load
+        };
+        Outcome outcome = Outcome::Cancelled;
+        std::unique_ptr<Printer> printer; // the one chosen
+    };
+    // The print dialog for document.
+    virtual PrinterChoice choosePrinter(QWidget* parent, const PrintDocument& document) = 0;
     enum class OpenKind {
         NameList,      // a text file of names, one a line
         Results,       // students' saved results, several at once
@@ -78,19 +90,13 @@ public:
     virtual int screenDepth(const QWidget& window) const = 0;
 };
 
-// A screen reader names a focused list box by its label and says nothing of
-// its choice ("Название: combo box"): each label of a list box in dialog is
-// given the choice too, kept up to date. For Qt's print dialog (the file
-// dialog's list boxes have no labels, and are named by their choice).
-void nameListBoxesByTheirChoice(QWidget& dialog);
-// The print dialog's "...", which chooses the file to print into, would be read
-// as "точка точка точка": it is named by what it does.
-void nameWordlessButtons(QWidget& dialog);
-
 // The real desktop.
 class DesktopServices final : public PlatformServices {
 public:
     DesktopServices();
+    // With the print module looked for among printModulePaths alone, in
+    // place of where the program belongs.
+    explicit DesktopServices(QStringList printModulePaths);
     ~DesktopServices() override;
     void showCriticalMessage(QWidget* parent, const QString& title, const QString& text) override;
     void beep() override;
@@ -101,7 +107,7 @@ public:
     std::uint64_t timeOfDaySeed() override;
     QDateTime currentDateTime() override;
     QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) override;
-    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    PrinterChoice choosePrinter(QWidget* parent, const PrintDocument& document) override;
     QStringList chooseOpenFiles(QWidget* parent, OpenKind kind) override;
     SoundOutcome playSound(const SoundClip& clip) override;
     void stopSound() override;
@@ -111,6 +117,11 @@ private:
     std::int64_t startNanoseconds_;
     // Made at the first sound.
     std::unique_ptr<SoundPlayer> sound_;
+    std::optional<QStringList> printModulePaths_;
+    // Loaded at the first print.
+    bool printModuleTried_ = false;
+    PrintModule* printModule_ = nullptr;
+    PrinterChoice::Outcome printModuleFault_ = PrinterChoice::Outcome::NoModule;
 };
 
 } // namespace photometer::ui

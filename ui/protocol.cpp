@@ -13,7 +13,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -566,7 +565,7 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
-QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
+QString printProtocol(const ProtocolContent& content, Printer& printer, QWidget* window,
                       PlatformServices& services)
 {
     std::unique_ptr<QProgressDialog> progress;
@@ -602,7 +601,7 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
     // A PDF file is made in memory and written through the safe save: Qt's own
     // PDF output writes the file in place, and a full disk would leave an
     // earlier file cut, with nothing said.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    if (const QString pdfFile = printer.pdfFileName(); !pdfFile.isEmpty()) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -611,8 +610,7 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
             QPdfWriter pdf(&buffer);
             pdf.setPageLayout(printer.pageLayout());
             pdf.setResolution(printer.resolution());
-            pdf.setTitle(printer.docName());
-            pdf.setCreator(printer.creator());
+            pdf.setTitle(printer.documentName());
             const ProtocolPages pages(content, pdf);
             outcome = paintProtocol(pages, pdf, from, to, report);
         }
@@ -622,11 +620,12 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
             return notPrinted;
         if (progress)
             QCoreApplication::processEvents(); // between the PDF's last part and its write
-        return saveFile(printer.outputFileName(), bytes,
+        return saveFile(pdfFile, bytes,
                         QStringLiteral("Протокол не сохранён в файл «%1»."));
     }
-    const ProtocolPages pages(content, printer);
-    switch (paintProtocol(pages, printer, from, to, report)) {
+    QPagedPaintDevice& device = printer.device();
+    const ProtocolPages pages(content, device);
+    switch (paintProtocol(pages, device, from, to, report)) {
     case PrintOutcome::Printed:
         return {};
     case PrintOutcome::Cancelled:
@@ -638,16 +637,34 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
     return notPrinted;
 }
 
+QString printModuleFault(PlatformServices::PrinterChoice::Outcome outcome,
+                         const QString& document)
+{
+    using Outcome = PlatformServices::PrinterChoice::Outcome;
+    switch (outcome) {
+    case Outcome::NoModule:
+        return QStringLiteral("%1 не напечатать: не найден модуль печати программы.")
+            .arg(document);
+    case Outcome::BrokenModule:
+        return QStringLiteral("%1 не напечатать: модуль печати программы повреждён; "
+                              "установите программу заново.")
+            .arg(document);
+    case Outcome::Chosen:
+    case Outcome::Cancelled:
+        break;
+    }
+    return {};
+}
+
 QPageLayout protocolPageLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
                        QPageLayout::Millimeter);
 }
 
-void prepareProtocolPrinter(QPrinter& printer, const StudentName& student)
+PrintDocument protocolDocument(const StudentName& student)
 {
-    printer.setDocName(protocolName(student));
-    printer.setPageLayout(protocolPageLayout());
+    return {protocolName(student), protocolPageLayout()};
 }
 
 } // namespace photometer::ui

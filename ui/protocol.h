@@ -12,6 +12,8 @@
 #include "calibration.h"
 #include "calibrationgraph.h"
 #include "graphwork.h"
+#include "platformservices.h"
+#include "printmodule.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -27,12 +29,9 @@
 class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 namespace photometer::ui {
-
-class PlatformServices;
 
 struct ProtocolContent {
     std::span<const JournalEntry> entries;
@@ -103,7 +102,7 @@ private:
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// Paints every page chosen in printer (its page range, if set) onto device.
+// Paints the pages from fromPage to toPage (from 1; 0 for every page) onto device.
 // progress is told of each page before it is painted (page, count) and may
 // answer false to stop.
 PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device, int fromPage,
@@ -113,13 +112,19 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
 // progress of one that takes long on services' clock, with a button to stop
 // it. A PDF file is written whole or not at all, an earlier file kept. Returns
 // what failed, in Russian, or an empty text.
-QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
+QString printProtocol(const ProtocolContent& content, Printer& printer, QWidget* window,
                       PlatformServices& services);
+
+// Why nothing can be printed, where the print module is missing or broken;
+// empty for any other outcome.
+// document: what is not printed, as the sentence begins («Протокол»).
+QString printModuleFault(PlatformServices::PrinterChoice::Outcome outcome,
+                         const QString& document = QStringLiteral("Протокол"));
 
 // A4, margins of 20 mm at the left for a binding and 15 mm elsewhere.
 QPageLayout protocolPageLayout();
-// Sets a printer up for the protocol before the print dialog: its page layout
-// and the document's name, which the file's name follows.
-void prepareProtocolPrinter(QPrinter& printer, const StudentName& student = {});
+// The protocol as the print dialog offers it: its page layout and the
+// document's name, which the file's name follows.
+PrintDocument protocolDocument(const StudentName& student = {});
 
 } // namespace photometer::ui

@@ -2,34 +2,9 @@
 
 #include "soundmodule.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QPluginLoader>
-
 #include <utility>
 
 namespace photometer::ui {
-
-namespace {
-
-bool sameFolder(const QString& one, const QString& other)
-{
-    const QString canonical = QFileInfo(one).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
-}
-
-} // namespace
-
-QStringList soundModulePaths(const QString& programFolder)
-{
-    const QString name = QStringLiteral(PHOTOMETER_SOUND_MODULE);
-    QStringList paths;
-    if (sameFolder(programFolder, QStringLiteral(PHOTOMETER_BUILD_FOLDER)))
-        paths << QDir(programFolder).filePath(name);
-    if (sameFolder(programFolder, QStringLiteral(PHOTOMETER_INSTALL_BINDIR)))
-        paths << QDir(QStringLiteral(PHOTOMETER_SOUND_MODULE_DIR)).filePath(name);
-    return paths;
-}
 
 SoundPlayer::SoundPlayer(QStringList modulePaths)
     : modulePaths_(std::move(modulePaths))
@@ -49,17 +24,10 @@ PlatformServices::SoundOutcome SoundPlayer::loadModule()
     using Outcome = PlatformServices::SoundOutcome;
     if (!moduleTried_) {
         moduleTried_ = true;
-        for (const QString& path : std::as_const(modulePaths_)) {
-            if (!QFileInfo::exists(path))
-                continue;
-            // The loader keeps the module's one instance, and the module stays
-            // loaded to the end: the outputs made by it run its code.
-            QPluginLoader loader(path);
-            module_ = qobject_cast<SoundModule*>(loader.instance());
-            if (!module_)
-                moduleFault_ = Outcome::BrokenModule;
-            break;
-        }
+        const LoadedModule loaded = loadProgramModule(modulePaths_);
+        module_ = qobject_cast<SoundModule*>(loaded.instance);
+        if (!module_ && loaded.found)
+            moduleFault_ = Outcome::BrokenModule;
     }
     return module_ ? Outcome::Playing : moduleFault_;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's sound module: where it may be, loaded at the first sound, and
-// the output it makes, made anew after a failure.
+// The program's sound module, loaded at the first sound, and the output it
+// makes, made anew after a failure.
 
+#include "moduleloader.h"
 #include "platformservices.h"
 
 #include <QString>
@@ -16,12 +17,6 @@ namespace photometer::ui {
 
 class SoundModule;
 class SoundOutput;
-
-// Where the module is looked for, for a program in programFolder: beside it in
-// the build folder, in the install folder when it runs from the install
-// prefix, and nowhere else: a copy run from a folder anyone could have made
-// (in /tmp) must not load what another user planted beside it.
-QStringList soundModulePaths(const QString& programFolder);
 
 class SoundPlayer {
 public:

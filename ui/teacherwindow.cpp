@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -503,21 +502,23 @@ void TeacherWindow::print()
     const TeacherTable& table = shown();
     if (table.rows.empty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(teacherPageLayout(table));
-    printer.setDocName(table.title);
-    if (!services_.choosePrinter(this, printer))
+    const PlatformServices::PrinterChoice choice =
+        services_.choosePrinter(this, {table.title, teacherPageLayout(table)});
+    if (const QString fault = printModuleFault(
+            choice.outcome, summary_ ? QStringLiteral("Сводку") : QStringLiteral("Ключ"));
+        !fault.isEmpty())
+        services_.showCriticalMessage(this, errorTitle(), fault);
+    if (!choice.printer)
         return;
-    const QString failure = printTeacherPages(
-        table, printer,
-        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString());
+    Printer& printer = *choice.printer;
+    const QString failure = printTeacherPages(table, printer.device(), printer.pdfFileName());
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat)
+    if (!printer.pdfFileName().isEmpty())
         announceWhenBack(*this,
-                         spokenSavedTo(QStringLiteral("Сохранено"), printer.outputFileName()));
+                         spokenSavedTo(QStringLiteral("Сохранено"), printer.pdfFileName()));
     else
         announceWhenBack(*this, QStringLiteral("Отправлено на печать, принтер %1")
                                     .arg(spokenName(printer.printerName())));

@@ -1,0 +1,95 @@
+// The print module: Qt's print dialog and the QPrinter it sets up.
+
+#include "printmodule.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QObject>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace photometer::ui {
+
+namespace {
+
+// A screen reader names a focused list box by its label and says nothing of
+// its choice ("Название: combo box"): each label of a list box is given the
+// choice too, kept up to date.
+void nameListBoxesByTheirChoice(QWidget& dialog)
+{
+    for (auto* label : dialog.findChildren<QLabel*>()) {
+        auto* box = qobject_cast<QComboBox*>(label->buddy());
+        if (!box)
+            continue;
+        const auto name = [label, box] {
+            label->setAccessibleName(label->text().remove(QLatin1Char('&')) + QLatin1Char(' ') +
+                                     box->currentText());
+        };
+        name();
+        QObject::connect(box, &QComboBox::currentTextChanged, label, name);
+    }
+}
+
+// The "...", which chooses the file to print into, would be read as "точка
+// точка точка": it is named by what it does.
+void nameWordlessButtons(QWidget& dialog)
+{
+    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == QLatin1String("...") && button->accessibleName().isEmpty())
+            button->setAccessibleName(QStringLiteral("Выбрать файл"));
+    }
+}
+
+class DialogPrinter final : public Printer {
+public:
+    explicit DialogPrinter(const PrintDocument& document)
+        : printer_(QPrinter::HighResolution)
+    {
+        printer_.setDocName(document.name);
+        printer_.setPageLayout(document.layout);
+    }
+
+    QPrinter& printer() { return printer_; }
+
+    QString documentName() const override { return printer_.docName(); }
+    QString pdfFileName() const override
+    {
+        return printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName()
+                                                              : QString();
+    }
+    QString printerName() const override { return printer_.printerName(); }
+    int fromPage() const override { return printer_.fromPage(); }
+    int toPage() const override { return printer_.toPage(); }
+    int resolution() const override { return printer_.resolution(); }
+    QPageLayout pageLayout() const override { return printer_.pageLayout(); }
+    QPagedPaintDevice& device() override { return printer_; }
+    void abort() override { printer_.abort(); }
+
+private:
+    QPrinter printer_;
+};
+
+} // namespace
+
+class PrintDialogModule final : public QObject, public PrintModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID PHOTOMETER_PRINT_MODULE_IID)
+    Q_INTERFACES(photometer::ui::PrintModule)
+public:
+    std::unique_ptr<Printer> choosePrinter(QWidget* parent, const PrintDocument& document) override
+    {
+        auto chosen = std::make_unique<DialogPrinter>(document);
+        QPrintDialog dialog(&chosen->printer(), parent);
+        dialog.setWindowTitle(QStringLiteral("Печать результатов"));
+        nameListBoxesByTheirChoice(dialog);
+        nameWordlessButtons(dialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return chosen;
+    }
+};
+
+} // namespace photometer::ui
+
+#include "printdialogmodule.moc"
