@@ -129,8 +129,13 @@ std::string variantCode(const Student& student)
     const std::string identity = normalised(student.lessonCode) + '\x1f' +
                                  normalised(student.className) + '\x1f' +
                                  normalised(student.name);
-    std::string code = std::to_string(identityHash(identity) % 100000u);
-    code.insert(0, VARIANT_CODE_LENGTH - 1 - code.size(), '0');
+    const std::uint64_t hash = identityHash(identity);
+    std::uint64_t five = hash % 100000u;
+    // Never a leading zero, which a spreadsheet would drop from the key: the
+    // hash's next digit, 1 to 9, in its place.
+    if (five < 10000u)
+        five += 10000u * (1 + hash / 100000u % 9);
+    std::string code = std::to_string(five);
     code += static_cast<char>('0' + dammInterim(code));
     return code;
 }

@@ -19,8 +19,8 @@ struct Student {
 // blanks made one, Latin and Cyrillic letters in lower case, «ё» as «е».
 std::string normalised(std::string_view text);
 
-// Five digits from the student's normalised lesson, class and name, then the
-// check digit.
+// Five digits from the student's normalised lesson, class and name, the first
+// never 0, then the check digit.
 inline constexpr std::size_t VARIANT_CODE_LENGTH = 6;
 std::string variantCode(const Student& student);
 

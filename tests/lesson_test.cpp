@@ -48,6 +48,7 @@ void LessonTest::variantIsTheSameForTheSameStudent()
 {
     const std::string code = Lesson::variantCode({"Х-7", "9Б", "Иванов Иван"});
     QCOMPARE(code.size(), Lesson::VARIANT_CODE_LENGTH);
+    QVERIFY(code.front() != '0');
     QVERIFY(Lesson::isVariantCode(code));
     QCOMPARE(Lesson::variantCode({" х-7", "9б ", "ИВАНОВ  ИВАН"}), code);
     // Fixed here so that a change of the derivation, which would part a
@@ -86,6 +87,9 @@ void LessonTest::variantsOfAClassDiffer()
     }
     QCOMPARE(lessonsWithFewDistinct, 0);
     QVERIFY(everyCode.size() >= 990);
+    // Without a leading zero, which a spreadsheet would drop.
+    for (const std::string& code : everyCode)
+        QVERIFY2(code.front() != '0', code.c_str());
 }
 
 void LessonTest::checkDigitCatchesSlips()
