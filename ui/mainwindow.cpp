@@ -10,6 +10,8 @@
 #include "graphwindow.h"
 #include "journalexport.h"
 #include "journalview.h"
+#include "lesson.h"
+#include "lessonwork.h"
 #include "numbertext.h"
 #include "numberwords.h"
 #include "photometer.h"
@@ -391,6 +393,10 @@ void MainWindow::buildJournalMenu()
         command(QStringLiteral("&Печать..."), QKeySequence::Print, &MainWindow::printJournal);
     graphCommand_ = command(QStringLiteral("&График..."), QKeySequence(Qt::CTRL | Qt::Key_G),
                             &MainWindow::openGraph);
+    // Measured before any entry: the only command of the menu that is.
+    controlCommand_ = command(QStringLiteral("Ко&нтрольный раствор"),
+                              QKeySequence(Qt::CTRL | Qt::Key_K), &MainWindow::showControl);
+    controlCommand_->setEnabled(true);
     // Copy belongs to the list, as in any list: the list runs it on Ctrl+C, and
     // its shortcut is only shown. Saving, printing and the graph belong to the window.
     copyCommand_->setShortcutContext(Qt::WidgetShortcut);
@@ -398,6 +404,7 @@ void MainWindow::buildJournalMenu()
     addAction(saveCommand_);
     addAction(printCommand_);
     addAction(graphCommand_);
+    addAction(controlCommand_);
     journalList_->setContextMenu(journalMenu_);
 
     // A disabled command's key does nothing at all: a student who cannot see the
@@ -442,7 +449,9 @@ void MainWindow::saveJournal()
         return;
     saveFolder_ = QFileInfo(path).absolutePath();
     const QString failure =
-        saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator()));
+        saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator(),
+                                             lessonHeading(student_, journal_->entries(),
+                                                           graphWork_)));
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
@@ -480,6 +489,8 @@ void MainWindow::printJournal()
 
 void MainWindow::enterConcentration()
 {
+    // Whatever the box holds now, it is what the student typed.
+    controlShown_ = false;
     const char separator = services_.decimalSeparator();
     const ConcentrationOutcome outcome =
         acceptConcentration(concentrationBox_->text().toStdString(), separator);
@@ -542,6 +553,8 @@ void MainWindow::openTask()
 
 void MainWindow::openGraph()
 {
+    graphWork_.controlMeasured(student_.inLesson() ? lastControlReading(journal_->entries())
+                                                   : std::nullopt);
     {
         GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
         services_.runModal(graph);
@@ -560,8 +573,45 @@ void MainWindow::openAbout()
 
 void MainWindow::addEntry()
 {
-    journal_->addEntry(concentrationBox_->text(), readingLabel_->text());
+    // The text alone does not make the control's entry: a student may type it.
+    const bool control =
+        controlShown_ && concentrationBox_->text() == QString::fromUtf8(Lesson::CONTROL_TEXT);
+    journal_->addEntry(concentrationBox_->text(), readingLabel_->text(), control);
     announce(*this, QStringLiteral("Записано, ") + journal_->spokenLine(journal_->rowCount() - 1));
+}
+
+void MainWindow::showControl()
+{
+    const auto complete = [](const StudentName& student) {
+        return student.inLesson() && !student.group.isEmpty();
+    };
+    if (controlShown_ || !complete(student_)) {
+        StudentDialog ask(student_, this, QStringLiteral("Контрольный раствор: ученик и урок"));
+        services_.runModal(ask);
+        if (ask.result() != QDialog::Accepted)
+            return;
+        student_ = ask.student();
+        if (!complete(student_)) {
+            services_.showCriticalMessage(
+                this, errorTitle(),
+                QStringLiteral("Для контрольного раствора нужны фамилия и имя, группа (класс) и "
+                               "код урока с доски."));
+            return;
+        }
+    }
+    const QString variant = student_.variantCode();
+    const GreyTint tint =
+        greyTint(static_cast<int>(sampleLevel(Lesson::controlConcentration(variant.toStdString()))));
+    // Its concentration is what the student finds: no figure of it is shown
+    // or said, not even the brightness, from which it follows.
+    sampleHalf_->setFillColor(QColor(tint.red, tint.green, tint.blue));
+    sampleHalf_->setAccessibleDescription(QStringLiteral("Контрольный раствор"));
+    concentrationBox_->setText(QString::fromUtf8(Lesson::CONTROL_TEXT));
+    controlShown_ = true;
+    announce(*this, QStringLiteral("Поле раствора, контрольный раствор, вариант %1")
+                        .arg(spokenVariantCode(variant)));
+    returnFocus();
+    sayIfTooFewColours();
 }
 
 void MainWindow::clearEntries()
