@@ -590,14 +590,15 @@ void MainWindow::showControl()
         services_.runModal(ask);
         if (ask.result() != QDialog::Accepted)
             return;
-        student_ = ask.student();
-        if (!complete(student_)) {
+        // Half a lesson changes nothing: the control shown, if any, stays the one recorded.
+        if (!complete(ask.student())) {
             services_.showCriticalMessage(
                 this, errorTitle(),
                 QStringLiteral("Для контрольного раствора нужны фамилия и имя, группа (класс) и "
                                "код урока с доски."));
             return;
         }
+        student_ = ask.student();
     }
     const QString variant = student_.variantCode();
     const GreyTint tint =
