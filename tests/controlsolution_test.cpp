@@ -138,9 +138,10 @@ void ControlSolutionTest::controlIsMeasuredAndNeverTold()
 {
     QFETCH(char, separator);
     services_->separator = separator;
-    // Not yet set: asked for, once.
+    // Not yet set: asked for, once. The key from the box, where the window starts.
     answerDialog();
-    QTest::keyClick(window_, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), window_->concentrationBox());
+    QTest::keyClick(window_->concentrationBox(), Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(services_->modalWindowsShown, 1);
     QCOMPARE(window_->student().lessonCode, student_.lessonCode);
     const photometer::GreyTint tint =

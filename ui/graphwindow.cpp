@@ -663,6 +663,8 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     side->addWidget(originBox_);
     controlBox_ = new QCheckBox(QStringLiteral("Задание: &контрольный раствор, его D"), this);
     controlBox_->setObjectName(QStringLiteral("controlBox"));
+    // A voice reads the colon out, and "D" as an English letter.
+    controlBox_->setAccessibleName(QStringLiteral("Задание, контрольный раствор, его показание"));
     controlBox_->setChecked(true);
     controlBox_->setVisible(work_.currentControl().has_value());
     side->addWidget(controlBox_);

@@ -586,7 +586,7 @@ void MainWindow::showControl()
         return student.inLesson() && !student.group.isEmpty();
     };
     if (controlShown_ || !complete(student_)) {
-        StudentDialog ask(student_, this, QStringLiteral("Контрольный раствор: ученик и урок"));
+        StudentDialog ask(student_, this, QStringLiteral("Контрольный раствор"));
         services_.runModal(ask);
         if (ask.result() != QDialog::Accepted)
             return;
@@ -594,8 +594,8 @@ void MainWindow::showControl()
         if (!complete(ask.student())) {
             services_.showCriticalMessage(
                 this, errorTitle(),
-                QStringLiteral("Для контрольного раствора нужны фамилия и имя, группа (класс) и "
-                               "код урока с доски."));
+                QStringLiteral("Для контрольного раствора нужны фамилия и имя, группа или класс "
+                               "и код урока с доски."));
             return;
         }
         student_ = ask.student();

@@ -14,7 +14,7 @@ namespace {
 
 namespace layout {
 constexpr int clientWidth = 5295;
-constexpr int clientHeight = 2340;
+constexpr int clientHeight = 2040;
 constexpr int margin = 120;
 constexpr int nameLength = 80; // characters a box takes
 } // namespace layout
