@@ -608,10 +608,13 @@ void MainWindow::showControl()
     sampleHalf_->setFillColor(QColor(tint.red, tint.green, tint.blue));
     sampleHalf_->setAccessibleDescription(QStringLiteral("Контрольный раствор"));
     concentrationBox_->setText(QString::fromUtf8(Lesson::CONTROL_TEXT));
+    // The word is wider than the box: seen from its start.
+    concentrationBox_->setCursorPosition(0);
     controlShown_ = true;
     announce(*this, QStringLiteral("Поле раствора, контрольный раствор, вариант %1")
                         .arg(spokenVariantCode(variant)));
-    returnFocus();
+    // On to matching the field.
+    diaphragmSlider_->setFocus(Qt::OtherFocusReason);
     sayIfTooFewColours();
 }
 
