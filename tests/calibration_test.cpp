@@ -743,10 +743,11 @@ void CalibrationTest::spokenTextsHaveNoSymbols()
           CalibrationText::reading(fit, 57, ',', CalibrationLine::ThroughOrigin),
           CalibrationText::reading(fit, 200, ','), CalibrationText::verdict(check, ',', true),
           std::vector{CalibrationText::tolerance(check, ',')},
-          CalibrationText::leftOut(std::vector<LeftOutEntry>{{1, "-1", LeftOutReason::Negative},
-                                                             {2, "2", LeftOutReason::TooHigh},
-                                                             {3, "контроль", LeftOutReason::Control}},
-                                   ',')})
+          CalibrationText::leftOut(
+              std::vector<LeftOutEntry>{{1, "-1", LeftOutReason::Negative},
+                                        {2, "2", LeftOutReason::TooHigh},
+                                        {3, "контроль", LeftOutReason::Control}},
+              ',')})
         lines.insert(lines.end(), more.begin(), more.end());
     QVERIFY(lines.size() > 14);
     const QRegularExpression symbols(QStringLiteral("[A-Za-z±·²₀−:;/()«»\"…-]"));

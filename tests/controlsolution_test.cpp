@@ -96,11 +96,11 @@ private:
     {
         QStringList texts;
         std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
-                                                                    int depth) {
+                                                                   int depth) {
             if (!node || !node->isValid() || depth > 30)
                 return;
-            for (const auto kind : {QAccessible::Name, QAccessible::Description,
-                                    QAccessible::Value, QAccessible::Help})
+            for (const auto kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
+                                    QAccessible::Help})
                 texts << node->text(kind);
             if (QAccessibleTextInterface* text = node->textInterface())
                 texts << text->text(0, text->characterCount());
@@ -265,11 +265,12 @@ void ControlSolutionTest::savedResultsCarryTheLesson_data()
     const QString who = QStringLiteral("Ученик;Иванов Иван\r\nКласс;9Б\r\nКод урока;Х-7\r\n"
                                        "Вариант;%1\r\n");
     QTest::newRow("lesson only") << false << false << who;
-    QTest::newRow("control measured") << true << false
-                                      << who + QStringLiteral("Контрольный раствор, D;%2\r\n");
+    QTest::newRow("control measured")
+        << true << false << who + QStringLiteral("Контрольный раствор, D;%2\r\n");
     QTest::newRow("control answered")
         << true << true
-        << who + QStringLiteral("Контрольный раствор, D;%2\r\nОтвет, C;0,9\r\nПроверка;Неверно\r\n");
+        << who +
+               QStringLiteral("Контрольный раствор, D;%2\r\nОтвет, C;0,9\r\nПроверка;Неверно\r\n");
 }
 
 void ControlSolutionTest::savedResultsCarryTheLesson()
@@ -298,9 +299,8 @@ void ControlSolutionTest::savedResultsCarryTheLesson()
     window_->saveCommand()->trigger();
     const QByteArray bytes = readFile(services_->saveAnswer);
     const QString text = QString::fromUtf8(bytes);
-    const QString expected =
-        heading.arg(variant()).arg(Lesson::perfectReading(concentration())) +
-        QStringLiteral("\r\n№;C, моль/л;D, усл. ед.\r\n1;0,1;18\r\n");
+    const QString expected = heading.arg(variant()).arg(Lesson::perfectReading(concentration())) +
+                             QStringLiteral("\r\n№;C, моль/л;D, усл. ед.\r\n1;0,1;18\r\n");
     QVERIFY2(bytes.startsWith("\xEF\xBB\xBF" + expected.toUtf8()), bytes.constData());
     tellsNothing({text}, "CSV");
 }
@@ -332,11 +332,10 @@ void ControlSolutionTest::protocolPrintsTheControlsWork()
     QVERIFY(reader.waitForFinished(30000));
     const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
     const int reading = Lesson::perfectReading(concentration()) + 9;
-    for (const QString& part :
-         {QStringLiteral("Код урока: Х-7 Вариант: %1").arg(variant()),
-          QStringLiteral("Контрольный раствор: D = %1 усл. ед.").arg(reading),
-          QStringLiteral("D = %1, C = 0,9 моль/л. Неверно").arg(reading),
-          QStringLiteral("Верного ответа пока нет.")})
+    for (const QString& part : {QStringLiteral("Код урока: Х-7 Вариант: %1").arg(variant()),
+                                QStringLiteral("Контрольный раствор: D = %1 усл. ед.").arg(reading),
+                                QStringLiteral("D = %1, C = 0,9 моль/л. Неверно").arg(reading),
+                                QStringLiteral("Верного ответа пока нет.")})
         QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
     tellsNothing({text}, "protocol");
 }

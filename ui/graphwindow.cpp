@@ -918,8 +918,8 @@ std::optional<GraphWindow::Task> GraphWindow::currentTask() const
 void GraphWindow::showTask()
 {
     const std::optional<Task> task = currentTask();
-    readingBox_->setText(
-        task ? QString::fromStdString(NumberText::formatInteger(task->reading)) : QString());
+    readingBox_->setText(task ? QString::fromStdString(NumberText::formatInteger(task->reading))
+                              : QString());
     readingBox_->setAccessibleName(task && task->control
                                        ? QStringLiteral("Показание контрольного раствора")
                                        : QStringLiteral("Показание задания"));

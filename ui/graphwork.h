@@ -115,7 +115,7 @@ struct GraphWork {
 // control solution, offered again at the next asking of the run.
 struct StudentName {
     QString name;
-    QString group; // the class, in a lesson
+    QString group;           // the class, in a lesson
     QString lessonCode = {}; // as the teacher wrote it on the board
 
     // A lesson needs its code and whose work it is.

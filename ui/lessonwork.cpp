@@ -30,10 +30,9 @@ std::vector<JournalTable::HeadingLine> lessonHeading(const StudentName& student,
     const auto line = [](std::string_view label, const QString& value) {
         return JournalTable::HeadingLine{std::string(label), value.toStdString()};
     };
-    std::vector<JournalTable::HeadingLine> lines{line(Heading::STUDENT, student.name),
-                                                 line(Heading::CLASS, student.group),
-                                                 line(Heading::LESSON, student.lessonCode),
-                                                 line(Heading::VARIANT, student.variantCode())};
+    std::vector<JournalTable::HeadingLine> lines{
+        line(Heading::STUDENT, student.name), line(Heading::CLASS, student.group),
+        line(Heading::LESSON, student.lessonCode), line(Heading::VARIANT, student.variantCode())};
     if (const auto reading = lastControlReading(entries))
         lines.push_back(line(Heading::CONTROL_READING, QString::number(*reading)));
     for (auto it = work.attempts.rbegin(); it != work.attempts.rend(); ++it) {

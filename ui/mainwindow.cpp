@@ -448,10 +448,9 @@ void MainWindow::saveJournal()
     if (path.isEmpty())
         return;
     saveFolder_ = QFileInfo(path).absolutePath();
-    const QString failure =
-        saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator(),
-                                             lessonHeading(student_, journal_->entries(),
-                                                           graphWork_)));
+    const QString failure = saveFile(
+        path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator(),
+                                    lessonHeading(student_, journal_->entries(), graphWork_)));
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
@@ -601,8 +600,8 @@ void MainWindow::showControl()
         student_ = ask.student();
     }
     const QString variant = student_.variantCode();
-    const GreyTint tint =
-        greyTint(static_cast<int>(sampleLevel(Lesson::controlConcentration(variant.toStdString()))));
+    const GreyTint tint = greyTint(
+        static_cast<int>(sampleLevel(Lesson::controlConcentration(variant.toStdString()))));
     // Its concentration is what the student finds: no figure of it is shown
     // or said, not even the brightness, from which it follows.
     sampleHalf_->setFillColor(QColor(tint.red, tint.green, tint.blue));

@@ -243,12 +243,12 @@ double ProtocolPages::paintHeading(QPainter& painter) const
                          .arg(content_.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
     top += body.lineSpacing();
     if (content_.student.inLesson()) {
-        painter.drawText(QRectF(area_.left(), top, area_.width(), body.lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         body.elidedText(QStringLiteral("Код урока: %1    Вариант: %2")
-                                             .arg(content_.student.lessonCode,
-                                                  content_.student.variantCode()),
-                                         Qt::ElideMiddle, area_.width()));
+        painter.drawText(
+            QRectF(area_.left(), top, area_.width(), body.lineSpacing()),
+            Qt::AlignLeft | Qt::AlignTop,
+            body.elidedText(QStringLiteral("Код урока: %1    Вариант: %2")
+                                .arg(content_.student.lessonCode, content_.student.variantCode()),
+                            Qt::ElideMiddle, area_.width()));
         top += body.lineSpacing();
     }
     painter.drawText(QRectF(area_.left(), top, area_.width(), body.lineSpacing()),

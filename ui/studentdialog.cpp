@@ -33,8 +33,8 @@ QString cleaned(const QString& text)
 } // namespace
 
 StudentDialog::StudentDialog(const StudentName& offered, QWidget* owner, const QString& title)
-    : FixedDialog(owner, title,
-                  toPixels(layout::clientWidth, layout::clientHeight), EscapeCloses::Yes)
+    : FixedDialog(owner, title, toPixels(layout::clientWidth, layout::clientHeight),
+                  EscapeCloses::Yes)
 {
     setObjectName(QStringLiteral("student"));
     auto* form = new QFormLayout(this);
