@@ -148,6 +148,12 @@ void ControlSolutionTest::controlIsMeasuredAndNeverTold()
         photometer::greyTint(int(photometer::sampleLevel(concentration())));
     QCOMPARE(window_->sampleHalf()->fillColor(), QColor(tint.red, tint.green, tint.blue));
     QCOMPARE(window_->concentrationBox()->text(), QString::fromUtf8(Lesson::CONTROL_TEXT));
+    // Said in words, the variant digit by digit: a voice reads six digits as one number.
+    const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
+    QVERIFY(notice);
+    QCOMPARE(notice->accessibleName(),
+             QStringLiteral("Поле раствора, контрольный раствор, вариант 7 9 4 2 0 7"));
+    QCOMPARE(variant(), QStringLiteral("794207"));
     // Not its brightness either, from which the concentration follows.
     QCOMPARE(window_->sampleHalf()->accessibleDescription(), QStringLiteral("Контрольный раствор"));
 
