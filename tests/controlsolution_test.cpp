@@ -21,6 +21,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 using photometer::ui::GraphWindow;
 using photometer::ui::StudentDialog;
 namespace Lesson = photometer::Lesson;
