@@ -37,6 +37,7 @@ private slots:
     void typedControlTextIsNoControl();
     void commandAsksAgainWhileShown();
     void graphChecksTheAnswerForTheControl();
+    void failedControlStaysFailedWhenMeasuredAgain();
     void savedResultsCarryTheLesson_data();
     void savedResultsCarryTheLesson();
     void protocolPrintsTheControlsWork();
@@ -265,6 +266,33 @@ void ControlSolutionTest::graphChecksTheAnswerForTheControl()
     QVERIFY(attempts.back().right);
     QVERIFY(window_->graphWork().solved(0, true));
     QVERIFY(!window_->graphWork().lastAttempt(0));
+}
+
+void ControlSolutionTest::failedControlStaysFailedWhenMeasuredAgain()
+{
+    measureLine();
+    measureControl(9);
+    QVERIFY(fixture_->whileOpen<GraphWindow>(window_->graphCommand(), [&](GraphWindow& graph) {
+        for (int wrong = 1; wrong <= 3; ++wrong) {
+            uitest::typeInto(graph.answerBox(), QStringLiteral("0,9"));
+            QTest::keyClick(graph.answerBox(), Qt::Key_Return);
+        }
+        QVERIFY(graph.answerBox()->isReadOnly());
+    }));
+    // The program's C was shown: a new reading of the control opens nothing.
+    measureControl(2);
+    const int reading = Lesson::perfectReading(concentration()) + 2;
+    QVERIFY(fixture_->whileOpen<GraphWindow>(window_->graphCommand(), [&](GraphWindow& graph) {
+        QCOMPARE(graph.readingBox()->text(), QString::number(reading));
+        QVERIFY(graph.answerBox()->isReadOnly());
+        QVERIFY(!graph.checkButton()->isEnabled());
+        QVERIFY2(graph.answerLabel()->text().contains(
+                     QStringLiteral("Контрольный раствор не определён: 3 неверных ответа.")),
+                 qPrintable(graph.answerLabel()->text()));
+        graph.checkAnswer();
+    }));
+    QCOMPARE(window_->graphWork().attempts.size(), std::size_t{3});
+    QCOMPARE(window_->graphWork().controlReadings, (std::vector<int>{reading + 7, reading}));
 }
 
 void ControlSolutionTest::savedResultsCarryTheLesson_data()
