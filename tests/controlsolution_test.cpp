@@ -153,6 +153,9 @@ void ControlSolutionTest::controlIsMeasuredAndNeverTold()
         photometer::greyTint(int(photometer::sampleLevel(concentration())));
     QCOMPARE(window_->sampleHalf()->fillColor(), QColor(tint.red, tint.green, tint.blue));
     QCOMPARE(window_->concentrationBox()->text(), QString::fromUtf8(Lesson::CONTROL_TEXT));
+    // Wider than the box: seen from its start; the student goes on to the diaphragm.
+    QCOMPARE(window_->concentrationBox()->cursorPosition(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
     // Said in words, the variant digit by digit: a voice reads six digits as one number.
     const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
     QVERIFY(notice);
