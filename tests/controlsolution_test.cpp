@@ -40,6 +40,7 @@ private slots:
     void failedControlStaysFailedWhenMeasuredAgain();
     void savedResultsCarryTheLesson_data();
     void savedResultsCarryTheLesson();
+    void protocolPrintsTheControlsWork_data();
     void protocolPrintsTheControlsWork();
 
 private:
@@ -346,13 +347,41 @@ void ControlSolutionTest::savedResultsCarryTheLesson()
     tellsNothing({text}, "CSV");
 }
 
+void ControlSolutionTest::protocolPrintsTheControlsWork_data()
+{
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<bool>("thenRight");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("not answered") << 0 << false << "Ответ для контрольного раствора не проверялся.";
+    QTest::newRow("one wrong") << 1 << false << "Верного ответа пока нет.";
+    QTest::newRow("wrong, then right")
+        << 1 << true << "Контрольный раствор определён: ответ верен.";
+    QTest::newRow("three wrong") << 3 << false
+                                 << "Контрольный раствор не определён: 3 неверных ответа.";
+}
+
 void ControlSolutionTest::protocolPrintsTheControlsWork()
 {
+    QFETCH(int, wrong);
+    QFETCH(bool, thenRight);
+    QFETCH(QString, verdict);
     measureLine();
     measureControl(9);
+    const int reading = Lesson::perfectReading(concentration()) + 9;
+    window_->graphWork().taskDraws.push_back(45);
     QVERIFY(fixture_->whileOpen<GraphWindow>(window_->graphCommand(), [&](GraphWindow& graph) {
-        uitest::typeInto(graph.answerBox(), QStringLiteral("0,9"));
-        QTest::keyClick(graph.answerBox(), Qt::Key_Return);
+        const auto answer = [&](const QString& text) {
+            uitest::typeInto(graph.answerBox(), text);
+            QTest::keyClick(graph.answerBox(), Qt::Key_Return);
+        };
+        for (int i = 0; i < wrong; ++i)
+            answer(QStringLiteral("0,9"));
+        if (thenRight)
+            answer(QString::fromStdString(photometer::NumberText::formatDecimal(
+                std::round(reading / 180.0 * 1000) / 1000, ',')));
+        // And the task window's D, answered apart.
+        graph.controlBox()->setChecked(false);
+        answer(QStringLiteral("0,25"));
     }));
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("protocol.pdf"));
@@ -372,12 +401,16 @@ void ControlSolutionTest::protocolPrintsTheControlsWork()
     reader.start(pdftotext, {pdf, QStringLiteral("-")});
     QVERIFY(reader.waitForFinished(30000));
     const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
-    const int reading = Lesson::perfectReading(concentration()) + 9;
-    for (const QString& part : {QStringLiteral("Код урока: Х-7 Вариант: %1").arg(variant()),
-                                QStringLiteral("Контрольный раствор: D = %1 усл. ед.").arg(reading),
-                                QStringLiteral("D = %1, C = 0,9 моль/л. Неверно").arg(reading),
-                                QStringLiteral("Верного ответа пока нет.")})
+    QStringList parts{QStringLiteral("Код урока: Х-7 Вариант: %1").arg(variant()),
+                      QStringLiteral("Контрольный раствор: D = %1 усл. ед.").arg(reading), verdict,
+                      QStringLiteral("Ответы для D = 45:"),
+                      QStringLiteral("09:05:00 C = 0,25 моль/л. Верно")};
+    if (wrong > 0)
+        parts << QStringLiteral("09:05:00 D = %1, C = 0,9 моль/л. Неверно").arg(reading);
+    for (const QString& part : parts)
         QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
+    // The control's answers under the control only.
+    QCOMPARE(text.count(QStringLiteral("C = 0,9 моль/л")), wrong);
     tellsNothing({text}, "protocol");
 }
 
