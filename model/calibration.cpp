@@ -21,7 +21,9 @@ CalibrationData calibrationData(std::span<const JournalEntry> entries, char deci
         const std::optional<double> reading =
             NumberText::parseDecimal(entry.reading, decimalSeparator);
         std::optional<LeftOutReason> reason;
-        if (!concentration)
+        if (entry.control)
+            reason = LeftOutReason::Control;
+        else if (!concentration)
             reason = LeftOutReason::NotANumber;
         else if (*concentration < 0.0)
             reason = LeftOutReason::Negative;
@@ -644,6 +646,8 @@ Phrase leftOutReason(LeftOutReason reason)
         return same("показание не число");
     case LeftOutReason::ByHand:
         return same("исключена вручную");
+    case LeftOutReason::Control:
+        return same("контрольный раствор");
     }
     return {};
 }

@@ -54,6 +54,7 @@ enum class LeftOutReason {
     TooHigh,    // LIMIT_CONCENTRATION and over: no solution the photometer measures
     NoReading,  // the reading is not a number
     ByHand,     // readable, but left out by the student
+    Control,    // the lesson's control solution: the unknown, not a point of the graph
 };
 
 struct LeftOutEntry {

@@ -16,6 +16,9 @@ struct JournalEntry {
     long long number = 0;
     std::string concentration; // the box's text as it stood, whatever it holds
     std::string reading;       // the caption of the reading D
+    // The reading of the lesson's control solution: known to the program, not
+    // from the text, which a student may type as well.
+    bool control = false;
 };
 
 // "No1   C=0,5  D=90"

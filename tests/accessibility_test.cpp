@@ -313,9 +313,14 @@ void AccessibilityTest::journalMenuIsReadable()
         {QStringLiteral("Печать..."), QStringLiteral("Ctrl+P")},
         {QStringLiteral("График..."), QStringLiteral("Ctrl+G")},
     };
-    QCOMPARE(menu->childCount(), expected.size());
+    // Then the control solution's, which needs no entry.
+    QCOMPARE(menu->childCount(), expected.size() + 1);
+    QAccessibleInterface* control = menu->child(int(expected.size()));
+    QCOMPARE(control->text(QAccessible::Name), QStringLiteral("Контрольный раствор"));
+    QCOMPARE(control->text(QAccessible::Accelerator), QStringLiteral("Ctrl+K"));
+    QVERIFY(!control->state().disabled);
     const auto everyCommandIs = [&](bool available) {
-        for (int i = 0; i < menu->childCount(); ++i) {
+        for (int i = 0; i < expected.size(); ++i) {
             QAccessibleInterface* item = menu->child(i);
             QCOMPARE(item->role(), QAccessible::MenuItem);
             QCOMPARE(item->text(QAccessible::Name), expected[i].first);

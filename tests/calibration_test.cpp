@@ -1,5 +1,6 @@
 #include "calibration.h"
 #include "calibrationpoints.h"
+#include "lesson.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -18,6 +19,8 @@ private slots:
     void handWorkedCase();
     void entriesBecomePoints_data();
     void entriesBecomePoints();
+    void controlEntryIsLeftOutWithItsReason_data();
+    void controlEntryIsLeftOutWithItsReason();
     void tooFewPointsHaveOutcomes_data();
     void tooFewPointsHaveOutcomes();
     void levelLineHasNoInverse();
@@ -187,6 +190,43 @@ void CalibrationTest::entriesBecomePoints()
     }
 }
 
+void CalibrationTest::controlEntryIsLeftOutWithItsReason_data()
+{
+    QTest::addColumn<QString>("concentration");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<int>("reason"); // -1: a point
+
+    const std::string controlText(Lesson::CONTROL_TEXT);
+    QTest::newRow("recorded as the control")
+        << QString::fromStdString(controlText) << true << int(LeftOutReason::Control);
+    // What the student typed is no control, whatever it says.
+    QTest::newRow("typed by hand")
+        << QString::fromStdString(controlText) << false << int(LeftOutReason::NotANumber);
+    QTest::newRow("control with a number's text") << "0,2" << true << int(LeftOutReason::Control);
+    QTest::newRow("a number") << "0,2" << false << -1;
+}
+
+void CalibrationTest::controlEntryIsLeftOutWithItsReason()
+{
+    QFETCH(QString, concentration);
+    QFETCH(bool, control);
+    QFETCH(int, reason);
+
+    std::vector<JournalEntry> entries{{1, "0,1", "18"}, {2, concentration.toStdString(), "40"}};
+    entries[1].control = control;
+    const CalibrationData data = calibrationData(entries, ',');
+    if (reason < 0) {
+        QCOMPARE(data.points.size(), std::size_t{2});
+        QVERIFY(data.leftOut.empty());
+        return;
+    }
+    QCOMPARE(data.points.size(), std::size_t{1});
+    QCOMPARE(data.leftOut.size(), std::size_t{1});
+    QCOMPARE(data.leftOut[0].number, 2);
+    QCOMPARE(int(data.leftOut[0].reason), reason);
+    QVERIFY(data.leftOutByHand.empty());
+}
+
 void CalibrationTest::tooFewPointsHaveOutcomes_data()
 {
     QTest::addColumn<std::vector<CalibrationPoint>>("data");
@@ -327,12 +367,14 @@ void CalibrationTest::leftOutListIsWhole()
     entries[1] = {2, "1,5", LeftOutReason::TooHigh};
     entries[2] = {3, "-0,1", LeftOutReason::Negative};
     entries[3] = {4, "0,3", LeftOutReason::ByHand};
+    entries[4] = {5, std::string(Lesson::CONTROL_TEXT), LeftOutReason::Control};
     const std::vector<std::string> lines = shown(CalibrationText::leftOut(entries, ','));
     QCOMPARE(lines.size(), std::size_t{25});
     QCOMPARE(lines[0], std::string("№ 1, «x»: не число"));
     QCOMPARE(lines[1], std::string("№ 2, «1,5»: 1 моль/л и больше: прибор такие не измеряет"));
     QCOMPARE(lines[2], std::string("№ 3, «-0,1»: меньше 0: прибор такие не измеряет"));
     QCOMPARE(lines[3], std::string("№ 4, «0,3»: исключена вручную"));
+    QCOMPARE(lines[4], std::string("№ 5, «контроль»: контрольный раствор"));
     QCOMPARE(lines.back(), std::string("№ 25, «x»: не число"));
 
     // A long text is quoted in part, cut between characters.
@@ -701,9 +743,11 @@ void CalibrationTest::spokenTextsHaveNoSymbols()
           CalibrationText::reading(fit, 57, ',', CalibrationLine::ThroughOrigin),
           CalibrationText::reading(fit, 200, ','), CalibrationText::verdict(check, ',', true),
           std::vector{CalibrationText::tolerance(check, ',')},
-          CalibrationText::leftOut(std::vector<LeftOutEntry>{{1, "-1", LeftOutReason::Negative},
-                                                             {2, "2", LeftOutReason::TooHigh}},
-                                   ',')})
+          CalibrationText::leftOut(
+              std::vector<LeftOutEntry>{{1, "-1", LeftOutReason::Negative},
+                                        {2, "2", LeftOutReason::TooHigh},
+                                        {3, "контроль", LeftOutReason::Control}},
+              ',')})
         lines.insert(lines.end(), more.begin(), more.end());
     QVERIFY(lines.size() > 14);
     const QRegularExpression symbols(QStringLiteral("[A-Za-z±·²₀−:;/()«»\"…-]"));

@@ -384,7 +384,11 @@ void JournalTest::contextMenuCommandsFollowTheJournal()
     QVERIFY(!menu->accessibleName().isEmpty());
     const QList<QAction*> commands{window_->copyCommand(), window_->saveCommand(),
                                    window_->printCommand(), window_->graphCommand()};
-    QCOMPARE(menu->actions(), commands);
+    // The control solution is measured before any entry: always there.
+    QCOMPARE(menu->actions(), commands + QList<QAction*>{window_->controlCommand()});
+    QCOMPARE(window_->controlCommand()->text(), QStringLiteral("Ко&нтрольный раствор"));
+    QCOMPARE(window_->controlCommand()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QVERIFY(window_->controlCommand()->isEnabled());
     QCOMPARE(window_->copyCommand()->text(), QStringLiteral("&Копировать"));
     QCOMPARE(window_->saveCommand()->text(), QStringLiteral("&Сохранить как..."));
     QCOMPARE(window_->printCommand()->text(), QStringLiteral("&Печать..."));

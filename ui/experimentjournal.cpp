@@ -9,12 +9,13 @@ ExperimentJournal::ExperimentJournal(QObject* parent)
 {
 }
 
-void ExperimentJournal::addEntry(const QString& concentrationText, const QString& readingText)
+void ExperimentJournal::addEntry(const QString& concentrationText, const QString& readingText,
+                                 bool control)
 {
     const int row = static_cast<int>(entries_.size());
     beginInsertRows({}, row, row);
     entries_.push_back({static_cast<long long>(entries_.size()) + 1,
-                        concentrationText.toStdString(), readingText.toStdString()});
+                        concentrationText.toStdString(), readingText.toStdString(), control});
     endInsertRows();
 }
 
@@ -39,6 +40,10 @@ int ExperimentJournal::rowCount(const QModelIndex& parent) const
 QString ExperimentJournal::spokenLine(int row) const
 {
     const JournalEntry& entry = entries_.at(static_cast<std::size_t>(row));
+    if (entry.control)
+        return QStringLiteral("опыт %1, контрольный раствор, показание %2")
+            .arg(entry.number)
+            .arg(QString::fromStdString(entry.reading));
     // The text as typed, with a comma or a point (which a comma locale takes too).
     const QString concentration = QString::fromStdString(entry.concentration);
     const char separator = concentration.contains(QLatin1Char('.')) ? '.' : ',';

@@ -19,7 +19,9 @@ class ExperimentJournal final : public QAbstractListModel {
 public:
     explicit ExperimentJournal(QObject* parent);
 
-    void addEntry(const QString& concentrationText, const QString& readingText);
+    // control: the reading of the lesson's control solution, as the program knows.
+    void addEntry(const QString& concentrationText, const QString& readingText,
+                  bool control = false);
     void clearEntries();
 
     const std::vector<JournalEntry>& entries() const { return entries_; }

@@ -514,19 +514,19 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     setTabOrder(readingBox_, answerBox_);
     setTabOrder(answerBox_, checkButton_);
     setTabOrder(checkButton_, originBox_);
-    setTabOrder(originBox_, figuresLabel_);
+    setTabOrder(originBox_, controlBox_);
+    setTabOrder(controlBox_, figuresLabel_);
     setTabOrder(figuresLabel_, pointsTable_);
     setTabOrder(pointsTable_, leftOutList_);
     setTabOrder(leftOutList_, saveButton_);
     setTabOrder(saveButton_, listenButton_);
     setTabOrder(listenButton_, closeButton_);
 
+    connect(controlBox_, &QCheckBox::toggled, this, &GraphWindow::showTask);
+
     readJournal();
     refit();
-    if (const auto draw = work_.currentDraw())
-        readingBox_->setText(
-            QString::fromStdString(NumberText::formatInteger(work_.taskDraws[*draw])));
-    showCheck();
+    showTask();
     const bool answering = readingBox_->isEnabled() && !readingBox_->text().isEmpty();
     (answering ? static_cast<QWidget*>(readingBox_) : figuresLabel_)->setFocus();
 }
@@ -661,6 +661,13 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     originBox_->setObjectName(QStringLiteral("originBox"));
     originBox_->setChecked(work_.line == CalibrationLine::ThroughOrigin);
     side->addWidget(originBox_);
+    controlBox_ = new QCheckBox(QStringLiteral("Задание: &контрольный раствор, его D"), this);
+    controlBox_->setObjectName(QStringLiteral("controlBox"));
+    // A voice reads the colon out, and "D" as an English letter.
+    controlBox_->setAccessibleName(QStringLiteral("Задание, контрольный раствор, его показание"));
+    controlBox_->setChecked(true);
+    controlBox_->setVisible(work_.currentControl().has_value());
+    side->addWidget(controlBox_);
 
     buttonRow_ = new QHBoxLayout;
     buttonRow_->setObjectName(QStringLiteral("buttons"));
@@ -899,10 +906,30 @@ void GraphWindow::acceptReading()
     answerBox_->selectAll();
 }
 
+std::optional<GraphWindow::Task> GraphWindow::currentTask() const
+{
+    if (const auto control = work_.currentControl(); control && controlBox_->isChecked())
+        return Task{*control, true, work_.controlReadings[*control]};
+    if (const auto draw = work_.currentDraw())
+        return Task{*draw, false, work_.taskDraws[*draw]};
+    return std::nullopt;
+}
+
+void GraphWindow::showTask()
+{
+    const std::optional<Task> task = currentTask();
+    readingBox_->setText(task ? QString::fromStdString(NumberText::formatInteger(task->reading))
+                              : QString());
+    readingBox_->setAccessibleName(task && task->control
+                                       ? QStringLiteral("Показание контрольного раствора")
+                                       : QStringLiteral("Показание задания"));
+    showCheck();
+}
+
 void GraphWindow::checkAnswer()
 {
-    const std::optional<std::size_t> draw = work_.currentDraw();
-    if (!draw || work_.revealed(*draw) || !fit_.hasLine())
+    const std::optional<Task> task = currentTask();
+    if (!task || work_.revealed(task->index, task->control) || !fit_.hasLine())
         return;
     const char separator = graph_.decimalSeparator;
     const std::optional<double> answer =
@@ -923,7 +950,7 @@ void GraphWindow::checkAnswer()
         say(spokenText(pending));
         return;
     }
-    const double reading = work_.taskDraws[*draw];
+    const double reading = task->reading;
     const std::optional<AnswerCheck> result =
         photometer::checkAnswer(fit_, data_.points, reading, *answer, work_.line);
     if (!result) {
@@ -933,9 +960,11 @@ void GraphWindow::checkAnswer()
         return;
     }
     // The difference tells the program's C: only once it may be shown.
-    const bool last = result->right || work_.wrongAnswers(*draw) + 1 >= WRONG_ANSWERS_ALLOWED;
-    work_.attempts.push_back({services_.currentDateTime(), *draw, answerBox_->text().trimmed(),
-                              result->right, CalibrationText::verdict(*result, separator, last)});
+    const bool last = result->right ||
+                      work_.wrongAnswers(task->index, task->control) + 1 >= WRONG_ANSWERS_ALLOWED;
+    work_.attempts.push_back({services_.currentDateTime(), task->index,
+                              answerBox_->text().trimmed(), result->right,
+                              CalibrationText::verdict(*result, separator, last), task->control});
     showCheck();
     say(answerLabel_->accessibleName());
 }
@@ -952,9 +981,9 @@ void GraphWindow::showText(const std::vector<CalibrationText::Phrase>& lines)
 
 void GraphWindow::showCheck()
 {
-    const std::optional<std::size_t> draw = work_.currentDraw();
+    const std::optional<Task> draw = currentTask();
     const bool line = fit_.hasLine();
-    const bool open = draw && line && !work_.revealed(*draw);
+    const bool open = draw && line && !work_.revealed(draw->index, draw->control);
     // Once the task is done or failed the answer stays in view, read-only:
     // the focus stays where the student typed it.
     answerBox_->setEnabled(draw && line);
@@ -978,7 +1007,7 @@ void GraphWindow::showCheck()
     }
     const char separator = graph_.decimalSeparator;
     std::vector<CalibrationText::Phrase> lines;
-    const GraphWork::Attempt* attempt = work_.lastAttempt(*draw);
+    const GraphWork::Attempt* attempt = work_.lastAttempt(draw->index, draw->control);
     if (attempt) {
         // The verdict first: it is what the student waits for.
         lines = attempt->verdict;
@@ -989,9 +1018,17 @@ void GraphWindow::showCheck()
                                                   separator))));
         std::swap(lines[0], lines[1]);
     }
-    const int wrong = work_.wrongAnswers(*draw);
-    if (work_.solved(*draw)) {
+    const int wrong = work_.wrongAnswers(draw->index, draw->control);
+    if (work_.solved(draw->index, draw->control)) {
         lines.push_back(CalibrationText::Phrase{"Задание выполнено.", "Задание выполнено."});
+    } else if (wrong >= WRONG_ANSWERS_ALLOWED && draw->control) {
+        // Measured again, the control stays failed: its answers are known by now.
+        lines.push_back(phrase(
+            QStringLiteral("Контрольный раствор не определён: %1 неверных ответа.").arg(wrong),
+            QStringLiteral("Контрольный раствор не определён, %1 %2.")
+                .arg(wrong)
+                .arg(QString::fromUtf8(NumberWords::countForm(
+                    wrong, "неверный ответ", "неверных ответа", "неверных ответов")))));
     } else if (wrong >= WRONG_ANSWERS_ALLOWED) {
         lines.push_back(phrase(
             QStringLiteral("Задание не выполнено: %1 неверных ответа. Для новой попытки откройте "
@@ -1014,8 +1051,8 @@ void GraphWindow::showCheck()
                                    .arg(wrong)
                                    .arg(WRONG_ANSWERS_ALLOWED)));
     }
-    if (work_.revealed(*draw)) {
-        const double reading = work_.taskDraws[*draw];
+    if (work_.revealed(draw->index, draw->control)) {
+        const double reading = draw->reading;
         std::vector<CalibrationText::Phrase> computed =
             CalibrationText::reading(fit_, reading, separator, work_.line);
         computed.front() = CalibrationText::Phrase{"Расчёт: ", "Расчёт программы. "} +

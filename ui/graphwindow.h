@@ -52,6 +52,9 @@ public:
     QPushButton* checkButton() const { return checkButton_; }
     QLabel* answerLabel() const { return answerLabel_; }
     QCheckBox* originBox() const { return originBox_; }
+    // In a lesson with the control measured: its reading is the task, or,
+    // unchecked, the task window's D.
+    QCheckBox* controlBox() const { return controlBox_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* closeButton() const { return closeButton_; }
     QLabel* savedLabel() const { return savedLabel_; }
@@ -97,6 +100,15 @@ private:
     // The task's state: its D, the last answer and verdict, and the program's
     // answer once it may be shown.
     void showCheck();
+    // A D to answer for: the task window's, or the control's reading.
+    struct Task {
+        std::size_t index = 0; // in the work's taskDraws, or controlReadings
+        bool control = false;
+        int reading = 0;
+    };
+    std::optional<Task> currentTask() const;
+    // The task's D in its box, and its state.
+    void showTask();
     void showText(const std::vector<CalibrationText::Phrase>& lines);
     // Tells a screen reader, whatever has the focus.
     void say(const QString& text);
@@ -126,6 +138,7 @@ private:
     QPushButton* checkButton_ = nullptr;
     QLabel* answerLabel_ = nullptr;
     QCheckBox* originBox_ = nullptr;
+    QCheckBox* controlBox_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* listenButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;

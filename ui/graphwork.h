@@ -6,6 +6,7 @@
 // with its verdict; for the next opening of the graph and for the protocol.
 
 #include "calibration.h"
+#include "lesson.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,37 +37,66 @@ struct GraphWork {
         QString answerText;   // as typed
         bool right = false;
         std::vector<CalibrationText::Phrase> verdict; // as it was given
+        // An answer for the lesson's control solution: draw is then the index
+        // in controlReadings.
+        bool control = false;
     };
     std::vector<Attempt> attempts; // every answer checked, in order
+
+    // The lesson's control solution: every reading of it the graph window
+    // took as its task, in order.
+    std::vector<int> controlReadings;
+    // The journal holds a reading of the control, in a lesson: the graph's task.
+    bool controlInJournal = false;
+
+    // The control's last reading becomes the task: a new one only when it changed.
+    void controlMeasured(std::optional<int> reading)
+    {
+        controlInJournal = reading.has_value();
+        if (reading && (controlReadings.empty() || controlReadings.back() != *reading))
+            controlReadings.push_back(*reading);
+    }
+    std::optional<std::size_t> currentControl() const
+    {
+        return controlInJournal && !controlReadings.empty()
+                   ? std::optional(controlReadings.size() - 1)
+                   : std::nullopt;
+    }
 
     // The task the student answers now: the last D drawn.
     std::optional<std::size_t> currentDraw() const
     {
         return taskDraws.empty() ? std::nullopt : std::optional(taskDraws.size() - 1);
     }
-    int wrongAnswers(std::size_t draw) const
+    // The control is one task however often it is measured: a new reading
+    // after three wrong answers must not open it again.
+    static bool answers(const Attempt& attempt, std::size_t draw, bool control)
+    {
+        return attempt.control == control && (control || attempt.draw == draw);
+    }
+    int wrongAnswers(std::size_t draw, bool control = false) const
     {
         int count = 0;
         for (const Attempt& attempt : attempts)
-            count += attempt.draw == draw && !attempt.right;
+            count += answers(attempt, draw, control) && !attempt.right;
         return count;
     }
-    bool solved(std::size_t draw) const
+    bool solved(std::size_t draw, bool control = false) const
     {
         for (const Attempt& attempt : attempts)
-            if (attempt.draw == draw && attempt.right)
+            if (answers(attempt, draw, control) && attempt.right)
                 return true;
         return false;
     }
     // The program's answer may be shown: the task is done, or failed.
-    bool revealed(std::size_t draw) const
+    bool revealed(std::size_t draw, bool control = false) const
     {
-        return solved(draw) || wrongAnswers(draw) >= WRONG_ANSWERS_ALLOWED;
+        return solved(draw, control) || wrongAnswers(draw, control) >= WRONG_ANSWERS_ALLOWED;
     }
-    const Attempt* lastAttempt(std::size_t draw) const
+    const Attempt* lastAttempt(std::size_t draw, bool control = false) const
     {
         for (auto it = attempts.rbegin(); it != attempts.rend(); ++it)
-            if (it->draw == draw)
+            if (answers(*it, draw, control))
                 return &*it;
         return nullptr;
     }
@@ -81,11 +111,23 @@ struct GraphWork {
     }
 };
 
-// The student's name and group as typed for the protocol, offered again at the
-// next print of the run.
+// The student's name, group and lesson code as typed for the protocol and the
+// control solution, offered again at the next asking of the run.
 struct StudentName {
     QString name;
-    QString group;
+    QString group;           // the class, in a lesson
+    QString lessonCode = {}; // as the teacher wrote it on the board
+
+    // A lesson needs its code and whose work it is.
+    bool inLesson() const { return !lessonCode.isEmpty() && !name.isEmpty(); }
+    Lesson::Student lessonStudent() const
+    {
+        return {lessonCode.toStdString(), group.toStdString(), name.toStdString()};
+    }
+    QString variantCode() const
+    {
+        return QString::fromStdString(Lesson::variantCode(lessonStudent()));
+    }
 };
 
 } // namespace photometer::ui

@@ -10,6 +10,8 @@
 #include "graphwindow.h"
 #include "journalexport.h"
 #include "journalview.h"
+#include "lesson.h"
+#include "lessonwork.h"
 #include "numbertext.h"
 #include "numberwords.h"
 #include "photometer.h"
@@ -398,6 +400,10 @@ void MainWindow::buildJournalMenu()
         command(QStringLiteral("&Печать..."), QKeySequence::Print, &MainWindow::printJournal);
     graphCommand_ = command(QStringLiteral("&График..."), QKeySequence(Qt::CTRL | Qt::Key_G),
                             &MainWindow::openGraph);
+    // Measured before any entry: the only command of the menu that is.
+    controlCommand_ = command(QStringLiteral("Ко&нтрольный раствор"),
+                              QKeySequence(Qt::CTRL | Qt::Key_K), &MainWindow::showControl);
+    controlCommand_->setEnabled(true);
     // Copy belongs to the list, as in any list: the list runs it on Ctrl+C, and
     // its shortcut is only shown. Saving, printing and the graph belong to the window.
     copyCommand_->setShortcutContext(Qt::WidgetShortcut);
@@ -405,6 +411,7 @@ void MainWindow::buildJournalMenu()
     addAction(saveCommand_);
     addAction(printCommand_);
     addAction(graphCommand_);
+    addAction(controlCommand_);
     journalList_->setContextMenu(journalMenu_);
 
     // A disabled command's key does nothing at all: a student who cannot see the
@@ -448,8 +455,9 @@ void MainWindow::saveJournal()
     if (path.isEmpty())
         return;
     saveFolder_ = QFileInfo(path).absolutePath();
-    const QString failure =
-        saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator()));
+    const QString failure = saveFile(
+        path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator(),
+                                    lessonHeading(student_, journal_->entries(), graphWork_)));
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
@@ -490,6 +498,8 @@ void MainWindow::printJournal()
 
 void MainWindow::enterConcentration()
 {
+    // Whatever the box holds now, it is what the student typed.
+    controlShown_ = false;
     const char separator = services_.decimalSeparator();
     const ConcentrationOutcome outcome =
         acceptConcentration(concentrationBox_->text().toStdString(), separator);
@@ -552,6 +562,8 @@ void MainWindow::openTask()
 
 void MainWindow::openGraph()
 {
+    graphWork_.controlMeasured(student_.inLesson() ? lastControlReading(journal_->entries())
+                                                   : std::nullopt);
     {
         GraphWindow graph(journal_->entries(), services_, saveFolder_, graphWork_, this);
         services_.runModal(graph);
@@ -570,8 +582,49 @@ void MainWindow::openAbout()
 
 void MainWindow::addEntry()
 {
-    journal_->addEntry(concentrationBox_->text(), readingLabel_->text());
+    // The text alone does not make the control's entry: a student may type it.
+    const bool control =
+        controlShown_ && concentrationBox_->text() == QString::fromUtf8(Lesson::CONTROL_TEXT);
+    journal_->addEntry(concentrationBox_->text(), readingLabel_->text(), control);
     announce(*this, QStringLiteral("Записано, ") + journal_->spokenLine(journal_->rowCount() - 1));
+}
+
+void MainWindow::showControl()
+{
+    const auto complete = [](const StudentName& student) {
+        return student.inLesson() && !student.group.isEmpty();
+    };
+    if (controlShown_ || !complete(student_)) {
+        StudentDialog ask(student_, this, QStringLiteral("Контрольный раствор"));
+        services_.runModal(ask);
+        if (ask.result() != QDialog::Accepted)
+            return;
+        // Half a lesson changes nothing: the control shown, if any, stays the one recorded.
+        if (!complete(ask.student())) {
+            services_.showCriticalMessage(
+                this, errorTitle(),
+                QStringLiteral("Для контрольного раствора нужны фамилия и имя, группа или класс "
+                               "и код урока с доски."));
+            return;
+        }
+        student_ = ask.student();
+    }
+    const QString variant = student_.variantCode();
+    const GreyTint tint = greyTint(
+        static_cast<int>(sampleLevel(Lesson::controlConcentration(variant.toStdString()))));
+    // Its concentration is what the student finds: no figure of it is shown
+    // or said, not even the brightness, from which it follows.
+    sampleHalf_->setFillColor(QColor(tint.red, tint.green, tint.blue));
+    sampleHalf_->setAccessibleDescription(QStringLiteral("Контрольный раствор"));
+    concentrationBox_->setText(QString::fromUtf8(Lesson::CONTROL_TEXT));
+    // The word is wider than the box: seen from its start.
+    concentrationBox_->setCursorPosition(0);
+    controlShown_ = true;
+    announce(*this, QStringLiteral("Поле раствора, контрольный раствор, вариант %1")
+                        .arg(spokenVariantCode(variant)));
+    // On to matching the field.
+    diaphragmSlider_->setFocus(Qt::OtherFocusReason);
+    sayIfTooFewColours();
 }
 
 void MainWindow::clearEntries()

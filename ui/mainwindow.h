@@ -47,6 +47,10 @@ public:
     QAction* saveCommand() const { return saveCommand_; }
     QAction* printCommand() const { return printCommand_; }
     QAction* graphCommand() const { return graphCommand_; }
+    // Ctrl+K, "Контрольный раствор", from the list's context menu too.
+    QAction* controlCommand() const { return controlCommand_; }
+    // Who works and in which lesson, as last typed in this run.
+    const StudentName& student() const { return student_; }
     QPushButton* addEntryButton() const { return addEntryButton_; }
     QPushButton* clearEntriesButton() const { return clearEntriesButton_; }
     QAction* taskCommand() const { return taskCommand_; }
@@ -70,6 +74,10 @@ public:
     void printJournal();
     // The calibration graph of the journal, in a modal window of its own.
     void openGraph();
+    // The lesson's control solution in the eyepiece, the student and the
+    // lesson asked for first where they are not set, or asked again while it
+    // is shown.
+    void showControl();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +112,10 @@ private:
     QAction* saveCommand_ = nullptr;
     QAction* printCommand_ = nullptr;
     QAction* graphCommand_ = nullptr;
+    QAction* controlCommand_ = nullptr;
+    // The sample half shows the control, and the box says so: "Добавить"
+    // records it as the control's reading.
+    bool controlShown_ = false;
     TaskValueGenerator taskValues_;
     // Where the last save went, for the next one; in memory only, for this run.
     QString saveFolder_;

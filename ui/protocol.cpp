@@ -2,6 +2,7 @@
 
 #include "calibrationgraph.h"
 #include "journalexport.h"
+#include "lessonwork.h"
 #include "numbertext.h"
 #include "platformservices.h"
 #include "studentdialog.h"
@@ -116,6 +117,9 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
     rowHeight_ = body.lineSpacing() * 1.5;
     // Title, a gap, name and group, date, the work, a gap.
     headingHeight_ = title.lineSpacing() * 1.5 + body.lineSpacing() * 5.5;
+    // The lesson and the variant under the date.
+    if (content_.student.inLesson())
+        headingHeight_ += body.lineSpacing();
     const bool named = !content_.student.name.isEmpty() || !content_.student.group.isEmpty();
     pageHeaderHeight_ = named ? body.lineSpacing() * 1.5 : 0.0;
     const double pageHeight = area_.height() - footerHeight_;
@@ -237,6 +241,15 @@ double ProtocolPages::paintHeading(QPainter& painter) const
                      QStringLiteral("Напечатано %1")
                          .arg(content_.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
     top += body.lineSpacing();
+    if (content_.student.inLesson()) {
+        painter.drawText(
+            QRectF(area_.left(), top, area_.width(), body.lineSpacing()),
+            Qt::AlignLeft | Qt::AlignTop,
+            body.elidedText(QStringLiteral("Код урока: %1    Вариант: %2")
+                                .arg(content_.student.lessonCode, content_.student.variantCode()),
+                            Qt::ElideMiddle, area_.width()));
+        top += body.lineSpacing();
+    }
     painter.drawText(QRectF(area_.left(), top, area_.width(), body.lineSpacing()),
                      Qt::AlignLeft | Qt::AlignTop,
                      body.elidedText(workTitle, Qt::ElideRight, area_.width()));
@@ -454,6 +467,36 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
         lines << QStringLiteral("Точки оставлены студентом как есть нарочно, хотя r² меньше %1.")
                      .arg(fromStd(NumberText::formatDecimal(LOOSE_FIT, separator)));
 
+    // The time and the answer before the verdict's first line.
+    const auto addAttempt = [&lines](const GraphWork::Attempt& attempt, const QString& what) {
+        for (std::size_t i = 0; i < attempt.verdict.size(); ++i)
+            lines << (i == 0 ? QStringLiteral("    %1  %2C = %3 моль/л. ")
+                                   .arg(attempt.at.toString(QStringLiteral("HH:mm:ss")), what,
+                                        attempt.answerText)
+                             : QStringLiteral("        ")) +
+                         fromStd(attempt.verdict[i].shown);
+    };
+    if (content_.student.inLesson()) {
+        // The control's reading and every answer for it; nothing of its true
+        // concentration, which the student is to find.
+        if (const auto reading = lastControlReading(content_.entries))
+            lines << QStringLiteral("Контрольный раствор: D = %1 усл. ед.").arg(*reading);
+        else
+            lines << QStringLiteral("Контрольный раствор: в записях нет.");
+        for (const GraphWork::Attempt& attempt : work->attempts)
+            if (attempt.control && attempt.draw < work->controlReadings.size())
+                addAttempt(attempt,
+                           QStringLiteral("D = %1, ").arg(work->controlReadings[attempt.draw]));
+        if (work->solved(0, true))
+            lines << QStringLiteral("    Контрольный раствор определён: ответ верен.");
+        else if (work->revealed(0, true))
+            lines << QStringLiteral("    Контрольный раствор не определён: %1 неверных ответа.")
+                         .arg(work->wrongAnswers(0, true));
+        else if (work->lastAttempt(0, true))
+            lines << QStringLiteral("    Верного ответа пока нет.");
+        else
+            lines << QStringLiteral("    Ответ для контрольного раствора не проверялся.");
+    }
     if (work->taskDraws.empty()) {
         lines << QStringLiteral("Задание: окно «Задание» не открывалось, ответ не проверялся.");
         return {figures, lines};
@@ -471,17 +514,9 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
             continue;
         const int reading = work->taskDraws[draw];
         lines << QStringLiteral("Ответы для D = %1:").arg(reading);
-        for (const GraphWork::Attempt& attempt : work->attempts) {
-            if (attempt.draw != draw)
-                continue;
-            // The time and the answer before the verdict's first line.
-            for (std::size_t i = 0; i < attempt.verdict.size(); ++i)
-                lines << (i == 0 ? QStringLiteral("    %1  C = %2 моль/л. ")
-                                       .arg(attempt.at.toString(QStringLiteral("HH:mm:ss")),
-                                            attempt.answerText)
-                                 : QStringLiteral("        ")) +
-                             fromStd(attempt.verdict[i].shown);
-        }
+        for (const GraphWork::Attempt& attempt : work->attempts)
+            if (!attempt.control && attempt.draw == draw)
+                addAttempt(attempt, QString());
         if (work->solved(draw))
             lines << QStringLiteral("    Задание выполнено.");
         else if (work->revealed(draw))

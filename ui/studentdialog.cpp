@@ -14,7 +14,7 @@ namespace {
 
 namespace layout {
 constexpr int clientWidth = 5295;
-constexpr int clientHeight = 1800;
+constexpr int clientHeight = 2040;
 constexpr int margin = 120;
 constexpr int nameLength = 80; // characters a box takes
 } // namespace layout
@@ -32,9 +32,9 @@ QString cleaned(const QString& text)
 
 } // namespace
 
-StudentDialog::StudentDialog(const StudentName& offered, QWidget* owner)
-    : FixedDialog(owner, QStringLiteral("Протокол: студент"),
-                  toPixels(layout::clientWidth, layout::clientHeight), EscapeCloses::Yes)
+StudentDialog::StudentDialog(const StudentName& offered, QWidget* owner, const QString& title)
+    : FixedDialog(owner, title, toPixels(layout::clientWidth, layout::clientHeight),
+                  EscapeCloses::Yes)
 {
     setObjectName(QStringLiteral("student"));
     auto* form = new QFormLayout(this);
@@ -52,6 +52,9 @@ StudentDialog::StudentDialog(const StudentName& offered, QWidget* owner)
     nameBox_->setAccessibleName(QStringLiteral("Фамилия и имя"));
     groupBox_ = box(offered.group, QStringLiteral("&Группа:"));
     groupBox_->setAccessibleName(QStringLiteral("Группа"));
+    // From the board, for the lesson's control solution; empty outside a lesson.
+    lessonBox_ = box(offered.lessonCode, QStringLiteral("Код &урока:"));
+    lessonBox_->setAccessibleName(QStringLiteral("Код урока"));
     auto* buttons = new QDialogButtonBox(this);
     okButton_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     okButton_->setDefault(true);
@@ -65,7 +68,8 @@ StudentDialog::StudentDialog(const StudentName& offered, QWidget* owner)
 
 StudentName StudentDialog::student() const
 {
-    return {cleaned(nameBox_->text()), cleaned(groupBox_->text())};
+    // The lesson code goes in no file's name: as on the board, a slash kept.
+    return {cleaned(nameBox_->text()), cleaned(groupBox_->text()), lessonBox_->text().simplified()};
 }
 
 QString protocolName(const StudentName& student)
