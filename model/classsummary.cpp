@@ -544,17 +544,6 @@ std::vector<std::string> fieldsOf(std::span<const std::string_view> texts)
 
 } // namespace
 
-std::string spokenVariant(std::string_view code)
-{
-    std::string said;
-    for (const char c : code) {
-        if (!said.empty())
-            said += ' ';
-        said += c;
-    }
-    return said;
-}
-
 std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator)
 {
     return {nameCell(row.name, row.repeated), row.variant,
@@ -566,8 +555,8 @@ std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator)
 Phrase keyRow(const KeyRow& row, char decimalSeparator)
 {
     const std::array<std::string, 5> cells = keyCells(row, decimalSeparator);
-    Phrase text = same(row.name) +
-                  Phrase{": вариант " + row.variant, ". Вариант " + spokenVariant(row.variant)};
+    Phrase text = same(row.name) + Phrase{": вариант " + row.variant,
+                                          ". Вариант " + Lesson::spokenVariantCode(row.variant)};
     if (row.repeated)
         text = text + Phrase{std::string(REPEATED_MARK), ", повторяется"};
     return text + Phrase{", C = ", ". Концентрация "} + number(cells[2], decimalSeparator) + MOLAR +
@@ -613,10 +602,10 @@ std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSepa
 Phrase summaryRow(const StudentRow& row, char decimalSeparator)
 {
     const std::array<std::string, 10> cells = summaryCells(row, decimalSeparator);
-    Phrase text =
-        same(row.student.name) +
-        (row.repeated ? Phrase{std::string(REPEATED_MARK), ", повторяется"} : Phrase{}) +
-        Phrase{", вариант " + row.variant + ": ", ", вариант " + spokenVariant(row.variant) + ". "};
+    Phrase text = same(row.student.name) +
+                  (row.repeated ? Phrase{std::string(REPEATED_MARK), ", повторяется"} : Phrase{}) +
+                  Phrase{", вариант " + row.variant + ": ",
+                         ", вариант " + Lesson::spokenVariantCode(row.variant) + ". "};
     if (row.fit.hasLine()) {
         text = text + Phrase{"b = ", "Наклон "} + number(cells[2], decimalSeparator);
         if (row.fit.rSquared)

@@ -122,9 +122,6 @@ std::vector<std::string> namesOfList(std::string_view text);
 // The texts of the key and the summary, in the regional number form.
 namespace Text {
 
-// A variant code as a voice says it: digit by digit.
-std::string spokenVariant(std::string_view code);
-
 // A name in a table, marked where its row is repeated.
 inline constexpr std::string_view REPEATED_MARK = " (повторяется)";
 

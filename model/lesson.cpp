@@ -100,8 +100,8 @@ std::uint64_t identityHash(std::string_view text)
 constexpr int LOWEST_THOUSANDTHS = 51;
 constexpr int HIGHEST_THOUSANDTHS = 499;
 constexpr int STEP_THOUSANDTHS = 50; // the graph's solutions: 0,05, 0,1, ...
-constexpr int CONTROL_CHOICES = (HIGHEST_THOUSANDTHS - LOWEST_THOUSANDTHS + 1) -
-                                (HIGHEST_THOUSANDTHS / STEP_THOUSANDTHS - 1);
+constexpr int CONTROL_CHOICES =
+    (HIGHEST_THOUSANDTHS - LOWEST_THOUSANDTHS + 1) - (HIGHEST_THOUSANDTHS / STEP_THOUSANDTHS - 1);
 
 } // namespace
 
@@ -127,8 +127,7 @@ std::string normalised(std::string_view text)
 std::string variantCode(const Student& student)
 {
     const std::string identity = normalised(student.lessonCode) + '\x1f' +
-                                 normalised(student.className) + '\x1f' +
-                                 normalised(student.name);
+                                 normalised(student.className) + '\x1f' + normalised(student.name);
     const std::uint64_t hash = identityHash(identity);
     std::uint64_t five = hash % 100000u;
     // Never a leading zero, which a spreadsheet would drop from the key: the
@@ -158,6 +157,17 @@ int controlThousandths(std::string_view variantCode)
         if (choice-- == 0)
             return thousandths;
     }
+}
+
+std::string spokenVariantCode(std::string_view code)
+{
+    std::string said;
+    for (const char c : code) {
+        if (!said.empty())
+            said += ' ';
+        said += c;
+    }
+    return said;
 }
 
 double controlConcentration(std::string_view variantCode)

@@ -28,6 +28,10 @@ std::string variantCode(const Student& student);
 // of two neighbours never pass.
 bool isVariantCode(std::string_view code);
 
+// "7 9 4 2 0 7": a voice reads six digits together as a number in the
+// hundred thousands, which no one can copy down.
+std::string spokenVariantCode(std::string_view code);
+
 // The control solution of a variant code (one that isVariantCode accepts), in
 // mol/L: thousandths from 0,051 to 0,499, never a multiple of 0,05, so that it
 // is never one of the solutions a student measures for the graph.

@@ -46,12 +46,4 @@ std::vector<JournalTable::HeadingLine> lessonHeading(const StudentName& student,
     return lines;
 }
 
-QString spokenVariantCode(const QString& code)
-{
-    QString said;
-    for (const QChar c : code)
-        said += (said.isEmpty() ? QString() : QStringLiteral(" ")) + c;
-    return said;
-}
-
 } // namespace photometer::ui

@@ -25,8 +25,4 @@ std::vector<JournalTable::HeadingLine> lessonHeading(const StudentName& student,
                                                      std::span<const JournalEntry> entries,
                                                      const GraphWork& work);
 
-// "7 9 4 2 0 7": a voice reads six digits together as a number in the
-// hundred thousands, which no one can copy down.
-QString spokenVariantCode(const QString& code);
-
 } // namespace photometer::ui

@@ -417,9 +417,8 @@ void MainWindow::buildJournalMenu()
     // A disabled command's key does nothing at all: a student who cannot see the
     // greyed menu is told why no graph opens.
     auto* noGraph = new QShortcut(graphCommand_->shortcut(), this);
-    connect(noGraph, &QShortcut::activated, this, [this] {
-        announce(*this, QStringLiteral("График не открыт, записей нет"));
-    });
+    connect(noGraph, &QShortcut::activated, this,
+            [this] { announce(*this, QStringLiteral("График не открыт, записей нет")); });
 
     const auto journalChanged = [this, noGraph] {
         const bool any = !journal_->isEmpty();
@@ -439,12 +438,13 @@ void MainWindow::copyJournal()
     QGuiApplication::clipboard()->setText(QString::fromStdString(
         JournalTable::clipboardText(journal_->entries(), services_.decimalSeparator())));
     const int count = journal_->rowCount();
-    announce(*this, QStringLiteral("%1 %2 %3")
-                        .arg(QString::fromUtf8(NumberWords::countForm(count, "Скопирована",
-                                                                      "Скопированы", "Скопировано")))
-                        .arg(count)
-                        .arg(QString::fromUtf8(
-                            NumberWords::countForm(count, "запись", "записи", "записей"))));
+    announce(
+        *this,
+        QStringLiteral("%1 %2 %3")
+            .arg(QString::fromUtf8(
+                NumberWords::countForm(count, "Скопирована", "Скопированы", "Скопировано")))
+            .arg(count)
+            .arg(QString::fromUtf8(NumberWords::countForm(count, "запись", "записи", "записей"))));
 }
 
 void MainWindow::saveJournal()
@@ -479,21 +479,19 @@ void MainWindow::printJournal()
     if (!choice.printer)
         return;
     Printer& printer = *choice.printer;
-    const QString failure =
-        printProtocol({journal_->entries(), services_.currentDateTime(),
-                       services_.decimalSeparator(), &graphWork_, student_},
-                      printer, this, services_);
+    const QString failure = printProtocol({journal_->entries(), services_.currentDateTime(),
+                                           services_.decimalSeparator(), &graphWork_, student_},
+                                          printer, this, services_);
     if (!failure.isEmpty()) {
         services_.showCriticalMessage(this, errorTitle(), failure);
         return;
     }
     if (!printer.pdfFileName().isEmpty())
-        announceWhenBack(
-            *this, spokenSavedTo(QStringLiteral("Протокол сохранён"), printer.pdfFileName()));
+        announceWhenBack(*this,
+                         spokenSavedTo(QStringLiteral("Протокол сохранён"), printer.pdfFileName()));
     else
-        announceWhenBack(
-            *this, QStringLiteral("Протокол отправлен на печать, принтер %1")
-                       .arg(spokenName(printer.printerName())));
+        announceWhenBack(*this, QStringLiteral("Протокол отправлен на печать, принтер %1")
+                                    .arg(spokenName(printer.printerName())));
 }
 
 void MainWindow::enterConcentration()
@@ -549,7 +547,8 @@ void MainWindow::moveDiaphragm(int position)
     const int before = readingLabel_->text().toInt();
     showReading(*readingLabel_, QString::fromStdString(outcome.readingText));
     paintHalf(*referenceHalf_, outcome.referenceTint);
-    announce(*this, movedTo(outcome.reading, before, outcome.referenceTint, sampleHalf_->fillColor()));
+    announce(*this,
+             movedTo(outcome.reading, before, outcome.referenceTint, sampleHalf_->fillColor()));
 }
 
 void MainWindow::openTask()
@@ -620,8 +619,9 @@ void MainWindow::showControl()
     // The word is wider than the box: seen from its start.
     concentrationBox_->setCursorPosition(0);
     controlShown_ = true;
-    announce(*this, QStringLiteral("Поле раствора, контрольный раствор, вариант %1")
-                        .arg(spokenVariantCode(variant)));
+    announce(*this,
+             QStringLiteral("Поле раствора, контрольный раствор, вариант %1")
+                 .arg(QString::fromStdString(Lesson::spokenVariantCode(variant.toStdString()))));
     // On to matching the field.
     diaphragmSlider_->setFocus(Qt::OtherFocusReason);
     sayIfTooFewColours();
