@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,7 @@ private slots:
     void textBoxTextIsReadAtEveryOffset();
     void textBoxEditsLikeTheKeyboard();
     void dialogTextBoxesReadTheirWholeText();
+    void saveDialogSaysTheNameOnce();
     void printDialogListBoxesSayTheirChoice();
     void measurementsAreAnnounced();
     void diaphragmComparesTheHalvesByEar_data();
@@ -260,15 +262,15 @@ void AccessibilityTest::halvesDescribeTheirBrightness()
 {
     QAccessibleInterface* sample = interfaceOf(window_->sampleHalf());
     QAccessibleInterface* reference = interfaceOf(window_->referenceHalf());
-    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 255 из 255"));
+    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 255 из двухсот пятидесяти пяти"));
 
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 188 из 255"));
+    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 188 из двухсот пятидесяти пяти"));
 
     window_->diaphragmSlider()->setFocus();
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Home);
-    QCOMPARE(reference->text(QAccessible::Description), QStringLiteral("Яркость 80 из 255"));
+    QCOMPARE(reference->text(QAccessible::Description), QStringLiteral("Яркость 80 из двухсот пятидесяти пяти"));
     // Nothing changes on screen for it.
     QCOMPARE(window_->sampleHalf()->fillColor(), uitest::grey(188));
 }
@@ -511,10 +513,68 @@ void AccessibilityTest::dialogTextBoxesReadTheirWholeText()
     QVERIFY(!interfaceOf(&password)->text(QAccessible::Value).contains(QStringLiteral("секрет")));
 }
 
+namespace {
+
+// Calls then with a window of the given class as it is shown.
+template <typename Window>
+class AsShown final : public QObject {
+public:
+    explicit AsShown(std::function<void(Window&)> then)
+        : then_(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* window = qobject_cast<Window*>(watched); window && event->type() == QEvent::Show)
+            then_(*window);
+        return false;
+    }
+
+private:
+    std::function<void(Window&)> then_;
+};
+
+} // namespace
+
+void AccessibilityTest::saveDialogSaysTheNameOnce()
+{
+    // Qt's dialog selected the name as it gave it the focus while showing,
+    // before it was the active window: a reader said the name then, and again
+    // with the window. Selected before the dialog shows, it is said once, with
+    // the focus; and its caption without the colon a voice reads out.
+    QString selectedAsShown, caption;
+    const AsShown<QFileDialog> showing([&](QFileDialog& dialog) {
+        for (auto* box : dialog.findChildren<QLineEdit*>()) {
+            if (box->hasSelectedText())
+                selectedAsShown = box->selectedText();
+            for (auto* label : dialog.findChildren<QLabel*>()) {
+                if (label->buddy() == box)
+                    caption = interfaceOf(label)->text(QAccessible::Name);
+            }
+        }
+    });
+    QTimer student;
+    connect(&student, &QTimer::timeout, this, [&] {
+        auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (open && open->isVisible())
+            open->reject();
+    });
+    student.start(10);
+    photometer::ui::DesktopServices desktop;
+    desktop.chooseSaveFile(window_, QDir::temp().filePath(QStringLiteral("Результаты опытов.csv")),
+                           photometer::ui::PlatformServices::SaveKind::Table);
+    QCOMPARE(selectedAsShown, QStringLiteral("Результаты опытов.csv"));
+    QVERIFY2(!caption.isEmpty() && uitest::unsayable({caption}).isEmpty(), qPrintable(caption));
+}
+
 void AccessibilityTest::printDialogListBoxesSayTheirChoice()
 {
     // While the desktop's dialog is open: each list box's label is read with
-    // the box's choice, also after another choice.
+    // the box's choice, also after another choice, without the colon and
+    // brackets a voice would read out ("Название: Печать в файл (PDF)").
     QStringList heard;
     QTimer student;
     connect(&student, &QTimer::timeout, this, [&] {
@@ -528,7 +588,13 @@ void AccessibilityTest::printDialogListBoxesSayTheirChoice()
                 continue;
             box->setCurrentIndex(box->count() - 1);
             const QString name = interfaceOf(label)->text(QAccessible::Name);
-            if (name.endsWith(QLatin1Char(' ') + box->currentText()))
+            // The choice's words, whatever signs stood between them.
+            const QString choice =
+                box->currentText()
+                    .split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")),
+                           Qt::SkipEmptyParts)
+                    .join(QLatin1Char(' '));
+            if (name.endsWith(QLatin1Char(' ') + choice) && uitest::unsayable({name}).isEmpty())
                 heard << name;
             else
                 heard << QStringLiteral("wrong: ") + name;
@@ -563,7 +629,7 @@ void AccessibilityTest::measurementsAreAnnounced()
     };
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(announced(), QStringLiteral("Поле раствора, яркость 188 из 255"));
+    QCOMPARE(announced(), QStringLiteral("Поле раствора, яркость 188 из двухсот пятидесяти пяти"));
 
     // The slider's value is the reading, which a reader says at each move; the
     // announcement adds the reference half.
@@ -599,14 +665,14 @@ void AccessibilityTest::measurementsAreAnnounced()
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("2"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
     QCOMPARE(announced(), QStringLiteral("Исправлено на ноль целых девяносто девять сотых. "
-                                         "Поле раствора, яркость 82 из 255"));
+                                         "Поле раствора, яркость 82 из двухсот пятидесяти пяти"));
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     QCOMPARE(announced(), QStringLiteral("Результаты очищены"));
 
     // The slider says what it sets and its range when it takes the focus.
     const QString slider = interfaceOf(window_->diaphragmSlider())->text(QAccessible::Name);
     QVERIFY2(slider.startsWith(QStringLiteral("Диафрагма")) &&
-                 slider.contains(QStringLiteral("показание от 0 до 180")),
+                 slider.contains(QStringLiteral("показание от нуля до ста восьмидесяти")),
              qPrintable(slider));
 }
 
@@ -648,7 +714,7 @@ void AccessibilityTest::diaphragmComparesTheHalvesByEar()
     QVERIFY2(move.split(QLatin1Char(' ')).size() <= 4, qPrintable(heard));
     // The screen shows nothing of it.
     QCOMPARE(window_->referenceHalf()->accessibleDescription(),
-             QStringLiteral("Яркость %1 из 255").arg(std::min(position, 255)));
+             QStringLiteral("Яркость %1 из двухсот пятидесяти пяти").arg(std::min(position, 255)));
 }
 
 void AccessibilityTest::diaphragmValueFollowsItsKeys_data()
@@ -1026,7 +1092,7 @@ void AccessibilityTest::readerHearsOfEachChange()
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    announcedOnce(QStringLiteral("Поле раствора, яркость 188 из 255"));
+    announcedOnce(QStringLiteral("Поле раствора, яркость 188 из двухсот пятидесяти пяти"));
     window_->diaphragmSlider()->setFocus();
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageUp);

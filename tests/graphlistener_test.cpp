@@ -174,7 +174,7 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
                                   GraphSound::silence(GraphSound::POINT_PHRASE_PAUSE),
                                   GraphSound::joined(GraphSound::pointScore(data[index]),
                                                      GraphSound::residualScore(residual))))));
-            QCOMPARE(announced(), QStringLiteral("Точка %1 из 5").arg(i + 1));
+            QCOMPARE(announced(), QStringLiteral("Точка %1 из пяти").arg(i + 1));
         }
         const std::size_t off = *graph.listener().steppedPoint();
         // Then, once the sounds are over, its figures in words.
@@ -190,7 +190,7 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
         QTest::keyClick(button, Qt::Key_Left);
         QTest::keyClick(button, Qt::Key_Left);
         QCOMPARE(data[*graph.listener().steppedPoint()].concentration, 0.25);
-        QCOMPARE(announced(), QStringLiteral("Точка 3 из 5"));
+        QCOMPARE(announced(), QStringLiteral("Точка 3 из пяти"));
         QTRY_VERIFY_WITH_TIMEOUT(
             announced().endsWith(QStringLiteral("показание 50, отклонение от прямой 4")), 8000);
     });

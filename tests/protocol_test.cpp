@@ -88,7 +88,8 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
     printer.setOutputFileName(path);
     if (fromPage > 0)
         printer.setFromTo(fromPage, toPage);
-    return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services);
+    return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services)
+        .shown;
 }
 
 // The output of a poppler tool, or a skip if it is missing.

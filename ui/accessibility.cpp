@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "photometer.h"
+#include "spokentext.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -369,6 +370,22 @@ void setCommandEnabled(QAction& command, bool enabled)
         changed.disabled = true;
         QAccessibleStateChangeEvent event(&command, changed);
         QAccessible::updateAccessibility(&event);
+    }
+}
+
+void sayLabelAs(QWidget& window, const QString& shown, const QString& spoken)
+{
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->text() == shown)
+            label->setAccessibleName(spoken);
+    }
+}
+
+void sayCaptionsWithoutColons(QWidget& window)
+{
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() && label->accessibleName().isEmpty())
+            label->setAccessibleName(spokenCaption(label->text()));
     }
 }
 

@@ -26,6 +26,13 @@ void setCommandEnabled(QAction& command, bool enabled);
 // before the window is shown.
 void readWithWindowOnce(QLabel& label, QWidget& controller);
 
+// The label of window that shows shown is said as spoken: a message box's
+// text, whose quotation marks, colons and brackets a voice would read out.
+void sayLabelAs(QWidget& window, const QString& shown, const QString& spoken);
+// The captions of window's controls (a dialog of the toolkit's own: "Имя
+// файла:") said without the colon a voice would read out.
+void sayCaptionsWithoutColons(QWidget& window);
+
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.
 void announce(QWidget& window, const QString& text);
 // The same once window is in front again with nothing over it, after a dialog

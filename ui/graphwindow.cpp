@@ -1010,8 +1010,10 @@ void GraphWindow::showCheck()
                                    .arg(WRONG_ANSWERS_ALLOWED),
                                QStringLiteral("Неверных ответов %1 из %2. Расчёт программы "
                                               "покажется после верного ответа или когда "
-                                              "неверных ответов будет %2.")
+                                              "неверных ответов будет %3.")
                                    .arg(wrong)
+                                   .arg(QString::fromStdString(
+                                       NumberWords::genitive(WRONG_ANSWERS_ALLOWED)))
                                    .arg(WRONG_ANSWERS_ALLOWED)));
     }
     if (work_.revealed(*draw)) {
@@ -1051,10 +1053,10 @@ void GraphWindow::saveGraph()
                            "кончаться на .svg или .png."));
         return;
     }
-    const QString failure = saveFile(path, graphPicture(graph_, suffix == QLatin1String("png")),
-                                     QStringLiteral("График не сохранён в файл «%1»."));
+    const Message failure = saveFile(path, graphPicture(graph_, suffix == QLatin1String("png")),
+                                     QStringLiteral("График не сохранён в файл %1."));
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     const QFileInfo saved(path);

@@ -74,10 +74,16 @@ constexpr TwipsRect addButton{480, 3000, 1215, 375};   //   Комманда1
 constexpr TwipsRect clearButton{480, 3480, 1215, 375}; //   Комманда2
 } // namespace layout
 
-// How bright a tint is, for a screen reader: "188 из 255".
+// A whole number after "от", "до", "из", in words: a voice reads digits in the nominative.
+QString inGenitive(long long value)
+{
+    return QString::fromStdString(NumberWords::genitive(value));
+}
+
+// How bright a tint is, for a screen reader: "188 из двухсот пятидесяти пяти".
 QString brightness(const GreyTint& tint)
 {
-    return QStringLiteral("%1 из 255").arg(tint.red);
+    return QStringLiteral("%1 из %2").arg(tint.red).arg(inGenitive(255));
 }
 
 // Fills a half of the eyepiece field and tells a screen reader how bright it is.
@@ -250,8 +256,8 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     diaphragmSlider_->setAccessibleName(
         QStringLiteral(
             "Диафрагма, показание от %1 до %2, уравнивает поле сравнения с полем раствора")
-            .arg(diaphragmReading(MAX_DIAPHRAGM_POSITION).reading)
-            .arg(diaphragmReading(MIN_DIAPHRAGM_POSITION).reading));
+            .arg(inGenitive(diaphragmReading(MAX_DIAPHRAGM_POSITION).reading),
+                 inGenitive(diaphragmReading(MIN_DIAPHRAGM_POSITION).reading)));
     connect(diaphragmSlider_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
     // The reader says nothing where the value stays.
     connect(diaphragm, &DiaphragmSlider::stoppedAtEnd, this, [this] {
@@ -441,10 +447,10 @@ void MainWindow::saveJournal()
     if (path.isEmpty())
         return;
     saveFolder_ = QFileInfo(path).absolutePath();
-    const QString failure =
+    const Message failure =
         saveFile(path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator()));
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     announceWhenBack(*this, spokenSavedTo(QStringLiteral("Сохранено"), path));
@@ -461,12 +467,12 @@ void MainWindow::printJournal()
     prepareProtocolPrinter(printer, student_);
     if (!services_.choosePrinter(this, printer))
         return;
-    const QString failure =
+    const Message failure =
         printProtocol({journal_->entries(), services_.currentDateTime(),
                        services_.decimalSeparator(), &graphWork_, student_},
                       printer, this, services_);
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)

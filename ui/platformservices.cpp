@@ -1,8 +1,10 @@
 #include "platformservices.h"
 
+#include "accessibility.h"
 #include "graphsound.h"
 #include "journalexport.h"
 #include "soundplayer.h"
+#include "spokentext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -53,12 +56,15 @@ public:
     void accept() override
     {
         const QString path = chosenPath();
-        const QString question = QFileInfo(path).isDir() ? QString() : replaceQuestion(path);
-        if (!question.isEmpty() &&
-            QMessageBox::question(this, windowTitle(), question,
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes)
-            return;
+        const Message question = QFileInfo(path).isDir() ? Message() : replaceQuestion(path);
+        if (!question.isEmpty()) {
+            QMessageBox ask(QMessageBox::Question, windowTitle(), question.shown,
+                            QMessageBox::Yes | QMessageBox::No, this);
+            ask.setDefaultButton(QMessageBox::No);
+            sayLabelAs(ask, question.shown, question.spoken);
+            if (ask.exec() != QMessageBox::Yes)
+                return;
+        }
         QFileDialog::accept();
     }
 };
@@ -72,8 +78,8 @@ void nameListBoxesByTheirChoice(QWidget& dialog)
         if (!box)
             continue;
         const auto name = [label, box] {
-            label->setAccessibleName(label->text().remove(QLatin1Char('&')) + QLatin1Char(' ') +
-                                     box->currentText());
+            label->setAccessibleName(spokenCaption(label->text()) + QLatin1Char(' ') +
+                                     spokenName(box->currentText()));
         };
         name();
         QObject::connect(box, &QComboBox::currentTextChanged, label, name);
@@ -102,9 +108,11 @@ DesktopServices::DesktopServices()
 DesktopServices::~DesktopServices() = default;
 
 void DesktopServices::showCriticalMessage(QWidget* parent, const QString& title,
-                                          const QString& text)
+                                          const QString& text, const QString& spoken)
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    if (!spoken.isEmpty())
+        sayLabelAs(box, text, spoken);
     box.exec();
 }
 
@@ -178,6 +186,14 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
             dialog.selectNameFilter(filter);
     }
     dialog.selectFile(start.fileName());
+    sayCaptionsWithoutColons(dialog);
+    // Selected before the dialog shows: Qt's dialog selects the name as it
+    // gives it the focus, before it is the active window, and a screen reader
+    // said the name then and again with the window.
+    for (auto* box : dialog.findChildren<QLineEdit*>()) {
+        if (box->text() == start.fileName())
+            box->selectAll();
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPath();
@@ -187,6 +203,7 @@ bool DesktopServices::choosePrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Печать результатов"));
+    sayCaptionsWithoutColons(dialog);
     nameListBoxesByTheirChoice(dialog);
     nameWordlessButtons(dialog);
     return dialog.exec() == QDialog::Accepted;

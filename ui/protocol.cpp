@@ -566,7 +566,7 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
-QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
+Message printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
                       PlatformServices& services)
 {
     std::unique_ptr<QProgressDialog> progress;
@@ -619,11 +619,11 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
         if (outcome == PrintOutcome::Cancelled)
             return {};
         if (outcome == PrintOutcome::Failed)
-            return notPrinted;
+            return plainly(notPrinted);
         if (progress)
             QCoreApplication::processEvents(); // between the PDF's last part and its write
         return saveFile(printer.outputFileName(), bytes,
-                        QStringLiteral("Протокол не сохранён в файл «%1»."));
+                        QStringLiteral("Протокол не сохранён в файл %1."));
     }
     const ProtocolPages pages(content, printer);
     switch (paintProtocol(pages, printer, from, to, report)) {
@@ -635,7 +635,7 @@ QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget
     case PrintOutcome::Failed:
         break;
     }
-    return notPrinted;
+    return plainly(notPrinted);
 }
 
 QPageLayout protocolPageLayout()

@@ -12,6 +12,7 @@
 #include "calibration.h"
 #include "calibrationgraph.h"
 #include "graphwork.h"
+#include "spokentext.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -112,8 +113,8 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
 // Prints the protocol on printer as the print dialog left it, showing the
 // progress of one that takes long on services' clock, with a button to stop
 // it. A PDF file is written whole or not at all, an earlier file kept. Returns
-// what failed, in Russian, or an empty text.
-QString printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
+// what failed, in Russian, or an empty message.
+Message printProtocol(const ProtocolContent& content, QPrinter& printer, QWidget* window,
                       PlatformServices& services);
 
 // A4, margins of 20 mm at the left for a binding and 15 mm elsewhere.
