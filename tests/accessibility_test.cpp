@@ -50,6 +50,8 @@ private slots:
     void halvesDescribeTheirBrightness();
     void readingAndJournalAreReadable();
     void journalMenuIsReadable();
+    void menuCommandsAreSaidWithoutSigns_data();
+    void menuCommandsAreSaidWithoutSigns();
     void textBoxTextIsReadAtEveryOffset_data();
     void textBoxTextIsReadAtEveryOffset();
     void textBoxEditsLikeTheKeyboard();
@@ -311,9 +313,9 @@ void AccessibilityTest::journalMenuIsReadable()
     QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Действия с результатами"));
     const QList<QPair<QString, QString>> expected{
         {QStringLiteral("Копировать"), QStringLiteral("Ctrl+C")},
-        {QStringLiteral("Сохранить как..."), QStringLiteral("Ctrl+S")},
-        {QStringLiteral("Печать..."), QStringLiteral("Ctrl+P")},
-        {QStringLiteral("График..."), QStringLiteral("Ctrl+G")},
+        {QStringLiteral("Сохранить как"), QStringLiteral("Ctrl+S")},
+        {QStringLiteral("Печать"), QStringLiteral("Ctrl+P")},
+        {QStringLiteral("График"), QStringLiteral("Ctrl+G")},
     };
     QCOMPARE(menu->childCount(), expected.size());
     const auto everyCommandIs = [&](bool available) {
@@ -330,6 +332,73 @@ void AccessibilityTest::journalMenuIsReadable()
     everyCommandIs(true);
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     everyCommandIs(false);
+}
+
+void AccessibilityTest::menuCommandsAreSaidWithoutSigns_data()
+{
+    // Where the command stands: the help menu's title on the bar, or the
+    // command of that caption in the menu bar's or the journal's menu.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("help menu") << "?" << "Справка";
+    QTest::newRow("about") << "О программе..." << "О программе";
+    QTest::newRow("save") << "&Сохранить как..." << "Сохранить как";
+    QTest::newRow("print") << "&Печать..." << "Печать";
+    QTest::newRow("copy") << "&Копировать" << "Копировать";
+}
+
+void AccessibilityTest::menuCommandsAreSaidWithoutSigns()
+{
+    // The captions stay as they are on screen; a screen reader hears no "?",
+    // no "..." ("вопросительный знак", "троеточие").
+    QFETCH(QString, caption);
+    QFETCH(QString, spoken);
+    QList<QMenu*> menus = window_->menuBar()->findChildren<QMenu*>();
+    menus << window_->journalMenu();
+    QAction* command = nullptr;
+    QWidget* owner = nullptr;
+    for (QAction* action : window_->menuBar()->actions()) {
+        if (action->text() == caption)
+            std::tie(command, owner) = std::pair{action, window_->menuBar()};
+    }
+    for (QMenu* menu : menus) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == caption)
+                std::tie(command, owner) = std::pair{action, menu};
+        }
+    }
+    QVERIFY2(command, qPrintable(caption));
+    QAccessibleInterface* ownerItem = interfaceOf(owner);
+    QAccessibleInterface* item = nullptr;
+    for (int i = 0; i < ownerItem->childCount(); ++i) {
+        if (ownerItem->child(i)->object() == command)
+            item = ownerItem->child(i);
+    }
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), spoken);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->parent(), ownerItem);
+    QCOMPARE(ownerItem->indexOfChild(item), static_cast<int>(owner->actions().indexOf(command)));
+    // What it does, as Qt's own item: a menu shown, a command run.
+    QAccessibleActionInterface* actions = item->actionInterface();
+    QVERIFY(actions);
+    if (command->menu()) {
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
+        QCOMPARE(item->childCount(), 1);
+        QCOMPARE(item->child(0)->object(), command->menu());
+    } else {
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QSignalSpy triggered(command, &QAction::triggered);
+        // Run where it can run: a journal command once there is an entry,
+        // the about window closed as it opens.
+        QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+        QTimer::singleShot(0, this, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(triggered.count(), 1);
+    }
 }
 
 void AccessibilityTest::aboutOkIsAButtonThatCanBePressed()

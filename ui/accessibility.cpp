@@ -12,7 +12,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -238,6 +241,131 @@ private:
     static int readingAt(int position) { return diaphragmReading(position).reading; }
 };
 
+// The property that holds the name a menu command is said by.
+constexpr auto spokenNameProperty = "photometer.spokenName";
+
+// A menu command said by a name of its own: Qt's item says the caption, with
+// the "?" and "..." a voice reads out. Otherwise as Qt's own item.
+class MenuCommandAccessible final : public QAccessibleInterface,
+                                    public QAccessibleActionInterface {
+public:
+    explicit MenuCommandAccessible(QAction* command)
+        : command_(command)
+    {
+    }
+
+    bool isValid() const override { return command_ && owner(); }
+    QObject* object() const override { return command_; }
+    QWindow* window() const override
+    {
+        QWidget* menu = owner();
+        return menu ? menu->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(owner());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && command_->menu()
+                   ? QAccessible::queryAccessibleInterface(command_->menu())
+                   : nullptr;
+    }
+    int childCount() const override { return command_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && command_->menu() && child->object() == command_->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* menu = child(0);
+        return menu && menu->rect().contains(x, y) ? menu : nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return command_->property(spokenNameProperty).toString();
+        if (t == QAccessible::Accelerator)
+            return command_->shortcut().isEmpty()
+                       ? QKeySequence::mnemonic(command_->text()).toString()
+                       : command_->shortcut().toString();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QRect area;
+        if (auto* bar = qobject_cast<QMenuBar*>(owner()))
+            area = bar->actionGeometry(command_).translated(bar->mapToGlobal(QPoint()));
+        else if (auto* menu = qobject_cast<QMenu*>(owner()))
+            area = menu->actionGeometry(command_).translated(menu->mapToGlobal(QPoint()));
+        return area;
+    }
+    QAccessible::Role role() const override
+    {
+        return command_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        QWidget* menu = owner();
+        state.invisible = !menu->isVisible() || !command_->isVisible();
+        if (auto* bar = qobject_cast<QMenuBar*>(menu))
+            state.focused = bar->activeAction() == command_;
+        else if (auto* popup = qobject_cast<QMenu*>(menu))
+            state.focused = popup->activeAction() == command_;
+        state.hotTracked = menu->style()->styleHint(QStyle::SH_Menu_MouseTracking) != 0;
+        state.disabled = command_->isSeparator() || !command_->isEnabled();
+        state.checkable = command_->isCheckable();
+        state.checked = command_->isChecked();
+        state.hasPopup = command_->menu() != nullptr;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (command_->isSeparator())
+            return {};
+        return {command_->menu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (!command_->isEnabled())
+            return;
+        if (name == pressAction()) {
+            command_->trigger();
+        } else if (name == showMenuAction()) {
+            if (command_->menu()->isVisible())
+                command_->menu()->hide();
+            else if (auto* bar = qobject_cast<QMenuBar*>(owner()))
+                bar->setActiveAction(command_);
+            else if (auto* menu = qobject_cast<QMenu*>(owner()))
+                menu->setActiveAction(command_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    // The menu or menu bar the command stands in.
+    QWidget* owner() const
+    {
+        if (!command_)
+            return nullptr;
+        for (QObject* holder : command_->associatedObjects()) {
+            if (qobject_cast<QMenu*>(holder) || qobject_cast<QMenuBar*>(holder))
+                return static_cast<QWidget*>(holder);
+        }
+        return nullptr;
+    }
+
+    QPointer<QAction> command_;
+};
+
 // The property that names the control whose work a label shows, and the one
 // that tells, once set, that its window has been read through once.
 constexpr auto controllerProperty = "photometer.controller";
@@ -287,6 +415,9 @@ constexpr int announcementCount = 4;
 // Qt asks once for each class of the object, the most derived first.
 QAccessibleInterface* accessibleControl(const QString&, QObject* object)
 {
+    if (auto* command = qobject_cast<QAction*>(object);
+        command && command->property(spokenNameProperty).isValid())
+        return new MenuCommandAccessible(command);
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -357,6 +488,15 @@ void readWithWindowOnce(QLabel& label, QWidget& controller)
         made && !dynamic_cast<ControlledLabelAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     new ReadOnceWatch(label);
+}
+
+void sayMenuCommandAs(QAction& command, const QString& spoken)
+{
+    command.setProperty(spokenNameProperty, spoken);
+    // One Qt made before this gives way.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&command);
+        made && !dynamic_cast<MenuCommandAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setCommandEnabled(QAction& command, bool enabled)

@@ -15,6 +15,10 @@ namespace photometer::ui {
 // Installs the accessibility factory; cheap after the first call.
 void installAccessibleControls();
 
+// A menu command said by spoken, its caption shown as it is ("О программе..."
+// said "О программе", "?" said "Справка"). Call before the menu is first shown.
+void sayMenuCommandAs(QAction& command, const QString& spoken);
+
 // Enables or disables a menu command and tells a screen reader. Qt's desktop
 // bridge sends nothing when a command's enabled state changes, so a reader that
 // caches states would go on hearing a command as unavailable once it has seen it so.

@@ -310,6 +310,9 @@ void MainWindow::buildMenu()
     help->setAccessibleName(QStringLiteral("Справка"));
     aboutCommand_ = help->addAction(QStringLiteral("О программе..."));
     aboutCommand_->setObjectName(QStringLiteral("опрогр"));
+    // Shown as they are, said without the signs a voice would read out.
+    sayMenuCommandAs(*help->menuAction(), help->accessibleName());
+    sayMenuCommandAs(*aboutCommand_, spokenCaption(aboutCommand_->text()));
     // The help key, as on any desktop, shown nowhere so that the menu stays as it
     // is. With Orca 43 running, Enter in an open menu does not reach Qt's menus,
     // and "?" has no access key: this is the keyboard's way to the about window.
@@ -405,6 +408,8 @@ void MainWindow::buildJournalMenu()
     addAction(printCommand_);
     addAction(graphCommand_);
     journalList_->setContextMenu(journalMenu_);
+    for (QAction* action : journalMenu_->actions())
+        sayMenuCommandAs(*action, spokenCaption(action->text()));
 
     // A disabled command's key does nothing at all: a student who cannot see the
     // greyed menu is told why no graph opens.

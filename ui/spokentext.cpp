@@ -62,7 +62,9 @@ QString spokenCaption(const QString& caption)
     QString words = caption;
     words.remove(QLatin1Char('&'));
     words = words.trimmed();
-    while (words.endsWith(QLatin1Char(':')))
+    // A colon, and the ellipsis of a command that asks more before it acts.
+    while (words.endsWith(QLatin1Char(':')) || words.endsWith(QLatin1Char('.')) ||
+           words.endsWith(QChar(0x2026)))
         words = words.chopped(1).trimmed();
     return words;
 }

@@ -25,7 +25,8 @@ Message filledIn(const QString& pattern, const Message& part);
 // A question: "?" on screen, by ear a full stop.
 Message question(const QString& text);
 
-// "Имя &файла:" → "Имя файла": a caption without its access key's mark and its colon.
+// "Имя &файла:" → "Имя файла", "&Печать..." → "Печать": a caption without
+// its access key's mark, its colon and its ellipsis.
 QString spokenCaption(const QString& caption);
 // A text the program did not write (the toolkit's, the system's) with every
 // sign but commas and full stops a blank.
