@@ -134,7 +134,7 @@ shift+Tab	-	Список с 3 элементами
 ctrl+c	-	clipboard:3\t0,3\t54
 Menu	-	Копировать
 Return	-	Скопированы 3 записи
-Menu Down	-	Сохранить как...
+Menu Down	-	Сохранить как
 Escape	-	опыт
 ctrl+s	-	Результаты опытов.csv выделен
 type:@WORK@/results.csv Return	Сохранить результаты	Сохранено, файл results, папка orca check

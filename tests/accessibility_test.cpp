@@ -56,7 +56,7 @@ private slots:
     void textBoxTextIsReadAtEveryOffset();
     void textBoxEditsLikeTheKeyboard();
     void dialogTextBoxesReadTheirWholeText();
-    void saveDialogSaysTheNameOnce();
+    void saveDialogCaptionsHaveNoColons();
     void printDialogListBoxesSayTheirChoice();
     void measurementsAreAnnounced();
     void diaphragmComparesTheHalvesByEar_data();
@@ -608,17 +608,13 @@ private:
 
 } // namespace
 
-void AccessibilityTest::saveDialogSaysTheNameOnce()
+void AccessibilityTest::saveDialogCaptionsHaveNoColons()
 {
-    // Qt's dialog selected the name as it gave it the focus while showing,
-    // before it was the active window: a reader said the name then, and again
-    // with the window. Selected before the dialog shows, it is said once, with
-    // the focus; and its caption without the colon a voice reads out.
-    QString selectedAsShown, caption;
+    // The name box is read by its caption, Qt's "Имя файла:", whose colon a
+    // voice reads out.
+    QString caption;
     const AsShown<QFileDialog> showing([&](QFileDialog& dialog) {
         for (auto* box : dialog.findChildren<QLineEdit*>()) {
-            if (box->hasSelectedText())
-                selectedAsShown = box->selectedText();
             for (auto* label : dialog.findChildren<QLabel*>()) {
                 if (label->buddy() == box)
                     caption = interfaceOf(label)->text(QAccessible::Name);
@@ -635,7 +631,6 @@ void AccessibilityTest::saveDialogSaysTheNameOnce()
     photometer::ui::DesktopServices desktop;
     desktop.chooseSaveFile(window_, QDir::temp().filePath(QStringLiteral("Результаты опытов.csv")),
                            photometer::ui::PlatformServices::SaveKind::Table);
-    QCOMPARE(selectedAsShown, QStringLiteral("Результаты опытов.csv"));
     QVERIFY2(!caption.isEmpty() && uitest::unsayable({caption}).isEmpty(), qPrintable(caption));
 }
 

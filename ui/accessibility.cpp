@@ -480,14 +480,29 @@ private:
 
 } // namespace
 
-void readWithWindowOnce(QLabel& label, QWidget& controller)
+namespace {
+
+void tieToController(QLabel& label, QWidget& controller)
 {
     label.setProperty(controllerProperty, QVariant::fromValue<QObject*>(&controller));
     // Qt's own, made as the label got its text, gives way to the one that knows.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label);
         made && !dynamic_cast<ControlledLabelAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+} // namespace
+
+void readWithWindowOnce(QLabel& label, QWidget& controller)
+{
+    tieToController(label, controller);
     new ReadOnceWatch(label);
+}
+
+void readWithControlOnly(QLabel& label, QWidget& controller)
+{
+    label.setProperty(readOnceProperty, true);
+    tieToController(label, controller);
 }
 
 void sayMenuCommandAs(QAction& command, const QString& spoken)

@@ -37,6 +37,10 @@ void sayLabelAs(QWidget& window, const QString& shown, const QString& spoken);
 // файла:") said without the colon a voice would read out.
 void sayCaptionsWithoutColons(QWidget& window);
 
+// A label whose text the name of controller says already (a unit): never
+// read with its window, only with its control.
+void readWithControlOnly(QLabel& label, QWidget& controller);
+
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.
 void announce(QWidget& window, const QString& text);
 // The same once window is in front again with nothing over it, after a dialog

@@ -568,7 +568,8 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     row->addWidget(answerBox_);
     auto* unit = new QLabel(QStringLiteral("моль/л"), this);
     unit->setAccessibleName(QStringLiteral("моль на литр"));
-    readWithWindowOnce(*unit, *answerBox_);
+    // The box's name says the unit.
+    readWithControlOnly(*unit, *answerBox_);
     row->addWidget(unit);
     row->addStretch(1);
     checkButton_ = new QPushButton(QStringLiteral("&Проверить"), this);

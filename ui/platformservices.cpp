@@ -16,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -187,13 +186,6 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
     }
     dialog.selectFile(start.fileName());
     sayCaptionsWithoutColons(dialog);
-    // Selected before the dialog shows: Qt's dialog selects the name as it
-    // gives it the focus, before it is the active window, and a screen reader
-    // said the name then and again with the window.
-    for (auto* box : dialog.findChildren<QLineEdit*>()) {
-        if (box->text() == start.fileName())
-            box->selectAll();
-    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPath();
