@@ -56,7 +56,7 @@ private slots:
     void textBoxTextIsReadAtEveryOffset();
     void textBoxEditsLikeTheKeyboard();
     void dialogTextBoxesReadTheirWholeText();
-    void saveDialogCaptionsHaveNoColons();
+    void saveDialogSaysTheNameOnce();
     void printDialogListBoxesSayTheirChoice();
     void measurementsAreAnnounced();
     void diaphragmComparesTheHalvesByEar_data();
@@ -608,13 +608,26 @@ private:
 
 } // namespace
 
-void AccessibilityTest::saveDialogCaptionsHaveNoColons()
+void AccessibilityTest::saveDialogSaysTheNameOnce()
 {
-    // The name box is read by its caption, Qt's "Имя файла:", whose colon a
-    // voice reads out.
-    QString caption;
+    // Qt's dialog selected the name as it gave the box the focus while it
+    // showed, before it was the active window, and Orca, lagging, took that
+    // for a change made with the focus there: it said the name, then again
+    // with the focus. Selected before, with nothing told of the dialog's boxes
+    // until it shows, the name is read with the focus alone; and the box's
+    // caption without the colon a voice reads out.
+    AccessibilityEvents events;
+    QString selectedAsShown, caption;
+    QStringList toldBefore;
     const AsShown<QFileDialog> showing([&](QFileDialog& dialog) {
+        for (const AccessibilityEvents::Seen& event : events.takeAll()) {
+            if (event.type == QAccessible::TextSelectionChanged ||
+                event.type == QAccessible::TextCaretMoved)
+                toldBefore << QString::number(event.type, 16);
+        }
         for (auto* box : dialog.findChildren<QLineEdit*>()) {
+            if (box->hasSelectedText())
+                selectedAsShown = box->selectedText();
             for (auto* label : dialog.findChildren<QLabel*>()) {
                 if (label->buddy() == box)
                     caption = interfaceOf(label)->text(QAccessible::Name);
@@ -631,7 +644,16 @@ void AccessibilityTest::saveDialogCaptionsHaveNoColons()
     photometer::ui::DesktopServices desktop;
     desktop.chooseSaveFile(window_, QDir::temp().filePath(QStringLiteral("Результаты опытов.csv")),
                            photometer::ui::PlatformServices::SaveKind::Table);
+    QCOMPARE(selectedAsShown, QStringLiteral("Результаты опытов.csv"));
     QVERIFY2(!caption.isEmpty() && uitest::unsayable({caption}).isEmpty(), qPrintable(caption));
+    // A reader hears of nothing before the dialog shows, and of every change
+    // again after.
+    if (const QString why = whyNoBridge(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QCOMPARE(toldBefore, QStringList());
+    window_->concentrationBox()->selectAll();
+    window_->concentrationBox()->deselect();
+    QVERIFY(!events.take(QAccessible::TextSelectionChanged).isEmpty());
 }
 
 void AccessibilityTest::printDialogListBoxesSayTheirChoice()

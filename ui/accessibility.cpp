@@ -536,6 +536,22 @@ void sayLabelAs(QWidget& window, const QString& shown, const QString& spoken)
     }
 }
 
+ReadersNotTold::ReadersNotTold()
+    : told_(QAccessible::installUpdateHandler([](QAccessibleEvent*) {}))
+{
+}
+
+ReadersNotTold::~ReadersNotTold()
+{
+    end();
+}
+
+void ReadersNotTold::end()
+{
+    if (!std::exchange(ended_, true))
+        QAccessible::installUpdateHandler(told_);
+}
+
 void sayCaptionsWithoutColons(QWidget& window)
 {
     for (auto* label : window.findChildren<QLabel*>()) {

@@ -5,6 +5,7 @@
 // window's OK label as a button), the text box's text, the enabled state of
 // menu commands, and announcements of what changed without a change of focus.
 
+class QAccessibleEvent;
 class QAction;
 class QLabel;
 class QString;
@@ -40,6 +41,21 @@ void sayCaptionsWithoutColons(QWidget& window);
 // A label whose text the name of controller says already (a unit): never
 // read with its window, only with its control.
 void readWithControlOnly(QLabel& label, QWidget& controller);
+
+// While it lives, or until end(), no screen reader is told of any change:
+// for a window being made, which no reader needs to hear of before it shows.
+class ReadersNotTold {
+public:
+    ReadersNotTold();
+    ~ReadersNotTold();
+    ReadersNotTold(const ReadersNotTold&) = delete;
+    ReadersNotTold& operator=(const ReadersNotTold&) = delete;
+    void end();
+
+private:
+    void (*told_)(QAccessibleEvent*);
+    bool ended_ = false;
+};
 
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.
 void announce(QWidget& window, const QString& text);

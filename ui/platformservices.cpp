@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -158,6 +159,11 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
 {
     const QFileInfo start(suggested);
     const bool picture = kind == SaveKind::Picture;
+    // Until it shows. Qt's dialog selects the name as it gives the box the
+    // focus, before it is the active window, and Orca, lagging, read that
+    // change as one made with the focus there: it said the name, and again
+    // with the window. Selected before, unheard, it is read with the focus alone.
+    ReadersNotTold untilShown;
     SaveDialog dialog(parent,
                       picture ? QStringLiteral("Сохранить график")
                               : QStringLiteral("Сохранить результаты"),
@@ -185,7 +191,12 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
             dialog.selectNameFilter(filter);
     }
     dialog.selectFile(start.fileName());
+    for (auto* box : dialog.findChildren<QLineEdit*>()) {
+        if (box->text() == start.fileName())
+            box->selectAll();
+    }
     sayCaptionsWithoutColons(dialog);
+    untilShown.end();
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPath();
