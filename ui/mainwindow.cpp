@@ -497,7 +497,10 @@ void MainWindow::enterConcentration()
     if (outcome.beep)
         services_.beep();
     if (outcome.kind == ConcentrationKind::Invalid) {
-        services_.showCriticalMessage(this, errorTitle(), QStringLiteral("Неверный ввод!"));
+        // An exclamation mark on screen, a full stop by ear.
+        const Message invalid = plainly(QStringLiteral("Неверный ввод")) +
+                                Message{QStringLiteral("!"), QStringLiteral(".")};
+        services_.showCriticalMessage(this, errorTitle(), invalid.shown, invalid.spoken);
         concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
         // The student retypes at once.
         concentrationBox_->setFocus();
@@ -525,13 +528,18 @@ void MainWindow::sayIfTooFewColours()
     if (fewColoursSaid_ || depth >= 24)
         return;
     fewColoursSaid_ = true;
-    services_.showCriticalMessage(
-        this, errorTitle(),
-        QStringLiteral("Экран показывает слишком мало цветов (%1 бит на точку): близкие оттенки "
-                       "серого на нём не различить, и поля выглядят одинаково при нескольких "
-                       "показаниях подряд. Для точного уравнивания нужен экран с 24-битным "
-                       "цветом.")
-            .arg(depth));
+    // Brackets and a colon on screen, commas by ear.
+    const Message pause{QStringLiteral(" ("), QStringLiteral(", ")};
+    const Message message =
+        plainly(QStringLiteral("Экран показывает слишком мало цветов")) + pause +
+        plainly(QStringLiteral("%1 бит на точку").arg(depth)) +
+        Message{QStringLiteral("): "), QStringLiteral(", ")} +
+        plainly(QStringLiteral("близкие оттенки серого на нём не различить, и поля выглядят "
+                               "одинаково при нескольких показаниях подряд. Для точного "
+                               "уравнивания нужен экран с ")) +
+        Message{QStringLiteral("24-битным"), QStringLiteral("двадцатичетырёхбитным")} +
+        plainly(QStringLiteral(" цветом."));
+    services_.showCriticalMessage(this, errorTitle(), message.shown, message.spoken);
 }
 
 void MainWindow::moveDiaphragm(int position)
