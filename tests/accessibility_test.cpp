@@ -57,6 +57,7 @@ private slots:
     void textBoxEditsLikeTheKeyboard();
     void dialogTextBoxesReadTheirWholeText();
     void saveDialogSaysTheNameOnce();
+    void captionsAreSaidWithoutColons();
     void printDialogListBoxesSayTheirChoice();
     void measurementsAreAnnounced();
     void diaphragmComparesTheHalvesByEar_data();
@@ -353,6 +354,8 @@ void AccessibilityTest::menuCommandsAreSaidWithoutSigns()
     // no "..." ("вопросительный знак", "троеточие").
     QFETCH(QString, caption);
     QFETCH(QString, spoken);
+    // The journal's commands available, as they are with an entry.
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
     QList<QMenu*> menus = window_->menuBar()->findChildren<QMenu*>();
     menus << window_->journalMenu();
     QAction* command = nullptr;
@@ -382,16 +385,35 @@ void AccessibilityTest::menuCommandsAreSaidWithoutSigns()
     // What it does, as Qt's own item: a menu shown, a command run.
     QAccessibleActionInterface* actions = item->actionInterface();
     QVERIFY(actions);
+    // Seen only while its menu is, the current one while it is highlighted.
+    const bool onTheBar = owner == window_->menuBar();
+    QCOMPARE(item->state().invisible, !onTheBar);
+    QVERIFY(!item->state().focused);
+    if (auto* menu = qobject_cast<QMenu*>(owner)) {
+        menu->popup(window_->mapToGlobal(QPoint()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(command);
+    } else {
+        window_->menuBar()->setActiveAction(command);
+    }
+    QVERIFY(!item->state().invisible);
+    QVERIFY(item->state().focused);
+    QCOMPARE(item->rect().center(),
+             owner->mapToGlobal(onTheBar ? window_->menuBar()->actionGeometry(command).center()
+                                         : qobject_cast<QMenu*>(owner)->actionGeometry(command).center()));
     if (command->menu()) {
         QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
         QCOMPARE(item->childCount(), 1);
         QCOMPARE(item->child(0)->object(), command->menu());
+        QTRY_VERIFY(command->menu()->isVisible());
+        const QPoint inside = command->menu()->mapToGlobal(command->menu()->rect().center());
+        QCOMPARE(item->childAt(inside.x(), inside.y()), item->child(0));
+        command->menu()->hide();
     } else {
+        qobject_cast<QMenu*>(owner)->hide();
         QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         QSignalSpy triggered(command, &QAction::triggered);
-        // Run where it can run: a journal command once there is an entry,
-        // the about window closed as it opens.
-        QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+        // The about window closed as it opens.
         QTimer::singleShot(0, this, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
@@ -654,6 +676,24 @@ void AccessibilityTest::saveDialogSaysTheNameOnce()
     window_->concentrationBox()->selectAll();
     window_->concentrationBox()->deselect();
     QVERIFY(!events.take(QAccessible::TextSelectionChanged).isEmpty());
+}
+
+void AccessibilityTest::captionsAreSaidWithoutColons()
+{
+    // A caption of a control; a label that is no caption, whose text is its
+    // own; and a caption already named, which keeps its name.
+    QDialog dialog;
+    QLineEdit box(&dialog), other(&dialog);
+    QLabel caption(QStringLiteral("Имя &файла:"), &dialog);
+    QLabel plain(QStringLiteral("Папка:"), &dialog);
+    QLabel named(QStringLiteral("Тип:"), &dialog);
+    caption.setBuddy(&box);
+    named.setBuddy(&other);
+    named.setAccessibleName(QStringLiteral("Своё"));
+    photometer::ui::sayCaptionsWithoutColons(dialog);
+    QCOMPARE(interfaceOf(&caption)->text(QAccessible::Name), QStringLiteral("Имя файла"));
+    QCOMPARE(interfaceOf(&plain)->text(QAccessible::Name), QStringLiteral("Папка:"));
+    QCOMPARE(interfaceOf(&named)->text(QAccessible::Name), QStringLiteral("Своё"));
 }
 
 void AccessibilityTest::printDialogListBoxesSayTheirChoice()

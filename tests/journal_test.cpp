@@ -906,6 +906,17 @@ void JournalTest::failedSaveKeepsTheEarlierFile()
              qPrintable(aloud.first()));
     QVERIFY2(aloud.first().contains(cause.section(QLatin1Char(':'), 0, 0)),
              qPrintable(aloud.first()));
+    // The system's own words, shown in brackets on a line of their own, said too.
+    const QString system = message.section(QLatin1Char('\n'), 2, 2);
+    if (fault == QStringLiteral("missing folder"))
+        QVERIFY2(system.startsWith(QLatin1Char('(')), qPrintable(message));
+    const auto words = [](const QString& text) {
+        return text.split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), Qt::SkipEmptyParts)
+            .join(QLatin1Char(' '));
+    };
+    if (!system.isEmpty())
+        QVERIFY2(words(aloud.first()).endsWith(QLatin1Char(' ') + words(system)),
+                 qPrintable(aloud.first()));
     QCOMPARE(readFile(earlier), QByteArray("earlier"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{file});
     QCOMPARE(window_->journal().rowCount(), 20);

@@ -116,6 +116,7 @@ void NumberWordsTest::speaksWholesInTheGenitive_data()
     QTest::newRow("eleven thousand") << 11000LL << "одиннадцати тысяч";
     QTest::newRow("a million and a half")
         << 1500000LL << "одного миллиона пятисот тысяч";
+    QTest::newRow("fifteen digits") << 100000000000000LL << "ста триллионов";
     QTest::newRow("negative") << -4LL << "минус четырёх";
     QTest::newRow("past the trillions kept")
         << std::numeric_limits<qlonglong>::min() << "-9223372036854775808";

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -314,7 +313,6 @@ public:
             state.focused = bar->activeAction() == command_;
         else if (auto* popup = qobject_cast<QMenu*>(menu))
             state.focused = popup->activeAction() == command_;
-        state.hotTracked = menu->style()->styleHint(QStyle::SH_Menu_MouseTracking) != 0;
         state.disabled = command_->isSeparator() || !command_->isEnabled();
         state.checkable = command_->isCheckable();
         state.checked = command_->isChecked();
