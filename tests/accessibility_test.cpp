@@ -2,6 +2,7 @@
 #include "accessibility.h"
 #include "controls.h"
 #include "platformservices.h"
+#include "spokentext.h"
 #include "taskwindow.h"
 #include "uihelpers.h"
 #include "version.h"
@@ -58,6 +59,8 @@ private slots:
     void dialogTextBoxesReadTheirWholeText();
     void saveDialogSaysTheNameOnce();
     void captionsAreSaidWithoutColons();
+    void foreignAndCaptionTextsLoseTheirSigns_data();
+    void foreignAndCaptionTextsLoseTheirSigns();
     void printDialogListBoxesSayTheirChoice();
     void measurementsAreAnnounced();
     void diaphragmComparesTheHalvesByEar_data();
@@ -676,6 +679,29 @@ void AccessibilityTest::saveDialogSaysTheNameOnce()
     window_->concentrationBox()->selectAll();
     window_->concentrationBox()->deselect();
     QVERIFY(!events.take(QAccessible::TextSelectionChanged).isEmpty());
+}
+
+void AccessibilityTest::foreignAndCaptionTextsLoseTheirSigns_data()
+{
+    QTest::addColumn<bool>("caption"); // a caption, or a text of the system's
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("system's words") << false << "Cannot open /tmp/x: (denied)"
+                                    << "Cannot open tmp x denied";
+    QTest::newRow("commas and full stops kept") << false << "Нет места, диск полон." << "Нет места, диск полон.";
+    QTest::newRow("caption's colon") << true << "Имя &файла:" << "Имя файла";
+    QTest::newRow("command's ellipsis") << true << "&Печать..." << "Печать";
+    QTest::newRow("title's two dots") << true << "О программе.." << "О программе";
+    QTest::newRow("ellipsis character") << true << "Сохранить как…" << "Сохранить как";
+}
+
+void AccessibilityTest::foreignAndCaptionTextsLoseTheirSigns()
+{
+    QFETCH(bool, caption);
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    QCOMPARE(caption ? photometer::ui::spokenCaption(text) : photometer::ui::spokenForeignText(text),
+             spoken);
 }
 
 void AccessibilityTest::captionsAreSaidWithoutColons()
