@@ -642,7 +642,7 @@ void AccessibilityTest::saveDialogSaysTheNameOnce()
     // until it shows, the name is read with the focus alone; and the box's
     // caption without the colon a voice reads out.
     AccessibilityEvents events;
-    QString selectedAsShown, caption;
+    QString selectedAsShown, caption, boxName;
     QStringList toldBefore;
     const AsShown<QFileDialog> showing([&](QFileDialog& dialog) {
         for (const AccessibilityEvents::Seen& event : events.takeAll()) {
@@ -654,8 +654,10 @@ void AccessibilityTest::saveDialogSaysTheNameOnce()
             if (box->hasSelectedText())
                 selectedAsShown = box->selectedText();
             for (auto* label : dialog.findChildren<QLabel*>()) {
-                if (label->buddy() == box)
+                if (label->buddy() == box) {
                     caption = interfaceOf(label)->text(QAccessible::Name);
+                    boxName = interfaceOf(box)->text(QAccessible::Name);
+                }
             }
         }
     });
@@ -671,6 +673,8 @@ void AccessibilityTest::saveDialogSaysTheNameOnce()
                            photometer::ui::PlatformServices::SaveKind::Table);
     QCOMPARE(selectedAsShown, QStringLiteral("Результаты опытов.csv"));
     QVERIFY2(!caption.isEmpty() && uitest::unsayable({caption}).isEmpty(), qPrintable(caption));
+    // The box named by it as well, which Orca 48 says in its place.
+    QCOMPARE(boxName, caption);
     // A reader hears of nothing before the dialog shows, and of every change
     // again after.
     if (const QString why = whyNoBridge(); !why.isEmpty())

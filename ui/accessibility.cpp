@@ -94,7 +94,13 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Value ? box()->displayText() : QAccessibleWidget::text(t);
+        if (t == QAccessible::Value)
+            return box()->displayText();
+        // Named by its caption ("Имя файла:", Qt's), without the colon a voice
+        // reads out: Orca 48 says the box's own name, not its caption's.
+        if (t == QAccessible::Name && box()->accessibleName().isEmpty())
+            return spokenCaption(QAccessibleWidget::text(t));
+        return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override
     {
