@@ -13,7 +13,7 @@
 
 class QuietServices : public photometer::ui::PlatformServices {
 public:
-    void showCriticalMessage(QWidget*, const QString&, const QString&) override {}
+    void showCriticalMessage(QWidget*, const QString&, const QString&, const QString&) override {}
     void beep() override {}
     char decimalSeparator() const override { return ','; }
     void runModal(QDialog&) override {}

@@ -9,28 +9,48 @@ namespace {
 
 enum class Gender { Masculine, Feminine };
 
-constexpr std::array<std::string_view, 20> units = {
-    "ноль",       "один",       "два",         "три",          "четыре",
-    "пять",       "шесть",      "семь",        "восемь",       "девять",
-    "десять",     "одиннадцать", "двенадцать", "тринадцать",   "четырнадцать",
-    "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
-constexpr std::array<std::string_view, 10> tens = {
-    "", "", "двадцать", "тридцать", "сорок", "пятьдесят", "шестьдесят", "семьдесят",
-    "восемьдесят", "девяносто"};
-constexpr std::array<std::string_view, 10> hundreds = {
-    "", "сто", "двести", "триста", "четыреста", "пятьсот", "шестьсот", "семьсот",
-    "восемьсот", "девятьсот"};
+// A case's words for the numbers that make up the rest.
+struct CaseWords {
+    std::array<std::string_view, 20> units;
+    std::array<std::string_view, 10> tens;
+    std::array<std::string_view, 10> hundreds;
+    std::string_view oneFeminine, twoFeminine;
+    bool genitive;
+};
+constexpr CaseWords nominative = {
+    {"ноль", "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять",
+     "десять", "одиннадцать", "двенадцать", "тринадцать", "четырнадцать", "пятнадцать",
+     "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"},
+    {"", "", "двадцать", "тридцать", "сорок", "пятьдесят", "шестьдесят", "семьдесят",
+     "восемьдесят", "девяносто"},
+    {"", "сто", "двести", "триста", "четыреста", "пятьсот", "шестьсот", "семьсот", "восемьсот",
+     "девятьсот"},
+    "одна",
+    "две",
+    false};
+constexpr CaseWords genitiveWords = {
+    {"нуля", "одного", "двух", "трёх", "четырёх", "пяти", "шести", "семи", "восьми", "девяти",
+     "десяти", "одиннадцати", "двенадцати", "тринадцати", "четырнадцати", "пятнадцати",
+     "шестнадцати", "семнадцати", "восемнадцати", "девятнадцати"},
+    {"", "", "двадцати", "тридцати", "сорока", "пятидесяти", "шестидесяти", "семидесяти",
+     "восьмидесяти", "девяноста"},
+    {"", "ста", "двухсот", "трёхсот", "четырёхсот", "пятисот", "шестисот", "семисот",
+     "восьмисот", "девятисот"},
+    "одной",
+    "двух",
+    true};
 
 struct Scale {
-    std::string_view one, few, many;
+    std::string_view one, few, many;       // after a number in the nominative
+    std::string_view oneOf, fewOrManyOf; // in the genitive
     Gender gender;
 };
 // Groups of three digits from the thousands up, as far as 15 digits reach.
 constexpr std::array<Scale, 4> scales = {{
-    {"тысяча", "тысячи", "тысяч", Gender::Feminine},
-    {"миллион", "миллиона", "миллионов", Gender::Masculine},
-    {"миллиард", "миллиарда", "миллиардов", Gender::Masculine},
-    {"триллион", "триллиона", "триллионов", Gender::Masculine},
+    {"тысяча", "тысячи", "тысяч", "тысячи", "тысяч", Gender::Feminine},
+    {"миллион", "миллиона", "миллионов", "миллиона", "миллионов", Gender::Masculine},
+    {"миллиард", "миллиарда", "миллиардов", "миллиарда", "миллиардов", Gender::Masculine},
+    {"триллион", "триллиона", "триллионов", "триллиона", "триллионов", Gender::Masculine},
 }};
 
 // The denominator of a fraction with so many digits, as a stem for "-ая"/"-ых".
@@ -60,32 +80,32 @@ void append(std::string& words, std::string_view word)
 }
 
 // A group of three digits, 1 to 999.
-void appendGroup(std::string& words, int group, Gender gender)
+void appendGroup(std::string& words, int group, Gender gender, const CaseWords& inCase)
 {
     if (group >= 100)
-        append(words, hundreds[static_cast<std::size_t>(group / 100)]);
+        append(words, inCase.hundreds[static_cast<std::size_t>(group / 100)]);
     group %= 100;
     if (group >= 20) {
-        append(words, tens[static_cast<std::size_t>(group / 10)]);
+        append(words, inCase.tens[static_cast<std::size_t>(group / 10)]);
         group %= 10;
     }
     if (group == 0)
         return;
     if (gender == Gender::Feminine && group == 1)
-        append(words, "одна");
+        append(words, inCase.oneFeminine);
     else if (gender == Gender::Feminine && group == 2)
-        append(words, "две");
+        append(words, inCase.twoFeminine);
     else
-        append(words, units[static_cast<std::size_t>(group)]);
+        append(words, inCase.units[static_cast<std::size_t>(group)]);
 }
 
 // digits: a run of decimal digits, at most 15 after its leading zeros.
-std::string cardinal(std::string_view digits, Gender gender)
+std::string cardinal(std::string_view digits, Gender gender, const CaseWords& inCase = nominative)
 {
     while (digits.size() > 1 && digits.front() == '0')
         digits.remove_prefix(1);
     if (digits == "0")
-        return std::string(units[0]);
+        return std::string(inCase.units[0]);
     std::string words;
     const std::size_t groups = (digits.size() + 2) / 3;
     std::size_t start = 0;
@@ -98,11 +118,13 @@ std::string cardinal(std::string_view digits, Gender gender)
         if (group == 0)
             continue;
         if (g == 0) {
-            appendGroup(words, group, gender);
+            appendGroup(words, group, gender, inCase);
         } else {
             const Scale& scale = scales[g - 1];
-            appendGroup(words, group, scale.gender);
-            append(words, countForm(group, scale.one, scale.few, scale.many));
+            appendGroup(words, group, scale.gender, inCase);
+            append(words, inCase.genitive ? countForm(group, scale.oneOf, scale.fewOrManyOf,
+                                                      scale.fewOrManyOf)
+                                          : countForm(group, scale.one, scale.few, scale.many));
         }
     }
     return words;
@@ -165,6 +187,17 @@ std::string spokenDecimal(std::string_view shown, char separator)
     append(words, cardinal(fraction, Gender::Feminine));
     append(words, placeStems[fraction.size()]);
     words += countForm(lastDigits(fraction), "ая", "ых", "ых");
+    return words;
+}
+
+std::string genitive(long long value)
+{
+    const std::string digits = std::to_string(value < 0 ? -(value + 1) + 1ULL : value + 0ULL);
+    // Past the trillions: left to the voice.
+    if (digits.size() > 15)
+        return std::to_string(value);
+    std::string words = value < 0 ? "минус" : "";
+    append(words, cardinal(digits, Gender::Masculine, genitiveWords));
     return words;
 }
 

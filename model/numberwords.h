@@ -17,6 +17,11 @@ namespace photometer::NumberWords {
 // form, letters) comes back unchanged.
 std::string spokenDecimal(std::string_view shown, char separator);
 
+// A whole number in words in the genitive, which "от", "до", "из", "больше"
+// ask for and a voice reading digits would not give ("от 0 до 180" heard as
+// "от ноль до сто восемьдесят"): 180 → "ста восьмидесяти", 1 → "одного".
+std::string genitive(long long value);
+
 // The form of a noun that goes with count: one ("1 опыт", "21 опыт"), few
 // ("2 опыта", "34 опыта") or many ("5 опытов", "11 опытов", "0 опытов").
 std::string_view countForm(long long count, std::string_view one, std::string_view few,

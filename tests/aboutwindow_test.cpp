@@ -3,6 +3,7 @@
 #include "uihelpers.h"
 #include "windowfixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +58,9 @@ void AboutWindowTest::showsTheDescription()
         // Nothing takes the focus, so a screen reader is told how to leave.
         QCOMPARE(about.accessibleDescription(),
                  QStringLiteral("Окно закрывается щелчком по OK или клавишами Alt+F4."));
+        // Its title said without the two dots a voice reads out.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&about)->text(QAccessible::Name),
+                 QStringLiteral("О программе"));
 
         // The hatch: blue one-pixel diagonals over the dark background.
         const QImage shot = about.grab().toImage();

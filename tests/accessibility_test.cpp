@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "platformservices.h"
 #include "protocol.h"
+#include "spokentext.h"
 #include "taskwindow.h"
 #include "uihelpers.h"
 #include "version.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,10 +51,16 @@ private slots:
     void halvesDescribeTheirBrightness();
     void readingAndJournalAreReadable();
     void journalMenuIsReadable();
+    void menuCommandsAreSaidWithoutSigns_data();
+    void menuCommandsAreSaidWithoutSigns();
     void textBoxTextIsReadAtEveryOffset_data();
     void textBoxTextIsReadAtEveryOffset();
     void textBoxEditsLikeTheKeyboard();
     void dialogTextBoxesReadTheirWholeText();
+    void saveDialogSaysTheNameOnce();
+    void captionsAreSaidWithoutColons();
+    void foreignAndCaptionTextsLoseTheirSigns_data();
+    void foreignAndCaptionTextsLoseTheirSigns();
     void printDialogListBoxesSayTheirChoice();
     void measurementsAreAnnounced();
     void diaphragmComparesTheHalvesByEar_data();
@@ -260,15 +268,15 @@ void AccessibilityTest::halvesDescribeTheirBrightness()
 {
     QAccessibleInterface* sample = interfaceOf(window_->sampleHalf());
     QAccessibleInterface* reference = interfaceOf(window_->referenceHalf());
-    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 255 из 255"));
+    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 255 из двухсот пятидесяти пяти"));
 
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 188 из 255"));
+    QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("Яркость 188 из двухсот пятидесяти пяти"));
 
     window_->diaphragmSlider()->setFocus();
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_Home);
-    QCOMPARE(reference->text(QAccessible::Description), QStringLiteral("Яркость 80 из 255"));
+    QCOMPARE(reference->text(QAccessible::Description), QStringLiteral("Яркость 80 из двухсот пятидесяти пяти"));
     // Nothing changes on screen for it.
     QCOMPARE(window_->sampleHalf()->fillColor(), uitest::grey(188));
 }
@@ -309,9 +317,9 @@ void AccessibilityTest::journalMenuIsReadable()
     QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Действия с результатами"));
     const QList<QPair<QString, QString>> expected{
         {QStringLiteral("Копировать"), QStringLiteral("Ctrl+C")},
-        {QStringLiteral("Сохранить как..."), QStringLiteral("Ctrl+S")},
-        {QStringLiteral("Печать..."), QStringLiteral("Ctrl+P")},
-        {QStringLiteral("График..."), QStringLiteral("Ctrl+G")},
+        {QStringLiteral("Сохранить как"), QStringLiteral("Ctrl+S")},
+        {QStringLiteral("Печать"), QStringLiteral("Ctrl+P")},
+        {QStringLiteral("График"), QStringLiteral("Ctrl+G")},
     };
     // Then the control solution's, which needs no entry.
     QCOMPARE(menu->childCount(), expected.size() + 1);
@@ -333,6 +341,94 @@ void AccessibilityTest::journalMenuIsReadable()
     everyCommandIs(true);
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     everyCommandIs(false);
+}
+
+void AccessibilityTest::menuCommandsAreSaidWithoutSigns_data()
+{
+    // Where the command stands: the help menu's title on the bar, or the
+    // command of that caption in the menu bar's or the journal's menu.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("help menu") << "?" << "Справка";
+    QTest::newRow("about") << "О программе..." << "О программе";
+    QTest::newRow("save") << "&Сохранить как..." << "Сохранить как";
+    QTest::newRow("print") << "&Печать..." << "Печать";
+    QTest::newRow("copy") << "&Копировать" << "Копировать";
+}
+
+void AccessibilityTest::menuCommandsAreSaidWithoutSigns()
+{
+    // The captions stay as they are on screen; a screen reader hears no "?",
+    // no "..." ("вопросительный знак", "троеточие").
+    QFETCH(QString, caption);
+    QFETCH(QString, spoken);
+    // The journal's commands available, as they are with an entry.
+    QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
+    QList<QMenu*> menus = window_->menuBar()->findChildren<QMenu*>();
+    menus << window_->journalMenu();
+    QAction* command = nullptr;
+    QWidget* owner = nullptr;
+    for (QAction* action : window_->menuBar()->actions()) {
+        if (action->text() == caption)
+            std::tie(command, owner) = std::pair{action, window_->menuBar()};
+    }
+    for (QMenu* menu : menus) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == caption)
+                std::tie(command, owner) = std::pair{action, menu};
+        }
+    }
+    QVERIFY2(command, qPrintable(caption));
+    QAccessibleInterface* ownerItem = interfaceOf(owner);
+    QAccessibleInterface* item = nullptr;
+    for (int i = 0; i < ownerItem->childCount(); ++i) {
+        if (ownerItem->child(i)->object() == command)
+            item = ownerItem->child(i);
+    }
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), spoken);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->parent(), ownerItem);
+    QCOMPARE(ownerItem->indexOfChild(item), static_cast<int>(owner->actions().indexOf(command)));
+    // What it does, as Qt's own item: a menu shown, a command run.
+    QAccessibleActionInterface* actions = item->actionInterface();
+    QVERIFY(actions);
+    // Seen only while its menu is, the current one while it is highlighted.
+    const bool onTheBar = owner == window_->menuBar();
+    QCOMPARE(item->state().invisible, !onTheBar);
+    QVERIFY(!item->state().focused);
+    if (auto* menu = qobject_cast<QMenu*>(owner)) {
+        menu->popup(window_->mapToGlobal(QPoint()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(command);
+    } else {
+        window_->menuBar()->setActiveAction(command);
+    }
+    QVERIFY(!item->state().invisible);
+    QVERIFY(item->state().focused);
+    QCOMPARE(item->rect().center(),
+             owner->mapToGlobal(onTheBar ? window_->menuBar()->actionGeometry(command).center()
+                                         : qobject_cast<QMenu*>(owner)->actionGeometry(command).center()));
+    if (command->menu()) {
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
+        QCOMPARE(item->childCount(), 1);
+        QCOMPARE(item->child(0)->object(), command->menu());
+        QTRY_VERIFY(command->menu()->isVisible());
+        const QPoint inside = command->menu()->mapToGlobal(command->menu()->rect().center());
+        QCOMPARE(item->childAt(inside.x(), inside.y()), item->child(0));
+        command->menu()->hide();
+    } else {
+        qobject_cast<QMenu*>(owner)->hide();
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QSignalSpy triggered(command, &QAction::triggered);
+        // The about window closed as it opens.
+        QTimer::singleShot(0, this, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(triggered.count(), 1);
+    }
 }
 
 void AccessibilityTest::aboutOkIsAButtonThatCanBePressed()
@@ -516,10 +612,130 @@ void AccessibilityTest::dialogTextBoxesReadTheirWholeText()
     QVERIFY(!interfaceOf(&password)->text(QAccessible::Value).contains(QStringLiteral("секрет")));
 }
 
+namespace {
+
+// Calls then with a window of the given class as it is shown.
+template <typename Window>
+class AsShown final : public QObject {
+public:
+    explicit AsShown(std::function<void(Window&)> then)
+        : then_(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* window = qobject_cast<Window*>(watched); window && event->type() == QEvent::Show)
+            then_(*window);
+        return false;
+    }
+
+private:
+    std::function<void(Window&)> then_;
+};
+
+} // namespace
+
+void AccessibilityTest::saveDialogSaysTheNameOnce()
+{
+    // Qt's dialog selected the name as it gave the box the focus while it
+    // showed, before it was the active window, and Orca, lagging, took that
+    // for a change made with the focus there: it said the name, then again
+    // with the focus. Selected before, with nothing told of the dialog's boxes
+    // until it shows, the name is read with the focus alone; and the box's
+    // caption without the colon a voice reads out.
+    AccessibilityEvents events;
+    QString selectedAsShown, caption, boxName;
+    QStringList toldBefore;
+    const AsShown<QFileDialog> showing([&](QFileDialog& dialog) {
+        for (const AccessibilityEvents::Seen& event : events.takeAll()) {
+            if (event.type == QAccessible::TextSelectionChanged ||
+                event.type == QAccessible::TextCaretMoved)
+                toldBefore << QString::number(event.type, 16);
+        }
+        for (auto* box : dialog.findChildren<QLineEdit*>()) {
+            if (box->hasSelectedText())
+                selectedAsShown = box->selectedText();
+            for (auto* label : dialog.findChildren<QLabel*>()) {
+                if (label->buddy() == box) {
+                    caption = interfaceOf(label)->text(QAccessible::Name);
+                    boxName = interfaceOf(box)->text(QAccessible::Name);
+                }
+            }
+        }
+    });
+    QTimer student;
+    connect(&student, &QTimer::timeout, this, [&] {
+        auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (open && open->isVisible())
+            open->reject();
+    });
+    student.start(10);
+    photometer::ui::DesktopServices desktop;
+    desktop.chooseSaveFile(window_, QDir::temp().filePath(QStringLiteral("Результаты опытов.csv")),
+                           photometer::ui::PlatformServices::SaveKind::Table);
+    QCOMPARE(selectedAsShown, QStringLiteral("Результаты опытов.csv"));
+    QVERIFY2(!caption.isEmpty() && uitest::unsayable({caption}).isEmpty(), qPrintable(caption));
+    // The box named by it as well, which Orca 48 says in its place.
+    QCOMPARE(boxName, caption);
+    // A reader hears of nothing before the dialog shows, and of every change
+    // again after.
+    if (const QString why = whyNoBridge(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QCOMPARE(toldBefore, QStringList());
+    window_->concentrationBox()->selectAll();
+    window_->concentrationBox()->deselect();
+    QVERIFY(!events.take(QAccessible::TextSelectionChanged).isEmpty());
+}
+
+void AccessibilityTest::foreignAndCaptionTextsLoseTheirSigns_data()
+{
+    QTest::addColumn<bool>("caption"); // a caption, or a text of the system's
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("system's words") << false << "Cannot open /tmp/x: (denied)"
+                                    << "Cannot open tmp x denied";
+    QTest::newRow("commas and full stops kept") << false << "Нет места, диск полон." << "Нет места, диск полон.";
+    QTest::newRow("caption's colon") << true << "Имя &файла:" << "Имя файла";
+    QTest::newRow("command's ellipsis") << true << "&Печать..." << "Печать";
+    QTest::newRow("title's two dots") << true << "О программе.." << "О программе";
+    QTest::newRow("ellipsis character") << true << "Сохранить как…" << "Сохранить как";
+}
+
+void AccessibilityTest::foreignAndCaptionTextsLoseTheirSigns()
+{
+    QFETCH(bool, caption);
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    QCOMPARE(caption ? photometer::ui::spokenCaption(text) : photometer::ui::spokenForeignText(text),
+             spoken);
+}
+
+void AccessibilityTest::captionsAreSaidWithoutColons()
+{
+    // A caption of a control; a label that is no caption, whose text is its
+    // own; and a caption already named, which keeps its name.
+    QDialog dialog;
+    QLineEdit box(&dialog), other(&dialog);
+    QLabel caption(QStringLiteral("Имя &файла:"), &dialog);
+    QLabel plain(QStringLiteral("Папка:"), &dialog);
+    QLabel named(QStringLiteral("Тип:"), &dialog);
+    caption.setBuddy(&box);
+    named.setBuddy(&other);
+    named.setAccessibleName(QStringLiteral("Своё"));
+    photometer::ui::sayCaptionsWithoutColons(dialog);
+    QCOMPARE(interfaceOf(&caption)->text(QAccessible::Name), QStringLiteral("Имя файла"));
+    QCOMPARE(interfaceOf(&plain)->text(QAccessible::Name), QStringLiteral("Папка:"));
+    QCOMPARE(interfaceOf(&named)->text(QAccessible::Name), QStringLiteral("Своё"));
+}
+
 void AccessibilityTest::printDialogListBoxesSayTheirChoice()
 {
     // While the desktop's dialog is open: each list box's label is read with
-    // the box's choice, also after another choice.
+    // the box's choice, also after another choice, without the colon and
+    // brackets a voice would read out ("Название: Печать в файл (PDF)").
     QStringList heard;
     QTimer student;
     connect(&student, &QTimer::timeout, this, [&] {
@@ -533,7 +749,13 @@ void AccessibilityTest::printDialogListBoxesSayTheirChoice()
                 continue;
             box->setCurrentIndex(box->count() - 1);
             const QString name = interfaceOf(label)->text(QAccessible::Name);
-            if (name.endsWith(QLatin1Char(' ') + box->currentText()))
+            // The choice's words, whatever signs stood between them.
+            const QString choice =
+                box->currentText()
+                    .split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")),
+                           Qt::SkipEmptyParts)
+                    .join(QLatin1Char(' '));
+            if (name.endsWith(QLatin1Char(' ') + choice) && uitest::unsayable({name}).isEmpty())
                 heard << name;
             else
                 heard << QStringLiteral("wrong: ") + name;
@@ -572,7 +794,7 @@ void AccessibilityTest::measurementsAreAnnounced()
     };
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    QCOMPARE(announced(), QStringLiteral("Поле раствора, яркость 188 из 255"));
+    QCOMPARE(announced(), QStringLiteral("Поле раствора, яркость 188 из двухсот пятидесяти пяти"));
 
     // The slider's value is the reading, which a reader says at each move; the
     // announcement adds the reference half.
@@ -608,14 +830,14 @@ void AccessibilityTest::measurementsAreAnnounced()
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("2"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
     QCOMPARE(announced(), QStringLiteral("Исправлено на ноль целых девяносто девять сотых. "
-                                         "Поле раствора, яркость 82 из 255"));
+                                         "Поле раствора, яркость 82 из двухсот пятидесяти пяти"));
     QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton);
     QCOMPARE(announced(), QStringLiteral("Результаты очищены"));
 
     // The slider says what it sets and its range when it takes the focus.
     const QString slider = interfaceOf(window_->diaphragmSlider())->text(QAccessible::Name);
     QVERIFY2(slider.startsWith(QStringLiteral("Диафрагма")) &&
-                 slider.contains(QStringLiteral("показание от 0 до 180")),
+                 slider.contains(QStringLiteral("показание от нуля до ста восьмидесяти")),
              qPrintable(slider));
 }
 
@@ -657,7 +879,7 @@ void AccessibilityTest::diaphragmComparesTheHalvesByEar()
     QVERIFY2(move.split(QLatin1Char(' ')).size() <= 4, qPrintable(heard));
     // The screen shows nothing of it.
     QCOMPARE(window_->referenceHalf()->accessibleDescription(),
-             QStringLiteral("Яркость %1 из 255").arg(std::min(position, 255)));
+             QStringLiteral("Яркость %1 из двухсот пятидесяти пяти").arg(std::min(position, 255)));
 }
 
 void AccessibilityTest::diaphragmValueFollowsItsKeys_data()
@@ -1035,7 +1257,7 @@ void AccessibilityTest::readerHearsOfEachChange()
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
-    announcedOnce(QStringLiteral("Поле раствора, яркость 188 из 255"));
+    announcedOnce(QStringLiteral("Поле раствора, яркость 188 из двухсот пятидесяти пяти"));
     window_->diaphragmSlider()->setFocus();
     events.take(QAccessible::ObjectShow);
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageUp);

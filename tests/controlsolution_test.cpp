@@ -175,7 +175,7 @@ void ControlSolutionTest::controlIsMeasuredAndNeverTold()
     measure(QString::fromStdString(photometer::NumberText::formatDecimal(0.3, separator)), 54);
     QVERIFY(!window_->journal().entries().back().control);
     QCOMPARE(window_->sampleHalf()->fillColor(), QColor(206, 206, 206));
-    QCOMPARE(window_->sampleHalf()->accessibleDescription(), QStringLiteral("Яркость 206 из 255"));
+    QCOMPARE(window_->sampleHalf()->accessibleDescription(), QStringLiteral("Яркость 206 из двухсот пятидесяти пяти"));
 
     window_->copyCommand()->trigger();
     const QString clipboard = QGuiApplication::clipboard()->text();

@@ -80,9 +80,13 @@ public:
     std::uint64_t nextSeed = 1;
     int modalWindowsShown = 0;
 
-    void showCriticalMessage(QWidget*, const QString& title, const QString& text) override
+    // What a screen reader is given of each message box, in order.
+    QStringList spokenMessages;
+    void showCriticalMessage(QWidget*, const QString& title, const QString& text,
+                             const QString& spoken = {}) override
     {
         events << QStringLiteral("message:%1:%2").arg(title, text);
+        spokenMessages << (spoken.isEmpty() ? text : spoken);
         if (onEvent)
             onEvent();
     }

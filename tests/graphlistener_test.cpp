@@ -235,7 +235,7 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
             // The point's number first, its sounds after the phrase.
             expectPoint(services_->sounds.back(), GraphSound::POINT_PHRASE_PAUSE, expectedD[i],
                         graph.fit().residuals[index]);
-            QCOMPARE(announced(), QStringLiteral("Точка %1 из 5").arg(i + 1));
+            QCOMPARE(announced(), QStringLiteral("Точка %1 из пяти").arg(i + 1));
         }
         const std::size_t off = *graph.listener().steppedPoint();
         // Then, once the sounds are over, its figures in words.
@@ -255,14 +255,14 @@ void GraphListenerTest::arrowsStepThroughThePointsInOrderOfC()
         QTest::keyClick(button, Qt::Key_Left);
         QTest::keyClick(button, Qt::Key_Left);
         QCOMPARE(data[*graph.listener().steppedPoint()].concentration, 0.25);
-        QCOMPARE(announced(), QStringLiteral("Точка 3 из 5"));
+        QCOMPARE(announced(), QStringLiteral("Точка 3 из пяти"));
         QTRY_VERIFY_WITH_TIMEOUT(
             announced().endsWith(QStringLiteral("показание 50, отклонение от прямой 4")), 8000);
         // Left goes back to the first point and stays there.
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(button, Qt::Key_Left);
         QCOMPARE(data[*graph.listener().steppedPoint()].concentration, 0.1);
-        QCOMPARE(announced(), QStringLiteral("Точка 1 из 5"));
+        QCOMPARE(announced(), QStringLiteral("Точка 1 из пяти"));
     });
 }
 

@@ -1035,9 +1035,12 @@ void GraphWindowTest::figuresAreReadWithTheWindowOnce()
         const QList<std::pair<QWidget*, QWidget*>> labels{
             {graph.figuresLabel(), graph.pointsTable()},
             {graph.answerLabel(), graph.checkButton()},
-            {graph.savedLabel(), graph.saveButton()},
-            {unit, graph.answerBox()}};
-        // Read with the window as it first comes up,
+            {graph.savedLabel(), graph.saveButton()}};
+        // The unit, which the answer box's name says, is never read with the
+        // window: "моль на литр" heard twice as the window opened.
+        QCOMPARE(controllerOf(unit), graph.answerBox());
+        QVERIFY(graph.answerBox()->accessibleName().endsWith(unit->accessibleName()));
+        // The others read with the window as it first comes up,
         for (const auto& [label, controller] : labels)
             QCOMPARE(controllerOf(label), nullptr);
         // and tied to their controls once it has gone to the back.
@@ -1048,6 +1051,7 @@ void GraphWindowTest::figuresAreReadWithTheWindowOnce()
         }
         for (const auto& [label, controller] : labels)
             QCOMPARE(controllerOf(label), controller);
+        QCOMPARE(controllerOf(unit), graph.answerBox());
         // What they show is still theirs to say.
         QCOMPARE(
             QAccessible::queryAccessibleInterface(graph.figuresLabel())->text(QAccessible::Name),

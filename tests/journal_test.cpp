@@ -240,7 +240,7 @@ void JournalTest::spokenTextsCarryOnlyCommasAndFullStops()
                                           "двадцать пять тысячных, показание 72")),
              qPrintable(said.join(QLatin1Char('\n'))));
     QVERIFY2(said.contains(QStringLiteral("Исправлено на ноль целых девяносто девять сотых. Поле "
-                                          "раствора, яркость 82 из 255")),
+                                          "раствора, яркость 82 из двухсот пятидесяти пяти")),
              qPrintable(said.join(QLatin1Char('\n'))));
 }
 
@@ -729,12 +729,18 @@ void JournalTest::saveNamesAreTakenAsMeant()
 
     // The student types the name, presses Enter, and says yes to any question.
     QStringList asked;
+    QStringList askedAloud; // what a screen reader is given of the question
     QTimer student;
     bool typedIn = false;
     connect(&student, &QTimer::timeout, this, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
             asked << box->text();
+            for (auto* label : box->findChildren<QLabel*>()) {
+                if (label->text() == box->text())
+                    askedAloud << QAccessible::queryAccessibleInterface(label)->text(
+                        QAccessible::Name);
+            }
             box->button(QMessageBox::Yes)->click();
             return;
         }
@@ -763,6 +769,13 @@ void JournalTest::saveNamesAreTakenAsMeant()
     if (question.contains(QLatin1String("%1")))
         question = question.arg(QDir::toNativeSeparators(home.path()));
     QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+    // Said with only commas and full stops, the files by their names.
+    QCOMPARE(askedAloud.size(), asked.size());
+    QVERIFY2(uitest::unsayable(askedAloud).isEmpty(), qPrintable(askedAloud.join('|')));
+    if (!asked.isEmpty())
+        QVERIFY2(askedAloud.first().startsWith(QStringLiteral("old")) &&
+                     !askedAloud.first().contains(QStringLiteral("csv")),
+                 qPrintable(askedAloud.first()));
     services_->saveAnswer = chosen;
     window_->saveCommand()->trigger();
     if (failure.isEmpty()) {
@@ -773,6 +786,9 @@ void JournalTest::saveNamesAreTakenAsMeant()
     } else {
         QCOMPARE(services_->events.size(), 1);
         QCOMPARE(services_->events.first().section(QLatin1Char('\n'), 1, 1), failure);
+        const QStringList aloud = services_->spokenMessages;
+        QVERIFY2(uitest::unsayable(aloud).isEmpty(), qPrintable(aloud.join('|')));
+        QVERIFY2(uitest::digitsInAnotherCase(aloud).isEmpty(), qPrintable(aloud.join('|')));
     }
     // Nothing else is left behind.
     QStringList expected{QStringLiteral(".config")};
@@ -886,6 +902,26 @@ void JournalTest::failedSaveKeepsTheEarlierFile()
         message.startsWith(QStringLiteral("message:Ошибка:%1 в файл «%2».\n").arg(notSaved, file)),
         qPrintable(message));
     QVERIFY2(message.section(QLatin1Char('\n'), 1, 1).startsWith(cause), qPrintable(message));
+    // By ear the same, with only commas and full stops, the file by its name:
+    // no quotation marks, no folder's path, no brackets round the system's words.
+    const QStringList aloud = services_->spokenMessages;
+    QVERIFY2(uitest::unsayable(aloud).isEmpty(), qPrintable(aloud.join('|')));
+    QVERIFY2(aloud.first().startsWith(QStringLiteral("%1 в файл %2. ")
+                                          .arg(notSaved, QFileInfo(file).completeBaseName())),
+             qPrintable(aloud.first()));
+    QVERIFY2(aloud.first().contains(cause.section(QLatin1Char(':'), 0, 0)),
+             qPrintable(aloud.first()));
+    // The system's own words, shown in brackets on a line of their own, said too.
+    const QString system = message.section(QLatin1Char('\n'), 2, 2);
+    if (fault == QStringLiteral("missing folder"))
+        QVERIFY2(system.startsWith(QLatin1Char('(')), qPrintable(message));
+    const auto words = [](const QString& text) {
+        return text.split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), Qt::SkipEmptyParts)
+            .join(QLatin1Char(' '));
+    };
+    if (!system.isEmpty())
+        QVERIFY2(words(aloud.first()).endsWith(QLatin1Char(' ') + words(system)),
+                 qPrintable(aloud.first()));
     QCOMPARE(readFile(earlier), QByteArray("earlier"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{file});
     QCOMPARE(window_->journal().rowCount(), 20);

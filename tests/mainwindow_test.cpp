@@ -162,6 +162,9 @@ void MainWindowTest::tooFewColoursAreSaidOnce()
     }
     QCOMPARE(services_->events, said ? QStringList{message} : QStringList());
     QCOMPARE(window_->sampleHalf()->fillColor(), grey(224));
+    // By ear without the brackets, the colon and the hyphen a voice reads out.
+    QVERIFY2(uitest::unsayable(services_->spokenMessages).isEmpty(),
+             qPrintable(services_->spokenMessages.join('|')));
 }
 
 void MainWindowTest::closedDialogGivesTheFocusToItsOwner()

@@ -12,6 +12,8 @@ private slots:
     void speaksDecimals();
     void choosesCountForms_data();
     void choosesCountForms();
+    void speaksWholesInTheGenitive_data();
+    void speaksWholesInTheGenitive();
 };
 
 void NumberWordsTest::speaksDecimals_data()
@@ -95,6 +97,36 @@ void NumberWordsTest::choosesCountForms()
     QFETCH(qlonglong, count);
     QFETCH(QString, form);
     QCOMPARE(QString::fromUtf8(NumberWords::countForm(count, "опыт", "опыта", "опытов")), form);
+}
+
+void NumberWordsTest::speaksWholesInTheGenitive_data()
+{
+    // As after "от", "до", "из", "больше".
+    QTest::addColumn<qlonglong>("value");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("0") << 0LL << "нуля";
+    QTest::newRow("1") << 1LL << "одного";
+    QTest::newRow("3") << 3LL << "трёх";
+    QTest::newRow("40") << 40LL << "сорока";
+    QTest::newRow("90") << 90LL << "девяноста";
+    QTest::newRow("180") << 180LL << "ста восьмидесяти";
+    QTest::newRow("255") << 255LL << "двухсот пятидесяти пяти";
+    QTest::newRow("one thousand, feminine") << 1001LL << "одной тысячи одного";
+    QTest::newRow("two thousand") << 2000LL << "двух тысяч";
+    QTest::newRow("eleven thousand") << 11000LL << "одиннадцати тысяч";
+    QTest::newRow("a million and a half")
+        << 1500000LL << "одного миллиона пятисот тысяч";
+    QTest::newRow("fifteen digits") << 100000000000000LL << "ста триллионов";
+    QTest::newRow("negative") << -4LL << "минус четырёх";
+    QTest::newRow("past the trillions kept")
+        << std::numeric_limits<qlonglong>::min() << "-9223372036854775808";
+}
+
+void NumberWordsTest::speaksWholesInTheGenitive()
+{
+    QFETCH(qlonglong, value);
+    QFETCH(QString, spoken);
+    QCOMPARE(QString::fromStdString(NumberWords::genitive(value)), spoken);
 }
 
 QTEST_APPLESS_MAIN(NumberWordsTest)

@@ -86,7 +86,8 @@ QString printToFile(const std::vector<JournalEntry>& journal, const QString& pat
     printer.pdfFile = path;
     printer.from = fromPage;
     printer.to = toPage;
-    return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services);
+    return ui::printProtocol({journal, printedAt, ',', work, student}, printer, nullptr, services)
+        .shown;
 }
 
 } // namespace

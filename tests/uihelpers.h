@@ -226,7 +226,7 @@ inline QString unsayable(const QStringList& said)
 inline QString digitsInAnotherCase(const QStringList& said)
 {
     static const QRegularExpression governed(
-        QStringLiteral("(^|\\s)(по|от|до|после|меньше|больше|около) \\d"),
+        QStringLiteral("(^|\\s)(по|от|до|из|после|меньше|больше|около) \\d"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& text : said)
         if (governed.match(text).hasMatch())

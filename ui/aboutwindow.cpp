@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "platformservices.h"
+#include "spokentext.h"
 #include "version.h"
 #include "windowtoolkit.h"
 
@@ -120,6 +121,8 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
     , services_(services)
 {
     setObjectName(QStringLiteral("Форма3"));
+    // The title without its two dots, which a voice reads out.
+    setAccessibleName(spokenCaption(windowTitle()));
     // No control of it takes the focus: a screen reader says how to leave it.
     setAccessibleDescription(
         QStringLiteral("Окно закрывается щелчком по OK или клавишами Alt+F4."));

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "photometer.h"
+#include "spokentext.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -11,6 +12,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
@@ -91,7 +94,13 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Value ? box()->displayText() : QAccessibleWidget::text(t);
+        if (t == QAccessible::Value)
+            return box()->displayText();
+        // Named by its caption ("Имя файла:", Qt's), without the colon a voice
+        // reads out: Orca 48 says the box's own name, not its caption's.
+        if (t == QAccessible::Name && box()->accessibleName().isEmpty())
+            return spokenCaption(QAccessibleWidget::text(t));
+        return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override
     {
@@ -237,6 +246,130 @@ private:
     static int readingAt(int position) { return diaphragmReading(position).reading; }
 };
 
+// The property that holds the name a menu command is said by.
+constexpr auto spokenNameProperty = "photometer.spokenName";
+
+// A menu command said by a name of its own: Qt's item says the caption, with
+// the "?" and "..." a voice reads out. Otherwise as Qt's own item.
+class MenuCommandAccessible final : public QAccessibleInterface,
+                                    public QAccessibleActionInterface {
+public:
+    explicit MenuCommandAccessible(QAction* command)
+        : command_(command)
+    {
+    }
+
+    bool isValid() const override { return command_ && owner(); }
+    QObject* object() const override { return command_; }
+    QWindow* window() const override
+    {
+        QWidget* menu = owner();
+        return menu ? menu->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(owner());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && command_->menu()
+                   ? QAccessible::queryAccessibleInterface(command_->menu())
+                   : nullptr;
+    }
+    int childCount() const override { return command_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && command_->menu() && child->object() == command_->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* menu = child(0);
+        return menu && menu->rect().contains(x, y) ? menu : nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return command_->property(spokenNameProperty).toString();
+        if (t == QAccessible::Accelerator)
+            return command_->shortcut().isEmpty()
+                       ? QKeySequence::mnemonic(command_->text()).toString()
+                       : command_->shortcut().toString();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QRect area;
+        if (auto* bar = qobject_cast<QMenuBar*>(owner()))
+            area = bar->actionGeometry(command_).translated(bar->mapToGlobal(QPoint()));
+        else if (auto* menu = qobject_cast<QMenu*>(owner()))
+            area = menu->actionGeometry(command_).translated(menu->mapToGlobal(QPoint()));
+        return area;
+    }
+    QAccessible::Role role() const override
+    {
+        return command_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        QWidget* menu = owner();
+        state.invisible = !menu->isVisible() || !command_->isVisible();
+        if (auto* bar = qobject_cast<QMenuBar*>(menu))
+            state.focused = bar->activeAction() == command_;
+        else if (auto* popup = qobject_cast<QMenu*>(menu))
+            state.focused = popup->activeAction() == command_;
+        state.disabled = command_->isSeparator() || !command_->isEnabled();
+        state.checkable = command_->isCheckable();
+        state.checked = command_->isChecked();
+        state.hasPopup = command_->menu() != nullptr;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (command_->isSeparator())
+            return {};
+        return {command_->menu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (!command_->isEnabled())
+            return;
+        if (name == pressAction()) {
+            command_->trigger();
+        } else if (name == showMenuAction()) {
+            if (command_->menu()->isVisible())
+                command_->menu()->hide();
+            else if (auto* bar = qobject_cast<QMenuBar*>(owner()))
+                bar->setActiveAction(command_);
+            else if (auto* menu = qobject_cast<QMenu*>(owner()))
+                menu->setActiveAction(command_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    // The menu or menu bar the command stands in.
+    QWidget* owner() const
+    {
+        if (!command_)
+            return nullptr;
+        for (QObject* holder : command_->associatedObjects()) {
+            if (qobject_cast<QMenu*>(holder) || qobject_cast<QMenuBar*>(holder))
+                return static_cast<QWidget*>(holder);
+        }
+        return nullptr;
+    }
+
+    QPointer<QAction> command_;
+};
+
 // The property that names the control whose work a label shows, and the one
 // that tells, once set, that its window has been read through once.
 constexpr auto controllerProperty = "photometer.controller";
@@ -286,6 +419,9 @@ constexpr int announcementCount = 4;
 // Qt asks once for each class of the object, the most derived first.
 QAccessibleInterface* accessibleControl(const QString&, QObject* object)
 {
+    if (auto* command = qobject_cast<QAction*>(object);
+        command && command->property(spokenNameProperty).isValid())
+        return new MenuCommandAccessible(command);
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -348,14 +484,38 @@ private:
 
 } // namespace
 
-void readWithWindowOnce(QLabel& label, QWidget& controller)
+namespace {
+
+void tieToController(QLabel& label, QWidget& controller)
 {
     label.setProperty(controllerProperty, QVariant::fromValue<QObject*>(&controller));
     // Qt's own, made as the label got its text, gives way to the one that knows.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label);
         made && !dynamic_cast<ControlledLabelAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+} // namespace
+
+void readWithWindowOnce(QLabel& label, QWidget& controller)
+{
+    tieToController(label, controller);
     new ReadOnceWatch(label);
+}
+
+void readWithControlOnly(QLabel& label, QWidget& controller)
+{
+    label.setProperty(readOnceProperty, true);
+    tieToController(label, controller);
+}
+
+void sayMenuCommandAs(QAction& command, const QString& spoken)
+{
+    command.setProperty(spokenNameProperty, spoken);
+    // One Qt made before this gives way.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&command);
+        made && !dynamic_cast<MenuCommandAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setCommandEnabled(QAction& command, bool enabled)
@@ -369,6 +529,38 @@ void setCommandEnabled(QAction& command, bool enabled)
         changed.disabled = true;
         QAccessibleStateChangeEvent event(&command, changed);
         QAccessible::updateAccessibility(&event);
+    }
+}
+
+void sayLabelAs(QWidget& window, const QString& shown, const QString& spoken)
+{
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->text() == shown)
+            label->setAccessibleName(spoken);
+    }
+}
+
+ReadersNotTold::ReadersNotTold()
+    : told_(QAccessible::installUpdateHandler([](QAccessibleEvent*) {}))
+{
+}
+
+ReadersNotTold::~ReadersNotTold()
+{
+    end();
+}
+
+void ReadersNotTold::end()
+{
+    if (!std::exchange(ended_, true))
+        QAccessible::installUpdateHandler(told_);
+}
+
+void sayCaptionsWithoutColons(QWidget& window)
+{
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() && label->accessibleName().isEmpty())
+            label->setAccessibleName(spokenCaption(label->text()));
     }
 }
 

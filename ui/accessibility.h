@@ -5,6 +5,7 @@
 // window's OK label as a button), the text box's text, the enabled state of
 // menu commands, and announcements of what changed without a change of focus.
 
+class QAccessibleEvent;
 class QAction;
 class QLabel;
 class QString;
@@ -14,6 +15,10 @@ namespace photometer::ui {
 
 // Installs the accessibility factory; cheap after the first call.
 void installAccessibleControls();
+
+// A menu command said by spoken, its caption shown as it is ("О программе..."
+// said "О программе", "?" said "Справка"). Call before the menu is first shown.
+void sayMenuCommandAs(QAction& command, const QString& spoken);
 
 // Enables or disables a menu command and tells a screen reader. Qt's desktop
 // bridge sends nothing when a command's enabled state changes, so a reader that
@@ -25,6 +30,32 @@ void setCommandEnabled(QAction& command, bool enabled);
 // changes or when reached, not again each time the window comes back. Call
 // before the window is shown.
 void readWithWindowOnce(QLabel& label, QWidget& controller);
+
+// The label of window that shows shown is said as spoken: a message box's
+// text, whose quotation marks, colons and brackets a voice would read out.
+void sayLabelAs(QWidget& window, const QString& shown, const QString& spoken);
+// The captions of window's controls (a dialog of the toolkit's own: "Имя
+// файла:") said without the colon a voice would read out.
+void sayCaptionsWithoutColons(QWidget& window);
+
+// A label whose text the name of controller says already (a unit): never
+// read with its window, only with its control.
+void readWithControlOnly(QLabel& label, QWidget& controller);
+
+// While it lives, or until end(), no screen reader is told of any change:
+// for a window being made, which no reader needs to hear of before it shows.
+class ReadersNotTold {
+public:
+    ReadersNotTold();
+    ~ReadersNotTold();
+    ReadersNotTold(const ReadersNotTold&) = delete;
+    ReadersNotTold& operator=(const ReadersNotTold&) = delete;
+    void end();
+
+private:
+    void (*told_)(QAccessibleEvent*);
+    bool ended_ = false;
+};
 
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.
 void announce(QWidget& window, const QString& text);

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "graphsound.h"
 #include "numbertext.h"
+#include "numberwords.h"
 #include "platformservices.h"
 #include "spokentext.h"
 
@@ -179,7 +180,10 @@ void GraphListener::step(int direction)
     }
     // The number first and short, the sounds after it rather than under it,
     // then the figures.
-    say(QStringLiteral("Точка %1 из %2").arg(*stepped_ + 1).arg(order.size()));
+    say(QStringLiteral("Точка %1 из %2")
+            .arg(*stepped_ + 1)
+            .arg(QString::fromStdString(
+                NumberWords::genitive(static_cast<long long>(order.size())))));
     const GraphSound::Score score = GraphSound::joined(
         GraphSound::silence(GraphSound::POINT_PHRASE_PAUSE), pointWithResidual(point, residual));
     figuresLater_.stop();

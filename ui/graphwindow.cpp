@@ -568,7 +568,8 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     row->addWidget(answerBox_);
     auto* unit = new QLabel(QStringLiteral("моль/л"), this);
     unit->setAccessibleName(QStringLiteral("моль на литр"));
-    readWithWindowOnce(*unit, *answerBox_);
+    // The box's name says the unit.
+    readWithControlOnly(*unit, *answerBox_);
     row->addWidget(unit);
     row->addStretch(1);
     checkButton_ = new QPushButton(QStringLiteral("&Проверить"), this);
@@ -1047,8 +1048,10 @@ void GraphWindow::showCheck()
                                    .arg(WRONG_ANSWERS_ALLOWED),
                                QStringLiteral("Неверных ответов %1 из %2. Расчёт программы "
                                               "покажется после верного ответа или когда "
-                                              "неверных ответов будет %2.")
+                                              "неверных ответов будет %3.")
                                    .arg(wrong)
+                                   .arg(QString::fromStdString(
+                                       NumberWords::genitive(WRONG_ANSWERS_ALLOWED)))
                                    .arg(WRONG_ANSWERS_ALLOWED)));
     }
     if (work_.revealed(draw->index, draw->control)) {
@@ -1088,10 +1091,10 @@ void GraphWindow::saveGraph()
                            "кончаться на .svg или .png."));
         return;
     }
-    const QString failure = saveFile(path, graphPicture(graph_, suffix == QLatin1String("png")),
-                                     QStringLiteral("График не сохранён в файл «%1»."));
+    const Message failure = saveFile(path, graphPicture(graph_, suffix == QLatin1String("png")),
+                                     QStringLiteral("График не сохранён в файл %1."));
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     const QFileInfo saved(path);

@@ -1,5 +1,7 @@
 #include "journalexport.h"
 
+#include "numberwords.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,18 +32,26 @@ QString withoutControlCharacters(const QString& path)
     return path.left(path.size() - name.size()) + cleaned;
 }
 
-QString replaceQuestion(const QString& path)
+Message replaceQuestion(const QString& path)
 {
     const QFileInfo file(path);
+    const Message again{QStringLiteral("\n"), QStringLiteral(" ")};
     if (file.isSymLink()) {
         const QFileInfo target(file.symLinkTarget());
-        return QStringLiteral("«%1» — ссылка на файл «%2», %3")
-            .arg(file.fileName(), QDir::toNativeSeparators(target.filePath()),
-                 target.exists() ? QStringLiteral("который уже существует.\nЗаменить его?")
-                                 : QStringLiteral("которого ещё нет.\nСоздать его?"));
+        return quoted(file.fileName(), spokenFileName(path)) +
+               Message{QStringLiteral(" — "), QStringLiteral(", ")} +
+               plainly(QStringLiteral("ссылка на файл ")) +
+               quoted(QDir::toNativeSeparators(target.filePath()),
+                      spokenFileName(target.filePath())) +
+               (target.exists() ? plainly(QStringLiteral(", который уже существует.")) + again +
+                                      question(QStringLiteral("Заменить его"))
+                                : plainly(QStringLiteral(", которого ещё нет.")) + again +
+                                      question(QStringLiteral("Создать его")));
     }
     if (file.exists())
-        return QStringLiteral("%1 уже существует.\nЗаменить его?").arg(file.fileName());
+        return Message{file.fileName(), spokenFileName(path)} +
+               plainly(QStringLiteral(" уже существует.")) + again +
+               question(QStringLiteral("Заменить его"));
     return {};
 }
 
@@ -55,39 +65,50 @@ long longestName(const QString& folder)
 }
 
 // What stopped the file from being written, as far as the file system tells.
-QString whatFailed(const QString& path, QFileDevice::FileError error)
+Message whatFailed(const QString& path, QFileDevice::FileError error)
 {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
+    // A colon or a semicolon on screen, a comma by ear.
+    const auto pause = [](const char* sign) {
+        return Message{QString::fromLatin1(sign), QStringLiteral(", ")};
+    };
+    const Message folderNamed =
+        quoted(QDir::toNativeSeparators(folder.filePath()), spokenFolderName(path));
+    const Message cannotCreate = plainly(QStringLiteral("Файл нельзя создать")) + pause(": ");
     if (folder.isDir()) {
         const auto bytes = QFile::encodeName(file.fileName()).size();
         if (const long longest = longestName(folder.filePath()); bytes > longest)
-            return QStringLiteral("Имя файла слишком длинное: %1 байт, а можно не больше %2; "
-                                  "выберите имя короче.")
-                .arg(bytes)
-                .arg(longest);
+            return plainly(QStringLiteral("Имя файла слишком длинное")) + pause(": ") +
+                   Message{QStringLiteral("%1 байт").arg(bytes),
+                           QStringLiteral("%1 %2").arg(bytes).arg(QString::fromUtf8(
+                               NumberWords::countForm(bytes, "байт", "байта", "байт")))} +
+                   Message{QStringLiteral(", а можно не больше %1").arg(longest),
+                           QStringLiteral(", а можно не больше %1")
+                               .arg(QString::fromStdString(NumberWords::genitive(longest)))} +
+                   pause("; ") +
+                   plainly(QStringLiteral("выберите имя короче."));
     }
     switch (error) {
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError:
         if (!folder.isDir())
-            return QStringLiteral("Файл нельзя создать: папки «%1» нет.")
-                .arg(QDir::toNativeSeparators(folder.filePath()));
+            return cannotCreate + filledIn(QStringLiteral("папки %1 нет."), folderNamed);
         if (file.exists() && !file.isWritable())
-            return QStringLiteral("Прежний файл защищён от записи или принадлежит другому "
-                                  "пользователю.");
+            return plainly(QStringLiteral("Прежний файл защищён от записи или принадлежит "
+                                          "другому пользователю."));
         if (!folder.isWritable())
-            return QStringLiteral("Файл нельзя создать: нет права на запись в папку «%1».")
-                .arg(QDir::toNativeSeparators(folder.filePath()));
-        return QStringLiteral("Файл нельзя создать.");
+            return cannotCreate +
+                   filledIn(QStringLiteral("нет права на запись в папку %1."), folderNamed);
+        return plainly(QStringLiteral("Файл нельзя создать."));
     case QFileDevice::WriteError:
     case QFileDevice::ResourceError:
-        return QStringLiteral("Запись прервалась: на диске нет места, или файл превысил "
-                              "допустимый размер.");
+        return plainly(QStringLiteral("Запись прервалась")) + pause(": ") +
+               plainly(QStringLiteral("на диске нет места, или файл превысил допустимый размер."));
     case QFileDevice::RenameError:
-        return QStringLiteral("Прежний файл не удалось заменить новым.");
+        return plainly(QStringLiteral("Прежний файл не удалось заменить новым."));
     default:
-        return QStringLiteral("Ошибка ввода-вывода.");
+        return plainly(QStringLiteral("Ошибка ввода-вывода."));
     }
 }
 
@@ -114,7 +135,7 @@ struct FileSizeSignalIgnored {};
 
 } // namespace
 
-QString saveFile(const QString& path, QByteArrayView bytes, const QString& notSaved)
+Message saveFile(const QString& path, QByteArrayView bytes, const QString& notSaved)
 {
     const FileSizeSignalIgnored keepRunning;
     QSaveFile file(path);
@@ -130,10 +151,16 @@ QString saveFile(const QString& path, QByteArrayView bytes, const QString& notSa
         else
             error = file.error();
     }
-    QString message =
-        notSaved.arg(QFileInfo(path).fileName()) + QLatin1Char('\n') + whatFailed(path, error);
-    if (file.error() != QFileDevice::NoError)
-        message += QStringLiteral("\n(%1)").arg(file.errorString());
+    Message message = filledIn(notSaved, quoted(QFileInfo(path).fileName(), spokenFileName(path))) +
+                      Message{QStringLiteral("\n"), QStringLiteral(" ")} + whatFailed(path, error);
+    // The system's own words for it, which the program cannot put in its own.
+    if (file.error() != QFileDevice::NoError) {
+        QString said = spokenForeignText(file.errorString());
+        if (!said.endsWith(QLatin1Char('.')))
+            said += QLatin1Char('.');
+        message = message +
+                  Message{QStringLiteral("\n(%1)").arg(file.errorString()), QLatin1Char(' ') + said};
+    }
     // Without a commit the new text is thrown away and an earlier file stays whole.
     file.cancelWriting();
     return message;

@@ -4,6 +4,7 @@
 // dialog starts, and a save that never leaves a file cut.
 
 #include "journaltable.h"
+#include "spokentext.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -21,12 +22,12 @@ QString withoutControlCharacters(const QString& path);
 // What to ask before a save to path writes over something, or empty: an
 // earlier file, and a symbolic link by the file it leads to, which is what
 // gets written, whether it is there yet or not.
-QString replaceQuestion(const QString& path);
+Message replaceQuestion(const QString& path);
 
 // Writes bytes to path through QSaveFile, so an earlier file stays whole when
-// the write fails. Returns an empty text, or what failed in Russian, after
+// the write fails. Returns an empty message, or what failed in Russian, after
 // notSaved with the file's name for its %1.
-QString saveFile(const QString& path, QByteArrayView bytes,
-                 const QString& notSaved = QStringLiteral("Результаты не сохранены в файл «%1»."));
+Message saveFile(const QString& path, QByteArrayView bytes,
+                 const QString& notSaved = QStringLiteral("Результаты не сохранены в файл %1."));
 
 } // namespace photometer::ui

@@ -76,10 +76,16 @@ constexpr TwipsRect addButton{480, 3000, 1215, 375};   //   Комманда1
 constexpr TwipsRect clearButton{480, 3480, 1215, 375}; //   Комманда2
 } // namespace layout
 
-// How bright a tint is, for a screen reader: "188 из 255".
+// A whole number after "от", "до", "из", in words: a voice reads digits in the nominative.
+QString inGenitive(long long value)
+{
+    return QString::fromStdString(NumberWords::genitive(value));
+}
+
+// How bright a tint is, for a screen reader: "188 из двухсот пятидесяти пяти".
 QString brightness(const GreyTint& tint)
 {
-    return QStringLiteral("%1 из 255").arg(tint.red);
+    return QStringLiteral("%1 из %2").arg(tint.red).arg(inGenitive(255));
 }
 
 // Fills a half of the eyepiece field and tells a screen reader how bright it is.
@@ -252,8 +258,8 @@ void MainWindow::buildPhotometerFrame(QWidget* client)
     diaphragmSlider_->setAccessibleName(
         QStringLiteral(
             "Диафрагма, показание от %1 до %2, уравнивает поле сравнения с полем раствора")
-            .arg(diaphragmReading(MAX_DIAPHRAGM_POSITION).reading)
-            .arg(diaphragmReading(MIN_DIAPHRAGM_POSITION).reading));
+            .arg(inGenitive(diaphragmReading(MAX_DIAPHRAGM_POSITION).reading),
+                 inGenitive(diaphragmReading(MIN_DIAPHRAGM_POSITION).reading)));
     connect(diaphragmSlider_, &QSlider::valueChanged, this, &MainWindow::moveDiaphragm);
     // The reader says nothing where the value stays.
     connect(diaphragm, &DiaphragmSlider::stoppedAtEnd, this, [this] {
@@ -306,6 +312,9 @@ void MainWindow::buildMenu()
     help->setAccessibleName(QStringLiteral("Справка"));
     aboutCommand_ = help->addAction(QStringLiteral("О программе..."));
     aboutCommand_->setObjectName(QStringLiteral("опрогр"));
+    // Shown as they are, said without the signs a voice would read out.
+    sayMenuCommandAs(*help->menuAction(), help->accessibleName());
+    sayMenuCommandAs(*aboutCommand_, spokenCaption(aboutCommand_->text()));
     // The help key, as on any desktop, shown nowhere so that the menu stays as it
     // is. With Orca 43 running, Enter in an open menu does not reach Qt's menus,
     // and "?" has no access key: this is the keyboard's way to the about window.
@@ -413,6 +422,8 @@ void MainWindow::buildJournalMenu()
     addAction(graphCommand_);
     addAction(controlCommand_);
     journalList_->setContextMenu(journalMenu_);
+    for (QAction* action : journalMenu_->actions())
+        sayMenuCommandAs(*action, spokenCaption(action->text()));
 
     // A disabled command's key does nothing at all: a student who cannot see the
     // greyed menu is told why no graph opens.
@@ -455,11 +466,11 @@ void MainWindow::saveJournal()
     if (path.isEmpty())
         return;
     saveFolder_ = QFileInfo(path).absolutePath();
-    const QString failure = saveFile(
+    const Message failure = saveFile(
         path, JournalTable::csvText(journal_->entries(), services_.decimalSeparator(),
                                     lessonHeading(student_, journal_->entries(), graphWork_)));
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     announceWhenBack(*this, spokenSavedTo(QStringLiteral("Сохранено"), path));
@@ -479,11 +490,11 @@ void MainWindow::printJournal()
     if (!choice.printer)
         return;
     Printer& printer = *choice.printer;
-    const QString failure = printProtocol({journal_->entries(), services_.currentDateTime(),
+    const Message failure = printProtocol({journal_->entries(), services_.currentDateTime(),
                                            services_.decimalSeparator(), &graphWork_, student_},
                                           printer, this, services_);
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     if (!printer.pdfFileName().isEmpty())
@@ -504,7 +515,10 @@ void MainWindow::enterConcentration()
     if (outcome.beep)
         services_.beep();
     if (outcome.kind == ConcentrationKind::Invalid) {
-        services_.showCriticalMessage(this, errorTitle(), QStringLiteral("Неверный ввод!"));
+        // An exclamation mark on screen, a full stop by ear.
+        const Message invalid = plainly(QStringLiteral("Неверный ввод")) +
+                                Message{QStringLiteral("!"), QStringLiteral(".")};
+        services_.showCriticalMessage(this, errorTitle(), invalid.shown, invalid.spoken);
         concentrationBox_->setText(QString::fromStdString(outcome.replacementText));
         // The student retypes at once.
         concentrationBox_->setFocus();
@@ -532,13 +546,18 @@ void MainWindow::sayIfTooFewColours()
     if (fewColoursSaid_ || depth >= 24)
         return;
     fewColoursSaid_ = true;
-    services_.showCriticalMessage(
-        this, errorTitle(),
-        QStringLiteral("Экран показывает слишком мало цветов (%1 бит на точку): близкие оттенки "
-                       "серого на нём не различить, и поля выглядят одинаково при нескольких "
-                       "показаниях подряд. Для точного уравнивания нужен экран с 24-битным "
-                       "цветом.")
-            .arg(depth));
+    // Brackets and a colon on screen, commas by ear.
+    const Message pause{QStringLiteral(" ("), QStringLiteral(", ")};
+    const Message message =
+        plainly(QStringLiteral("Экран показывает слишком мало цветов")) + pause +
+        plainly(QStringLiteral("%1 бит на точку").arg(depth)) +
+        Message{QStringLiteral("): "), QStringLiteral(", ")} +
+        plainly(QStringLiteral("близкие оттенки серого на нём не различить, и поля выглядят "
+                               "одинаково при нескольких показаниях подряд. Для точного "
+                               "уравнивания нужен экран с ")) +
+        Message{QStringLiteral("24-битным"), QStringLiteral("двадцатичетырёхбитным")} +
+        plainly(QStringLiteral(" цветом."));
+    services_.showCriticalMessage(this, errorTitle(), message.shown, message.spoken);
 }
 
 void MainWindow::moveDiaphragm(int position)

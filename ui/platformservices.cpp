@@ -1,9 +1,11 @@
 #include "platformservices.h"
 
+#include "accessibility.h"
 #include "graphsound.h"
 #include "journalexport.h"
 #include "moduleloader.h"
 #include "soundplayer.h"
+#include "spokentext.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,6 +14,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -50,15 +56,47 @@ public:
     void accept() override
     {
         const QString path = chosenPath();
-        const QString question = QFileInfo(path).isDir() ? QString() : replaceQuestion(path);
-        if (!question.isEmpty() &&
-            QMessageBox::question(this, windowTitle(), question,
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes)
-            return;
+        const Message question = QFileInfo(path).isDir() ? Message() : replaceQuestion(path);
+        if (!question.isEmpty()) {
+            QMessageBox ask(QMessageBox::Question, windowTitle(), question.shown,
+                            QMessageBox::Yes | QMessageBox::No, this);
+            ask.setDefaultButton(QMessageBox::No);
+            sayLabelAs(ask, question.shown, question.spoken);
+            if (ask.exec() != QMessageBox::Yes)
+                return;
+        }
         QFileDialog::accept();
     }
 };
+
+// A screen reader names a focused list box by its label and says nothing of
+// its choice ("Название: combo box"): each label of a list box in dialog is
+// given the choice too, kept up to date. For Qt's print dialog (the file
+// dialog's list boxes have no labels, and are named by their choice).
+void nameListBoxesByTheirChoice(QWidget& dialog)
+{
+    for (auto* label : dialog.findChildren<QLabel*>()) {
+        auto* box = qobject_cast<QComboBox*>(label->buddy());
+        if (!box)
+            continue;
+        const auto name = [label, box] {
+            label->setAccessibleName(spokenCaption(label->text()) + QLatin1Char(' ') +
+                                     spokenName(box->currentText()));
+        };
+        name();
+        QObject::connect(box, &QComboBox::currentTextChanged, label, name);
+    }
+}
+
+// The print dialog's "...", which chooses the file to print into, would be read
+// as "точка точка точка": it is named by what it does.
+void nameWordlessButtons(QWidget& dialog)
+{
+    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == QLatin1String("...") && button->accessibleName().isEmpty())
+            button->setAccessibleName(QStringLiteral("Выбрать файл"));
+    }
+}
 
 } // namespace
 
@@ -82,9 +120,11 @@ DesktopServices::DesktopServices(QStringList printModulePaths)
 DesktopServices::~DesktopServices() = default;
 
 void DesktopServices::showCriticalMessage(QWidget* parent, const QString& title,
-                                          const QString& text)
+                                          const QString& text, const QString& spoken)
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    if (!spoken.isEmpty())
+        sayLabelAs(box, text, spoken);
     box.exec();
 }
 
@@ -131,6 +171,11 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
 {
     const QFileInfo start(suggested);
     const bool picture = kind == SaveKind::Picture;
+    // Until it shows. Qt's dialog selects the name as it gives the box the
+    // focus, before it is the active window, and Orca, lagging, read that
+    // change as one made with the focus there: it said the name, and again
+    // with the window. Selected before, unheard, it is read with the focus alone.
+    ReadersNotTold untilShown;
     SaveDialog dialog(parent,
                       picture ? QStringLiteral("Сохранить график")
                               : QStringLiteral("Сохранить результаты"),
@@ -158,6 +203,12 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
             dialog.selectNameFilter(filter);
     }
     dialog.selectFile(start.fileName());
+    for (auto* box : dialog.findChildren<QLineEdit*>()) {
+        if (box->text() == start.fileName())
+            box->selectAll();
+    }
+    sayCaptionsWithoutColons(dialog);
+    untilShown.end();
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPath();
@@ -177,7 +228,12 @@ PlatformServices::PrinterChoice DesktopServices::choosePrinter(QWidget* parent,
     }
     if (!printModule_)
         return {printModuleFault_, nullptr};
-    std::unique_ptr<Printer> printer = printModule_->choosePrinter(parent, document);
+    std::unique_ptr<Printer> printer =
+        printModule_->choosePrinter(parent, document, [](QWidget& dialog) {
+            sayCaptionsWithoutColons(dialog);
+            nameListBoxesByTheirChoice(dialog);
+            nameWordlessButtons(dialog);
+        });
     const Outcome outcome = printer ? Outcome::Chosen : Outcome::Cancelled;
     return {outcome, std::move(printer)};
 }

@@ -36,9 +36,10 @@ class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
 
-    // Modal: returns once the student has dismissed it.
-    virtual void showCriticalMessage(QWidget* parent, const QString& title,
-                                     const QString& text) = 0;
+    // Modal: returns once the student has dismissed it. A screen reader says
+    // spoken in place of text where it is given.
+    virtual void showCriticalMessage(QWidget* parent, const QString& title, const QString& text,
+                                     const QString& spoken = {}) = 0;
     virtual void beep() = 0;
     // The separator of the user's regional settings at the time of the call.
     virtual char decimalSeparator() const = 0;
@@ -98,7 +99,8 @@ public:
     // place of where the program belongs.
     explicit DesktopServices(QStringList printModulePaths);
     ~DesktopServices() override;
-    void showCriticalMessage(QWidget* parent, const QString& title, const QString& text) override;
+    void showCriticalMessage(QWidget* parent, const QString& title, const QString& text,
+                             const QString& spoken = {}) override;
     void beep() override;
     char decimalSeparator() const override;
     void runModal(QDialog& dialog) override;

@@ -2,9 +2,6 @@
 
 #include "printmodule.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
 #include <QObject>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,34 +9,6 @@
 namespace photometer::ui {
 
 namespace {
-
-// A screen reader names a focused list box by its label and says nothing of
-// its choice ("Название: combo box"): each label of a list box is given the
-// choice too, kept up to date.
-void nameListBoxesByTheirChoice(QWidget& dialog)
-{
-    for (auto* label : dialog.findChildren<QLabel*>()) {
-        auto* box = qobject_cast<QComboBox*>(label->buddy());
-        if (!box)
-            continue;
-        const auto name = [label, box] {
-            label->setAccessibleName(label->text().remove(QLatin1Char('&')) + QLatin1Char(' ') +
-                                     box->currentText());
-        };
-        name();
-        QObject::connect(box, &QComboBox::currentTextChanged, label, name);
-    }
-}
-
-// The "...", which chooses the file to print into, would be read as "точка
-// точка точка": it is named by what it does.
-void nameWordlessButtons(QWidget& dialog)
-{
-    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() == QLatin1String("...") && button->accessibleName().isEmpty())
-            button->setAccessibleName(QStringLiteral("Выбрать файл"));
-    }
-}
 
 class DialogPrinter final : public Printer {
 public:
@@ -77,13 +46,13 @@ class PrintDialogModule final : public QObject, public PrintModule {
     Q_PLUGIN_METADATA(IID PHOTOMETER_PRINT_MODULE_IID)
     Q_INTERFACES(photometer::ui::PrintModule)
 public:
-    std::unique_ptr<Printer> choosePrinter(QWidget* parent, const PrintDocument& document) override
+    std::unique_ptr<Printer> choosePrinter(QWidget* parent, const PrintDocument& document,
+                                           const std::function<void(QWidget&)>& prepare) override
     {
         auto chosen = std::make_unique<DialogPrinter>(document);
         QPrintDialog dialog(&chosen->printer(), parent);
         dialog.setWindowTitle(QStringLiteral("Печать результатов"));
-        nameListBoxesByTheirChoice(dialog);
-        nameWordlessButtons(dialog);
+        prepare(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
         return chosen;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtPlugin>
 
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -45,12 +46,15 @@ public:
 class PrintModule {
 public:
     virtual ~PrintModule() = default;
-    // The print dialog, modal; null if the student cancels.
-    virtual std::unique_ptr<Printer> choosePrinter(QWidget* parent,
-                                                   const PrintDocument& document) = 0;
+    // The print dialog, modal, once prepare has made it fit for a screen
+    // reader (which needs the program's own texts, kept out of the module);
+    // null if the student cancels.
+    virtual std::unique_ptr<Printer>
+    choosePrinter(QWidget* parent, const PrintDocument& document,
+                  const std::function<void(QWidget& dialog)>& prepare) = 0;
 };
 
 } // namespace photometer::ui
 
-#define PHOTOMETER_PRINT_MODULE_IID "example.photometer.PrintModule/1"
+#define PHOTOMETER_PRINT_MODULE_IID "example.photometer.PrintModule/2"
 Q_DECLARE_INTERFACE(photometer::ui::PrintModule, PHOTOMETER_PRINT_MODULE_IID)

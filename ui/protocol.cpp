@@ -600,7 +600,7 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
-QString printProtocol(const ProtocolContent& content, Printer& printer, QWidget* window,
+Message printProtocol(const ProtocolContent& content, Printer& printer, QWidget* window,
                       PlatformServices& services)
 {
     std::unique_ptr<QProgressDialog> progress;
@@ -652,11 +652,10 @@ QString printProtocol(const ProtocolContent& content, Printer& printer, QWidget*
         if (outcome == PrintOutcome::Cancelled)
             return {};
         if (outcome == PrintOutcome::Failed)
-            return notPrinted;
+            return plainly(notPrinted);
         if (progress)
             QCoreApplication::processEvents(); // between the PDF's last part and its write
-        return saveFile(pdfFile, bytes,
-                        QStringLiteral("Протокол не сохранён в файл «%1»."));
+        return saveFile(pdfFile, bytes, QStringLiteral("Протокол не сохранён в файл %1."));
     }
     QPagedPaintDevice& device = printer.device();
     const ProtocolPages pages(content, device);
@@ -669,7 +668,7 @@ QString printProtocol(const ProtocolContent& content, Printer& printer, QWidget*
     case PrintOutcome::Failed:
         break;
     }
-    return notPrinted;
+    return plainly(notPrinted);
 }
 
 QString printModuleFault(PlatformServices::PrinterChoice::Outcome outcome,

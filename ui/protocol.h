@@ -14,6 +14,7 @@
 #include "graphwork.h"
 #include "platformservices.h"
 #include "printmodule.h"
+#include "spokentext.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -111,8 +112,8 @@ PrintOutcome paintProtocol(const ProtocolPages& pages, QPagedPaintDevice& device
 // Prints the protocol on printer as the print dialog left it, showing the
 // progress of one that takes long on services' clock, with a button to stop
 // it. A PDF file is written whole or not at all, an earlier file kept. Returns
-// what failed, in Russian, or an empty text.
-QString printProtocol(const ProtocolContent& content, Printer& printer, QWidget* window,
+// what failed, in Russian, or an empty message.
+Message printProtocol(const ProtocolContent& content, Printer& printer, QWidget* window,
                       PlatformServices& services);
 
 // Why nothing can be printed, where the print module is missing or broken;

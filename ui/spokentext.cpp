@@ -7,22 +7,78 @@
 
 namespace photometer::ui {
 
-// Letters and digits kept, every run of anything else a single blank.
-QString spokenName(const QString& name)
+namespace {
+
+// The characters keep takes, every run of the others a single blank between them.
+template <typename Keep>
+QString keptWithBlanks(const QString& text, Keep keep)
 {
-    QString words;
+    QString kept;
     bool blank = false;
-    for (const QChar c : name) {
-        if (c.isLetterOrNumber()) {
-            if (blank && !words.isEmpty())
-                words += QLatin1Char(' ');
-            words += c;
+    for (const QChar c : text) {
+        if (keep(c)) {
+            if (blank && !kept.isEmpty())
+                kept += QLatin1Char(' ');
+            kept += c;
             blank = false;
         } else {
             blank = true;
         }
     }
+    return kept;
+}
+
+} // namespace
+
+Message operator+(Message a, const Message& b)
+{
+    a.shown += b.shown;
+    a.spoken += b.spoken;
+    return a;
+}
+
+Message plainly(const QString& text)
+{
+    return {text, text};
+}
+
+Message quoted(const QString& shown, const QString& spoken)
+{
+    return {QStringLiteral("«%1»").arg(shown), spoken};
+}
+
+Message filledIn(const QString& pattern, const Message& part)
+{
+    return {pattern.arg(part.shown), pattern.arg(part.spoken)};
+}
+
+Message question(const QString& text)
+{
+    return {text + QLatin1Char('?'), text + QLatin1Char('.')};
+}
+
+QString spokenCaption(const QString& caption)
+{
+    QString words = caption;
+    words.remove(QLatin1Char('&'));
+    words = words.trimmed();
+    // A colon, and the ellipsis of a command that asks more before it acts.
+    while (words.endsWith(QLatin1Char(':')) || words.endsWith(QLatin1Char('.')) ||
+           words.endsWith(QChar(0x2026)))
+        words = words.chopped(1).trimmed();
     return words;
+}
+
+QString spokenForeignText(const QString& text)
+{
+    return keptWithBlanks(text, [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char(',') || c == QLatin1Char('.');
+    });
+}
+
+QString spokenName(const QString& name)
+{
+    return keptWithBlanks(name, [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 QString spokenFileName(const QString& path)

@@ -8,6 +8,29 @@
 
 namespace photometer::ui {
 
+// A text as the screen shows it and as a voice is to say it, built from the
+// same parts: the spoken one with no sign but commas and full stops.
+struct Message {
+    QString shown;
+    QString spoken;
+    bool isEmpty() const { return shown.isEmpty(); }
+};
+Message operator+(Message a, const Message& b);
+// The same text on screen and by ear.
+Message plainly(const QString& text);
+// A name in quotation marks on screen, by ear the name alone: «results.csv», "results".
+Message quoted(const QString& shown, const QString& spoken);
+// pattern's %1 filled with part, each text with its own.
+Message filledIn(const QString& pattern, const Message& part);
+// A question: "?" on screen, by ear a full stop.
+Message question(const QString& text);
+
+// "Имя &файла:" → "Имя файла", "&Печать..." → "Печать": a caption without
+// its access key's mark, its colon and its ellipsis.
+QString spokenCaption(const QString& caption);
+// A text the program did not write (the toolkit's, the system's) with every
+// sign but commas and full stops a blank.
+QString spokenForeignText(const QString& text);
 // A name (a printer's) with every sign a voice would spell out turned into a blank.
 QString spokenName(const QString& name);
 // "/home/student/Результаты опытов.csv" → "Результаты опытов": no folder, no

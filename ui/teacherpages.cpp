@@ -289,11 +289,11 @@ QPageLayout teacherPageLayout(const TeacherTable& table)
     return layout;
 }
 
-QString printTeacherPages(const TeacherTable& table, QPagedPaintDevice& printer,
+Message printTeacherPages(const TeacherTable& table, QPagedPaintDevice& printer,
                           const QString& pdfFile)
 {
     if (pdfFile.isEmpty())
-        return paintAll(table, printer) ? QString() : notPrinted;
+        return paintAll(table, printer) ? Message() : plainly(notPrinted);
     // As the protocol's: a PDF made in memory and written through the safe
     // save, which Qt's own PDF output would write in place.
     QByteArray bytes;
@@ -308,8 +308,8 @@ QString printTeacherPages(const TeacherTable& table, QPagedPaintDevice& printer,
         painted = paintAll(table, pdf);
     }
     if (!painted)
-        return notPrinted;
-    return saveFile(pdfFile, bytes, QStringLiteral("Страницы не сохранены в файл «%1»."));
+        return plainly(notPrinted);
+    return saveFile(pdfFile, bytes, QStringLiteral("Страницы не сохранены в файл %1."));
 }
 
 } // namespace photometer::ui

@@ -5,6 +5,8 @@
 // to cut out, one per student, that tell each student what to type and
 // nothing of their solution.
 
+#include "spokentext.h"
+
 #include <QFont>
 #include <QPageLayout>
 #include <QRectF>
@@ -75,8 +77,8 @@ QPageLayout teacherPageLayout(const TeacherTable& table);
 
 // Prints the pages on printer as the print dialog left it, or, where the
 // dialog chose pdfFile in its place, writes that file, whole or not at all,
-// an earlier file kept. What failed, in Russian, or an empty text.
-QString printTeacherPages(const TeacherTable& table, QPagedPaintDevice& printer,
+// an earlier file kept. What failed, in Russian, or an empty message.
+Message printTeacherPages(const TeacherTable& table, QPagedPaintDevice& printer,
                           const QString& pdfFile);
 
 } // namespace photometer::ui

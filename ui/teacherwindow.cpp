@@ -511,9 +511,9 @@ void TeacherWindow::print()
     if (!choice.printer)
         return;
     Printer& printer = *choice.printer;
-    const QString failure = printTeacherPages(table, printer.device(), printer.pdfFileName());
+    const Message failure = printTeacherPages(table, printer.device(), printer.pdfFileName());
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     if (!printer.pdfFileName().isEmpty())
@@ -539,10 +539,9 @@ void TeacherWindow::save()
     const std::string csv = key ? ClassSummary::Text::keyCsv(keyRows_, keyLesson_.lessonCode,
                                                              keyLesson_.className, separator)
                                 : ClassSummary::Text::summaryCsv(*summary_, separator);
-    const QString failure =
-        saveFile(path, csv, QStringLiteral("Таблица не сохранена в файл «%1»."));
+    const Message failure = saveFile(path, csv, QStringLiteral("Таблица не сохранена в файл %1."));
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(), failure);
+        services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
     announceWhenBack(*this, spokenSavedTo(QStringLiteral("Сохранено"), path));
