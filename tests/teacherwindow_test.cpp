@@ -575,6 +575,9 @@ void TeacherWindowTest::summaryOfTheClass()
                  QStringLiteral("message:Ошибка:Файл не прочитан, в сводку не вошёл:\n"
                                 "«чужой файл.csv»: ")),
              qPrintable(services_->events[0]));
+    // Heard with the file by its name, without the signs a voice reads out.
+    QCOMPARE(uitest::unsayable(services_->spokenMessages), QString());
+    QVERIFY(services_->spokenMessages.constFirst().contains(QStringLiteral("чужой файл")));
     QTableView* table = window_->table();
     QCOMPARE(table->model()->rowCount(), 4);
     for (int row = 0; row < 4; ++row) {

@@ -331,9 +331,11 @@ void TeacherWindow::openNameList()
     const QString& path = chosen.constFirst();
     const auto [bytes, failure] = readWhole(path);
     if (!failure.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(),
-                                      QStringLiteral("Список не прочитан из файла «%1»: %2.")
-                                          .arg(QFileInfo(path).fileName(), failure));
+        const Message said = filledIn(QStringLiteral("Список не прочитан из файла %1"),
+                                      quoted(QFileInfo(path).fileName(), spokenFileName(path))) +
+                             Message{QStringLiteral(": %1.").arg(failure),
+                                     QStringLiteral(". %1.").arg(spokenForeignText(failure))};
+        services_.showCriticalMessage(this, errorTitle(), said.shown, said.spoken);
         return;
     }
     const QString text = decodedNameFile(bytes);
@@ -420,13 +422,16 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
         return;
     const QStringList files = resultFiles(chosen);
     if (files.isEmpty()) {
-        services_.showCriticalMessage(this, errorTitle(),
-                                      QStringLiteral("В папке «%1» нет файлов CSV.")
-                                          .arg(QDir::toNativeSeparators(chosen.constFirst())));
+        const Message said =
+            filledIn(QStringLiteral("В папке %1 нет файлов CSV."),
+                     quoted(QDir::toNativeSeparators(chosen.constFirst()),
+                            spokenName(QFileInfo(chosen.constFirst()).fileName())));
+        services_.showCriticalMessage(this, errorTitle(), said.shown, said.spoken);
         return;
     }
     std::vector<ClassSummary::StudentResults> results;
     QStringList refused;
+    QStringList refusedSaid;
     for (const QString& path : files) {
         const auto [bytes, failure] = readWhole(path);
         QString why = failure;
@@ -438,8 +443,11 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
             else
                 why = fromStd(outcome.error);
         }
-        if (!why.isEmpty())
+        if (!why.isEmpty()) {
             refused << QStringLiteral("«%1»: %2").arg(QFileInfo(path).fileName(), why);
+            refusedSaid << QStringLiteral("%1. %2").arg(spokenFileName(path),
+                                                        spokenForeignText(why));
+        }
     }
     if (!results.empty()) {
         summary_ = ClassSummary::summarise(results);
@@ -474,12 +482,14 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
                       .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников")),
                            saidFooting.join(QLatin1Char(' '))));
     }
-    if (!refused.isEmpty())
+    if (!refused.isEmpty()) {
+        const QString opening = refused.size() == 1
+                                    ? QStringLiteral("Файл не прочитан, в сводку не вошёл")
+                                    : QStringLiteral("Файлы не прочитаны, в сводку не вошли");
         services_.showCriticalMessage(
-            this, errorTitle(),
-            (refused.size() == 1 ? QStringLiteral("Файл не прочитан, в сводку не вошёл:\n")
-                                 : QStringLiteral("Файлы не прочитаны, в сводку не вошли:\n")) +
-                refused.join(QLatin1Char('\n')));
+            this, errorTitle(), opening + QStringLiteral(":\n") + refused.join(QLatin1Char('\n')),
+            opening + QStringLiteral(". ") + refusedSaid.join(QLatin1Char(' ')));
+    }
 }
 
 void TeacherWindow::showTable(TeacherTable table, const QStringList& spokenRows,
@@ -504,8 +514,8 @@ void TeacherWindow::print()
         return;
     const PlatformServices::PrinterChoice choice =
         services_.choosePrinter(this, {table.title, teacherPageLayout(table)});
-    if (const QString fault = printModuleFault(
-            choice.outcome, summary_ ? QStringLiteral("Сводку") : QStringLiteral("Ключ"));
+    if (const QString fault = printModuleFault(choice.outcome, summary_ ? QStringLiteral("Сводку")
+                                                                        : QStringLiteral("Ключ"));
         !fault.isEmpty())
         services_.showCriticalMessage(this, errorTitle(), fault);
     if (!choice.printer)
@@ -517,8 +527,7 @@ void TeacherWindow::print()
         return;
     }
     if (!printer.pdfFileName().isEmpty())
-        announceWhenBack(*this,
-                         spokenSavedTo(QStringLiteral("Сохранено"), printer.pdfFileName()));
+        announceWhenBack(*this, spokenSavedTo(QStringLiteral("Сохранено"), printer.pdfFileName()));
     else
         announceWhenBack(*this, QStringLiteral("Отправлено на печать, принтер %1")
                                     .arg(spokenName(printer.printerName())));
