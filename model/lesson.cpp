@@ -24,12 +24,23 @@ bool isBlank(std::string_view text, std::size_t at, std::size_t& length)
     return false;
 }
 
+// The Latin letters that look like Cyrillic ones, in lower case, and those
+// Cyrillic ones: "X-7" typed in the other keyboard layout is still «Х-7».
+constexpr std::string_view LATIN_LOOKALIKES = "abcehkmoptxy";
+constexpr std::array<std::string_view, 12> CYRILLIC_LOOKALIKES{
+    "а", "в", "с", "е", "н", "к", "м", "о", "р", "т", "х", "у"};
+
 // One letter in lower case, UTF-8 in and out; anything else as it is.
 void appendFolded(std::string& out, std::string_view text, std::size_t& at)
 {
     const unsigned char c = static_cast<unsigned char>(text[at]);
-    if (c >= 'A' && c <= 'Z') {
-        out += static_cast<char>(c - 'A' + 'a');
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        const char lower = static_cast<char>(c >= 'a' ? c : c - 'A' + 'a');
+        const std::size_t lookalike = LATIN_LOOKALIKES.find(lower);
+        if (lookalike == std::string_view::npos)
+            out += lower;
+        else
+            out += CYRILLIC_LOOKALIKES[lookalike];
         ++at;
         return;
     }

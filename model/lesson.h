@@ -16,7 +16,8 @@ struct Student {
 };
 
 // The same text however it was typed: blanks at the ends dropped and runs of
-// blanks made one, Latin and Cyrillic letters in lower case, «ё» as «е».
+// blanks made one, Latin and Cyrillic letters in lower case, «ё» as «е», and
+// the Latin letters that look like Cyrillic ones as those.
 std::string normalised(std::string_view text);
 
 // Five digits from the student's normalised lesson, class and name, the first

@@ -281,8 +281,15 @@ void ControlSolutionTest::failedControlStaysFailedWhenMeasuredAgain()
             QTest::keyClick(graph.answerBox(), Qt::Key_Return);
         }
         QVERIFY(graph.answerBox()->isReadOnly());
+        // Failed, the control keeps the program's C back: the same solution
+        // comes back in the next run, with its tries afresh.
+        for (const QString& text :
+             {graph.answerLabel()->text(), graph.answerLabel()->accessibleName()}) {
+            QVERIFY2(!text.contains(QStringLiteral("Расчёт")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("азниц")), qPrintable(text));
+        }
     }));
-    // The program's C was shown: a new reading of the control opens nothing.
+    // Failed: a new reading of the control opens nothing.
     measureControl(2);
     const int reading = Lesson::perfectReading(concentration()) + 2;
     QVERIFY(fixture_->whileOpen<GraphWindow>(window_->graphCommand(), [&](GraphWindow& graph) {
@@ -338,6 +345,11 @@ void ControlSolutionTest::savedResultsCarryTheLesson()
     QTemporaryDir folder;
     services_->saveAnswer = folder.filePath(QStringLiteral("results.csv"));
     window_->saveCommand()->trigger();
+    // Each student's file offered under their own name, as the protocol is:
+    // a class saving into one folder keeps every file.
+    QVERIFY2(services_->saveOffers.constLast().endsWith(
+                 QStringLiteral("/Результаты опытов, Иванов Иван, 9Б.csv")),
+             qPrintable(services_->saveOffers.constLast()));
     const QByteArray bytes = readFile(services_->saveAnswer);
     const QString text = QString::fromUtf8(bytes);
     const QString expected = heading.arg(variant()).arg(Lesson::perfectReading(concentration())) +

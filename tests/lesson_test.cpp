@@ -28,12 +28,16 @@ void LessonTest::normalisesHowANameIsTyped_data()
     QTest::addColumn<QString>("normal");
 
     QTest::newRow("blanks") << "  Иванов   Иван \t" << "иванов иван";
-    QTest::newRow("capitals, Cyrillic and Latin") << "ИВАНОВ Ivan" << "иванов ivan";
+    QTest::newRow("capitals, Cyrillic and Latin") << "ИВАНОВ Ivqn" << "иванов ivqn";
+    // A code or a name typed in the other keyboard layout.
+    QTest::newRow("Latin look-alikes as Cyrillic") << "X-7 9B, Tom" << "х-7 9в, том";
+    QTest::newRow("every look-alike") << "ABCEHKMOPTXY abcehkmoptxy"
+                                      << "авсенкмортху авсенкмортху";
     QTest::newRow("yo as ye") << "Алёна ЁЛКИНА" << "алена елкина";
     QTest::newRow("the whole alphabet")
         << "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" << "абвгдежзийклмнопрстуфхцчшщъыьэюя";
     QTest::newRow("no-break blank") << "9\u00a0Б" << "9 б";
-    QTest::newRow("other letters kept") << "Ünal ß" << "Ünal ß";
+    QTest::newRow("other letters kept") << "Ünlü ß" << "Ünlü ß";
     QTest::newRow("empty") << "   " << "";
 }
 
@@ -54,6 +58,7 @@ void LessonTest::variantIsTheSameForTheSameStudent()
     // Fixed here so that a change of the derivation, which would part a
     // teacher's key from the students' machines, cannot pass unseen.
     QCOMPARE(code, "794207");
+    QCOMPARE(Lesson::variantCode({"X-7", "9Б", "Иванов Иван"}), code); // a Latin X
     QVERIFY(Lesson::variantCode({"Х-8", "9Б", "Иванов Иван"}) != code);
     QVERIFY(Lesson::variantCode({"Х-7", "9А", "Иванов Иван"}) != code);
     // The parts are kept apart: moving a word from one to the next is another student.

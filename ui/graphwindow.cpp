@@ -961,8 +961,8 @@ void GraphWindow::checkAnswer()
         return;
     }
     // The difference tells the program's C: only once it may be shown.
-    const bool last = result->right ||
-                      work_.wrongAnswers(task->index, task->control) + 1 >= WRONG_ANSWERS_ALLOWED;
+    const bool last = result->right || (!task->control && work_.wrongAnswers(task->index) + 1 >=
+                                                              WRONG_ANSWERS_ALLOWED);
     work_.attempts.push_back({services_.currentDateTime(), task->index,
                               answerBox_->text().trimmed(), result->right,
                               CalibrationText::verdict(*result, separator, last), task->control});
@@ -973,8 +973,8 @@ void GraphWindow::checkAnswer()
 void GraphWindow::showText(const std::vector<CalibrationText::Phrase>& lines)
 {
     answerLabel_->setText(shownText(lines));
-    if (QWidget* area = answerLabel_->parentWidget() ? answerLabel_->parentWidget()->parentWidget()
-                                                     : nullptr)
+    if (QWidget* area =
+            answerLabel_->parentWidget() ? answerLabel_->parentWidget()->parentWidget() : nullptr)
         area->updateGeometry();
     // Orca reads a dialog's labels again when it is back from a message box.
     answerLabel_->setAccessibleName(spokenText(lines));
@@ -1041,25 +1041,25 @@ void GraphWindow::showCheck()
                 .arg(QString::fromUtf8(NumberWords::countForm(
                     wrong, "неверный ответ", "неверных ответа", "неверных ответов")))));
     } else if (wrong > 0) {
-        lines.push_back(phrase(QStringLiteral("Неверных ответов: %1 из %2; расчёт программы "
-                                              "покажется после верного ответа или после %2 "
-                                              "неверных.")
-                                   .arg(wrong)
-                                   .arg(WRONG_ANSWERS_ALLOWED),
-                               QStringLiteral("Неверных ответов %1 из %2. Расчёт программы "
-                                              "покажется после верного ответа или когда "
-                                              "неверных ответов будет %3.")
-                                   .arg(wrong)
-                                   .arg(QString::fromStdString(
-                                       NumberWords::genitive(WRONG_ANSWERS_ALLOWED)))
-                                   .arg(WRONG_ANSWERS_ALLOWED)));
+        lines.push_back(
+            phrase(QStringLiteral("Неверных ответов: %1 из %2; расчёт программы "
+                                  "покажется после верного ответа или после %2 "
+                                  "неверных.")
+                       .arg(wrong)
+                       .arg(WRONG_ANSWERS_ALLOWED),
+                   QStringLiteral("Неверных ответов %1 из %2. Расчёт программы "
+                                  "покажется после верного ответа или когда "
+                                  "неверных ответов будет %3.")
+                       .arg(wrong)
+                       .arg(QString::fromStdString(NumberWords::genitive(WRONG_ANSWERS_ALLOWED)))
+                       .arg(WRONG_ANSWERS_ALLOWED)));
     }
-    if (work_.revealed(draw->index, draw->control)) {
+    if (work_.computedShown(draw->index, draw->control)) {
         const double reading = draw->reading;
         std::vector<CalibrationText::Phrase> computed =
             CalibrationText::reading(fit_, reading, separator, work_.line);
-        computed.front() = CalibrationText::Phrase{"Расчёт: ", "Расчёт программы. "} +
-                           computed.front();
+        computed.front() =
+            CalibrationText::Phrase{"Расчёт: ", "Расчёт программы. "} + computed.front();
         lines.insert(lines.end(), computed.begin(), computed.end());
         const auto answer = NumberText::parseDecimal(attempt->answerText.toStdString(), separator);
         if (const auto result = photometer::checkAnswer(fit_, data_.points, reading,

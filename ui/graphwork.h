@@ -93,6 +93,12 @@ struct GraphWork {
     {
         return solved(draw, control) || wrongAnswers(draw, control) >= WRONG_ANSWERS_ALLOWED;
     }
+    // The program's C may be shown. Not for a failed control: the same
+    // solution comes back in the next run, with its tries afresh.
+    bool computedShown(std::size_t draw, bool control = false) const
+    {
+        return control ? solved(draw, true) : revealed(draw);
+    }
     const Attempt* lastAttempt(std::size_t draw, bool control = false) const
     {
         for (auto it = attempts.rbegin(); it != attempts.rend(); ++it)

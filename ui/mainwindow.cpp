@@ -461,7 +461,7 @@ void MainWindow::copyJournal()
 void MainWindow::saveJournal()
 {
     const QString path = services_.chooseSaveFile(
-        this, suggestedSavePath(QStringLiteral("Результаты опытов.csv"), saveFolder_),
+        this, suggestedSavePath(protocolName(student_) + QStringLiteral(".csv"), saveFolder_),
         PlatformServices::SaveKind::Table);
     if (path.isEmpty())
         return;
