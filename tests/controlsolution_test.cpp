@@ -41,6 +41,8 @@ private slots:
     void savedResultsCarryTheLesson();
     void protocolPrintsTheControlsWork_data();
     void protocolPrintsTheControlsWork();
+    void studentStaysWhoMeasuredTheControl_data();
+    void studentStaysWhoMeasuredTheControl();
 
 private:
     const photometer::ui::StudentName student_{QStringLiteral("Иванов Иван"), QStringLiteral("9Б"),
@@ -175,7 +177,8 @@ void ControlSolutionTest::controlIsMeasuredAndNeverTold()
     measure(QString::fromStdString(photometer::NumberText::formatDecimal(0.3, separator)), 54);
     QVERIFY(!window_->journal().entries().back().control);
     QCOMPARE(window_->sampleHalf()->fillColor(), QColor(206, 206, 206));
-    QCOMPARE(window_->sampleHalf()->accessibleDescription(), QStringLiteral("Яркость 206 из двухсот пятидесяти пяти"));
+    QCOMPARE(window_->sampleHalf()->accessibleDescription(),
+             QStringLiteral("Яркость 206 из двухсот пятидесяти пяти"));
 
     window_->copyCommand()->trigger();
     const QString clipboard = QGuiApplication::clipboard()->text();
@@ -422,6 +425,59 @@ void ControlSolutionTest::protocolPrintsTheControlsWork()
     // The control's answers under the control only.
     QCOMPARE(text.count(QStringLiteral("C = 0,9 моль/л")), wrong);
     tellsNothing({text}, "protocol");
+}
+
+void ControlSolutionTest::studentStaysWhoMeasuredTheControl_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("measured");
+    QTest::newRow("print, after the control") << "print" << true;
+    QTest::newRow("control again, after it") << "control" << true;
+    QTest::newRow("print, before any control") << "print" << false;
+}
+
+void ControlSolutionTest::studentStaysWhoMeasuredTheControl()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, measured);
+    measureLine();
+    if (measured) {
+        measureControl(0);
+    } else {
+        answerDialog();
+        services_->onPrint = [](FakePrinter&) { return false; };
+        window_->printCommand()->trigger();
+    }
+    // Another student's name typed in the dialog.
+    services_->onModal = [](QDialog& dialog) {
+        auto* ask = qobject_cast<StudentDialog*>(&dialog);
+        QVERIFY(ask);
+        ask->nameBox()->setText(QStringLiteral("Петрова Анна"));
+    };
+    services_->onPrint = [](FakePrinter&) { return false; };
+    services_->events.clear();
+    (command == QLatin1String("print") ? window_->printCommand() : window_->controlCommand())
+        ->trigger();
+    services_->onModal = nullptr;
+    QTemporaryDir folder;
+    services_->saveAnswer = folder.filePath(QStringLiteral("results.csv"));
+    window_->saveCommand()->trigger();
+    const QString saved = QString::fromUtf8(readFile(services_->saveAnswer));
+    if (measured) {
+        // Refused, and said why: the reading stays with the variant it was measured for.
+        QCOMPARE(services_->printDialogs, 0);
+        QVERIFY2(!services_->events.isEmpty() &&
+                     services_->events.constFirst().contains(
+                         QStringLiteral("уже измерен для варианта %1").arg(variant())),
+                 qPrintable(services_->events.join(QLatin1Char('|'))));
+        QCOMPARE(uitest::unsayable(services_->spokenMessages), QString());
+        QVERIFY(saved.contains(QStringLiteral("Ученик;Иванов Иван\r\n")));
+        QVERIFY(saved.contains(QStringLiteral("Вариант;%1\r\n").arg(variant())));
+    } else {
+        // Nothing measured for the lesson yet: the name is the student's to change.
+        QCOMPARE(services_->printDialogs, 2);
+        QVERIFY(saved.contains(QStringLiteral("Ученик;Петрова Анна\r\n")));
+    }
 }
 
 QTEST_MAIN(ControlSolutionTest)

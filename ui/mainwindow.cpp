@@ -41,6 +41,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace photometer::ui {
@@ -480,9 +481,8 @@ void MainWindow::printJournal()
 {
     StudentDialog ask(student_, this);
     services_.runModal(ask);
-    if (ask.result() != QDialog::Accepted)
+    if (ask.result() != QDialog::Accepted || !takeStudent(ask.student()))
         return;
-    student_ = ask.student();
     const PlatformServices::PrinterChoice choice =
         services_.choosePrinter(this, protocolDocument(student_));
     if (const QString fault = printModuleFault(choice.outcome); !fault.isEmpty())
@@ -625,7 +625,8 @@ void MainWindow::showControl()
                                "и код урока с доски."));
             return;
         }
-        student_ = ask.student();
+        if (!takeStudent(ask.student()))
+            return;
     }
     const QString variant = student_.variantCode();
     const GreyTint tint = greyTint(
@@ -644,6 +645,32 @@ void MainWindow::showControl()
     // On to matching the field.
     diaphragmSlider_->setFocus(Qt::OtherFocusReason);
     sayIfTooFewColours();
+}
+
+bool MainWindow::takeStudent(const StudentName& asked)
+{
+    const bool controlWork =
+        std::any_of(journal_->entries().begin(), journal_->entries().end(),
+                    [](const JournalEntry& entry) { return entry.control; }) ||
+        std::any_of(graphWork_.attempts.begin(), graphWork_.attempts.end(),
+                    [](const GraphWork::Attempt& attempt) { return attempt.control; });
+    // Another name would carry this variant's reading and answers as its own.
+    if (controlWork && asked.variantCode() != student_.variantCode()) {
+        services_.showCriticalMessage(
+            this, errorTitle(),
+            QStringLiteral("Контрольный раствор уже измерен для варианта %1. Фамилия и имя, "
+                           "группа и код урока в этой работе не меняются: чтобы начать "
+                           "заново, закройте программу.")
+                .arg(student_.variantCode()),
+            QStringLiteral("Контрольный раствор уже измерен для варианта %1. Фамилия и имя, "
+                           "группа и код урока в этой работе не меняются. Чтобы начать "
+                           "заново, закройте программу.")
+                .arg(QString::fromStdString(
+                    Lesson::spokenVariantCode(student_.variantCode().toStdString()))));
+        return false;
+    }
+    student_ = asked;
+    return true;
 }
 
 void MainWindow::clearEntries()

@@ -116,6 +116,9 @@ private:
     // The sample half shows the control, and the box says so: "Добавить"
     // records it as the control's reading.
     bool controlShown_ = false;
+    // Takes who the student is, unless the control was measured or answered
+    // for another variant in this run; says why not.
+    bool takeStudent(const StudentName& asked);
     TaskValueGenerator taskValues_;
     // Where the last save went, for the next one; in memory only, for this run.
     QString saveFolder_;
