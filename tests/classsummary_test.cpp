@@ -300,6 +300,11 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("a reading of a million digits")
         << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;" + std::string(1000000, '7')))
         << edited;
+    QTest::newRow("a row of a million separators")
+        << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;18" + std::string(1000000, ';')))
+        << edited;
+    QTest::newRow("a million blank lines, then a row")
+        << bytes(replaced(good, "\r\n2;0,1;18", std::string(1000000, '\n') + "2;0,1;18")) << edited;
     QTest::newRow("a blank row inside the table")
         << bytes(replaced(good, "\r\n2;0,1;18", "\r\n\r\n2;0,1;18")) << edited;
     QTest::newRow("a line of another program above the table")
@@ -380,6 +385,7 @@ void ClassSummaryTest::largeFilesAreReadWhole_data()
     QTest::newRow("100 000 rows") << 100000 << 3;
     QTest::newRow("a concentration of a million characters") << 2 << 1000000;
     QTest::newRow("a million quotes") << 2 << -1000000;
+    QTest::newRow("a million blank lines after the table") << 2 << 0;
 }
 
 // A reading that took quadratic time would run past the test's time-out.
@@ -394,7 +400,10 @@ void ClassSummaryTest::largeFilesAreReadWhole()
     saved.entries.back().concentration =
         concentrationLength > 0 ? std::string(static_cast<std::size_t>(concentrationLength), 'x')
                                 : std::string(static_cast<std::size_t>(-concentrationLength), '"');
-    const StudentResults results = read(savedFile(saved, ','));
+    std::string bytes = savedFile(saved, ',');
+    if (concentrationLength == 0)
+        bytes += std::string(1000000, '\n');
+    const StudentResults results = read(bytes);
     QCOMPARE(results.entries.size(), static_cast<std::size_t>(rows));
     QCOMPARE(results.entries.back().concentration, saved.entries.back().concentration);
     const ClassSummary::Summary summary = ClassSummary::summarise(std::span(&results, 1));
