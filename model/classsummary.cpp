@@ -71,13 +71,10 @@ std::optional<char> fieldSeparatorOf(std::string_view text)
 {
     const std::string semicolon = headerLine(';');
     const std::string comma = headerLine(',');
+    // Split as the records are: at LF, CR or both.
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = text.substr(start, end - start);
         if (line == semicolon)
             return ';';
         if (line == comma)
@@ -384,8 +381,8 @@ Summary summarise(std::span<const StudentResults> results)
                                     data.back().points.end());
     }
     summary.pooled = fitCalibration(summary.pooledPoints);
-    const bool pooledJudges =
-        summary.pooled.status == FitStatus::Complete && summary.pooled.uncertaintyDeviation;
+    // Three points or more: a line with its spread.
+    const bool pooledJudges = summary.pooled.uncertaintyDeviation.has_value();
 
     std::size_t firstPoint = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {

@@ -133,21 +133,30 @@ void ClassSummaryTest::readsWhatTheProgramSaves_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("withControl");
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("lf");
+    QTest::addColumn<QString>("lineEnd"); // in place of CRLF; the mark dropped with it
 
     for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
         const QByteArray form = separator == QLatin1Char(',') ? "comma" : "point";
         QTest::newRow(form + ", answered")
             << separator << "Иванов Иван" << true
-            << (separator == QLatin1Char(',') ? "0,206" : "0.206") << false;
+            << (separator == QLatin1Char(',') ? "0,206" : "0.206") << "";
         QTest::newRow(form + ", measured, no answer")
-            << separator << "Петрова; Анна \"Аня\"" << true << "" << false;
-        QTest::newRow(form + ", no control") << separator << "Сидоров" << false << "" << false;
-        QTest::newRow(form + ", a name like a formula")
-            << separator << "=Сидоров" << true << "0" << false;
+            << separator << "Петрова; Анна \"Аня\"" << true << ""
+            << "";
+        QTest::newRow(form + ", no control") << separator << "Сидоров" << false << ""
+                                             << "";
+        QTest::newRow(form + ", a name like a formula") << separator << "=Сидоров" << true << "0"
+                                                        << "";
         QTest::newRow(form + ", a name with its own apostrophe")
-            << separator << "'Сидоров" << true << "ноль" << false;
-        QTest::newRow(form + ", LF, no mark") << separator << "Иванов Иван" << true << "1" << true;
+            << separator << "'Сидоров" << true << "ноль"
+            << "";
+        QTest::newRow(form + ", LF, no mark") << separator << "Иванов Иван" << true << "1"
+                                              << "\n";
+        QTest::newRow(form + ", CR, no mark") << separator << "Иванов Иван" << true << "1"
+                                              << "\r";
+        QTest::newRow(form + ", the last code point")
+            << separator << "Иванов \U0010FFFF" << true << "1"
+            << "";
     }
 }
 
@@ -157,7 +166,7 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
     QFETCH(QString, name);
     QFETCH(bool, withControl);
     QFETCH(QString, answer);
-    QFETCH(bool, lf);
+    QFETCH(QString, lineEnd);
     const char separator = decimalSeparator.toLatin1();
 
     Saved saved;
@@ -169,9 +178,11 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
     saved.answer = answer.toStdString();
     saved.verdict = "Неверно";
     std::string bytes = savedFile(saved, separator);
-    if (lf) {
+    if (!lineEnd.isEmpty()) {
         bytes.erase(0, 3);
-        std::erase(bytes, '\r');
+        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+             at = bytes.find("\r\n", at + 1))
+            bytes.replace(at, 2, lineEnd.toStdString());
     }
 
     const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes);
@@ -247,6 +258,10 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("binary junk") << junk << QStringLiteral("UTF-8");
     QTest::newRow("a Windows code page")
         << bytes(replaced(good, "Иванов", "\xC8\xE2\xE0\xED\xEE\xE2")) << QStringLiteral("UTF-8");
+    for (const auto& [what, sequence] :
+         {std::pair{"an overlong slash", "\xC0\xAF"}, std::pair{"a surrogate", "\xED\xA0\x80"},
+          std::pair{"past the last code point", "\xF4\x90\x80\x80"}})
+        QTest::newRow(what) << bytes(replaced(good, "Иванов", sequence)) << QStringLiteral("UTF-8");
     QTest::newRow("cut inside a letter")
         << bytes(good.substr(0, good.size() - 2) + "\xE2\x84") << QStringLiteral("UTF-8");
     QTest::newRow("junk after the table")
