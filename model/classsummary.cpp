@@ -71,13 +71,10 @@ std::optional<char> fieldSeparatorOf(std::string_view text)
 {
     const std::string semicolon = headerLine(';');
     const std::string comma = headerLine(',');
+    // Split as the records are: at LF, CR or both.
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = text.substr(start, end - start);
         if (line == semicolon)
             return ';';
         if (line == comma)
@@ -88,75 +85,97 @@ std::optional<char> fieldSeparatorOf(std::string_view text)
 }
 
 struct Record {
+    // At most one more than any line of the program's has, so that a line of
+    // a million separators holds no million fields.
+    static constexpr std::size_t MOST_FIELDS = JournalTable::HEADER.size() + 1;
     std::vector<std::string> fields;
     std::size_t line = 0; // the file's line it starts on, from 1
 };
 
-struct Records {
-    std::vector<Record> records;
-    std::optional<std::size_t> brokenLine; // where a quote is left open or closed amiss
-};
+// RFC 4180 records one at a time, each read over the last: a file of blank
+// lines takes no memory a line. A line end is LF, CRLF or a lone CR; a final
+// line end starts no record.
+class RecordReader {
+public:
+    RecordReader(std::string_view text, char fieldSeparator)
+        : text_(text)
+        , fieldSeparator_(fieldSeparator)
+        , plainEnd_{fieldSeparator, '\r', '\n'}
+    {
+    }
 
-// RFC 4180 records; a line end is LF, CRLF or a lone CR. A final line end
-// starts no record.
-Records splitRecords(std::string_view text, char fieldSeparator)
-{
-    Records out;
-    std::size_t line = 1;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        Record record;
-        record.line = line;
+    // False at the end, or where a quote is left open or closed amiss.
+    bool next(Record& record)
+    {
+        if (at_ >= text_.size() || brokenLine_)
+            return false;
+        record.fields.clear();
+        record.line = line_;
         for (;;) {
             std::string field;
-            if (at < text.size() && text[at] == '"') {
-                const std::size_t openedOn = line;
-                ++at;
-                for (;;) {
-                    const std::size_t quote = text.find('"', at);
-                    if (quote == std::string_view::npos) {
-                        out.brokenLine = openedOn;
-                        return out;
-                    }
-                    const std::string_view part = text.substr(at, quote - at);
-                    line += static_cast<std::size_t>(std::ranges::count(part, '\n'));
-                    field += part;
-                    at = quote + 1;
-                    if (at < text.size() && text[at] == '"') {
-                        field += '"';
-                        ++at;
-                        continue;
-                    }
-                    break;
-                }
-                if (at < text.size() && text[at] != fieldSeparator && text[at] != '\r' &&
-                    text[at] != '\n') {
-                    out.brokenLine = line;
-                    return out;
-                }
-            } else {
-                const std::size_t end =
-                    text.find_first_of(std::string{fieldSeparator, '\r', '\n'}, at);
-                const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-                field.assign(text.substr(at, stop - at));
-                at = stop;
-            }
-            record.fields.push_back(std::move(field));
-            if (at < text.size() && text[at] == fieldSeparator) {
-                ++at;
+            if (!readField(field))
+                return false;
+            if (record.fields.size() < Record::MOST_FIELDS)
+                record.fields.push_back(std::move(field));
+            if (at_ < text_.size() && text_[at_] == fieldSeparator_) {
+                ++at_;
                 continue;
             }
             break;
         }
-        if (at < text.size() && text[at] == '\r')
-            ++at;
-        if (at < text.size() && text[at] == '\n')
-            ++at;
-        ++line;
-        out.records.push_back(std::move(record));
+        if (at_ < text_.size() && text_[at_] == '\r')
+            ++at_;
+        if (at_ < text_.size() && text_[at_] == '\n')
+            ++at_;
+        ++line_;
+        return true;
     }
-    return out;
-}
+
+    std::optional<std::size_t> brokenLine() const { return brokenLine_; }
+
+private:
+    bool readField(std::string& field)
+    {
+        if (at_ >= text_.size() || text_[at_] != '"') {
+            const std::size_t stop = std::min(text_.find_first_of(plainEnd_, at_), text_.size());
+            field.assign(text_.substr(at_, stop - at_));
+            at_ = stop;
+            return true;
+        }
+        const std::size_t openedOn = line_;
+        ++at_;
+        for (;;) {
+            const std::size_t quote = text_.find('"', at_);
+            if (quote == std::string_view::npos) {
+                brokenLine_ = openedOn;
+                return false;
+            }
+            const std::string_view part = text_.substr(at_, quote - at_);
+            line_ += static_cast<std::size_t>(std::ranges::count(part, '\n'));
+            field += part;
+            at_ = quote + 1;
+            if (at_ < text_.size() && text_[at_] == '"') {
+                field += '"';
+                ++at_;
+                continue;
+            }
+            break;
+        }
+        if (at_ < text_.size() && text_[at_] != fieldSeparator_ && text_[at_] != '\r' &&
+            text_[at_] != '\n') {
+            brokenLine_ = line_;
+            return false;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    char fieldSeparator_;
+    std::string plainEnd_; // what ends a field without quotes
+    std::size_t at_ = 0;
+    std::size_t line_ = 1;
+    std::optional<std::size_t> brokenLine_;
+};
 
 // The program defuses a value a spreadsheet would run as a formula with an
 // apostrophe, and only such a value: the apostrophe goes where the rest looks
@@ -217,17 +236,15 @@ ReadOutcome readResults(std::string_view bytes)
     if (!fieldSeparator)
         return refused(notOurs);
     const char decimalSeparator = *fieldSeparator == ';' ? ',' : '.';
-    Records split = splitRecords(bytes, *fieldSeparator);
-    if (split.brokenLine)
-        return refused("Строка " + lineText(*split.brokenLine) +
+    RecordReader reader(bytes, *fieldSeparator);
+    const auto brokenQuotes = [&] {
+        return refused("Строка " + lineText(*reader.brokenLine()) +
                        ": кавычки не закрыты или закрыты не там; файл обрезан или изменён.");
-    std::vector<Record>& records = split.records;
-    const auto tableStart = std::ranges::find_if(
-        records, [&](const Record& record) { return record.fields == tableHeader(); });
-    if (tableStart == records.end())
-        return refused(notOurs);
+    };
+    Record record;
 
-    // The heading: label and value, one a line, then a blank line.
+    // The heading: label and value, one a line, then a blank line, then the
+    // table's header.
     const std::array<std::string_view, 7> labels{
         Lesson::Heading::STUDENT,         Lesson::Heading::CLASS,
         Lesson::Heading::LESSON,          Lesson::Heading::VARIANT,
@@ -235,18 +252,22 @@ ReadOutcome readResults(std::string_view bytes)
         Lesson::Heading::CONTROL_VERDICT};
     std::map<std::string_view, std::string> heading;
     bool blankSeen = false;
-    for (auto record = records.begin(); record != tableStart; ++record) {
-        if (isBlankRecord(*record)) {
+    for (;;) {
+        if (!reader.next(record))
+            return reader.brokenLine() ? brokenQuotes() : refused(notOurs);
+        if (record.fields == tableHeader())
+            break;
+        if (isBlankRecord(record)) {
             blankSeen = true;
             continue;
         }
-        const auto label = record->fields.size() == 2
-                               ? std::ranges::find(labels, record->fields.front())
+        const auto label = record.fields.size() == 2
+                               ? std::ranges::find(labels, record.fields.front())
                                : labels.end();
         if (blankSeen || label == labels.end())
-            return refused("Строка " + lineText(record->line) +
+            return refused("Строка " + lineText(record.line) +
                            " над таблицей не из тех, что пишет программа: файл изменён.");
-        if (!heading.emplace(*label, undefused(std::move(record->fields.back()))).second)
+        if (!heading.emplace(*label, undefused(std::move(record.fields.back()))).second)
             return refused("Строка " + quotedLabel(*label) + " повторяется: файл изменён.");
     }
     if (heading.empty())
@@ -271,28 +292,33 @@ ReadOutcome readResults(std::string_view bytes)
     if (results.variant != Lesson::variantCode(results.student))
         return refused("Вариант не совпадает с именем, классом и кодом урока.");
 
-    // The table: three fields a row, a whole number for the entry and for D.
-    auto tableEnd = records.end();
-    while (tableEnd != tableStart + 1 && isBlankRecord(*(tableEnd - 1)))
-        --tableEnd;
+    // The table: three fields a row, a whole number for the entry and for D;
+    // blank lines only after it.
+    std::optional<std::size_t> blankLine;
     // The readings of the control's rows: a student may have measured it again.
     std::set<int> controlReadings;
-    for (auto record = tableStart + 1; record != tableEnd; ++record) {
-        const std::string changed = "Строка " + lineText(record->line);
-        if (record->fields.size() != JournalTable::HEADER.size())
+    while (reader.next(record)) {
+        if (isBlankRecord(record)) {
+            blankLine = blankLine.value_or(record.line);
+            continue;
+        }
+        const std::string changed = "Строка " + lineText(blankLine.value_or(record.line));
+        if (blankLine || record.fields.size() != JournalTable::HEADER.size())
             return refused(changed + " таблицы не из трёх полей: файл обрезан или изменён.");
         JournalEntry entry;
-        const auto number = wholeNumber<long long>(record->fields[0]);
-        const auto reading = wholeNumber<int>(record->fields[2]);
+        const auto number = wholeNumber<long long>(record.fields[0]);
+        const auto reading = wholeNumber<int>(record.fields[2]);
         if (!number || !reading || *reading > HIGHEST_READING)
             return refused(changed + ": номер или показание не целое число шкалы: файл изменён.");
         entry.number = *number;
-        entry.concentration = undefused(std::move(record->fields[1]));
-        entry.reading = std::move(record->fields[2]);
+        entry.concentration = undefused(std::move(record.fields[1]));
+        entry.reading = std::move(record.fields[2]);
         if (entry.concentration == Lesson::CONTROL_TEXT)
             controlReadings.insert(*reading);
         results.entries.push_back(std::move(entry));
     }
+    if (reader.brokenLine())
+        return brokenQuotes();
 
     // The control's reading is one the table holds; a student may have typed
     // the control's word as a concentration, or cleared the journal after
@@ -355,8 +381,8 @@ Summary summarise(std::span<const StudentResults> results)
                                     data.back().points.end());
     }
     summary.pooled = fitCalibration(summary.pooledPoints);
-    const bool pooledJudges =
-        summary.pooled.status == FitStatus::Complete && summary.pooled.uncertaintyDeviation;
+    // Three points or more: a line with its spread.
+    const bool pooledJudges = summary.pooled.uncertaintyDeviation.has_value();
 
     std::size_t firstPoint = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {

@@ -36,7 +36,7 @@ struct ReadOutcome {
 };
 
 // A file the program saved with a lesson's heading: UTF-8 with or without its
-// byte-order mark, CRLF or LF, ';' or ',' between fields (told by the table's
+// byte-order mark, CRLF, LF or CR, ';' or ',' between fields (told by the table's
 // header line), RFC 4180 quotes; the leading apostrophe the program puts
 // before a value that looks like a formula is dropped. Anything else is
 // refused as a whole: not UTF-8, no table header, no heading, a heading line

@@ -133,21 +133,30 @@ void ClassSummaryTest::readsWhatTheProgramSaves_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("withControl");
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("lf");
+    QTest::addColumn<QString>("lineEnd"); // in place of CRLF; the mark dropped with it
 
     for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
         const QByteArray form = separator == QLatin1Char(',') ? "comma" : "point";
         QTest::newRow(form + ", answered")
             << separator << "Иванов Иван" << true
-            << (separator == QLatin1Char(',') ? "0,206" : "0.206") << false;
+            << (separator == QLatin1Char(',') ? "0,206" : "0.206") << "";
         QTest::newRow(form + ", measured, no answer")
-            << separator << "Петрова; Анна \"Аня\"" << true << "" << false;
-        QTest::newRow(form + ", no control") << separator << "Сидоров" << false << "" << false;
-        QTest::newRow(form + ", a name like a formula")
-            << separator << "=Сидоров" << true << "0" << false;
+            << separator << "Петрова; Анна \"Аня\"" << true << ""
+            << "";
+        QTest::newRow(form + ", no control") << separator << "Сидоров" << false << ""
+                                             << "";
+        QTest::newRow(form + ", a name like a formula") << separator << "=Сидоров" << true << "0"
+                                                        << "";
         QTest::newRow(form + ", a name with its own apostrophe")
-            << separator << "'Сидоров" << true << "ноль" << false;
-        QTest::newRow(form + ", LF, no mark") << separator << "Иванов Иван" << true << "1" << true;
+            << separator << "'Сидоров" << true << "ноль"
+            << "";
+        QTest::newRow(form + ", LF, no mark") << separator << "Иванов Иван" << true << "1"
+                                              << "\n";
+        QTest::newRow(form + ", CR, no mark") << separator << "Иванов Иван" << true << "1"
+                                              << "\r";
+        QTest::newRow(form + ", the last code point")
+            << separator << "Иванов \U0010FFFF" << true << "1"
+            << "";
     }
 }
 
@@ -157,7 +166,7 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
     QFETCH(QString, name);
     QFETCH(bool, withControl);
     QFETCH(QString, answer);
-    QFETCH(bool, lf);
+    QFETCH(QString, lineEnd);
     const char separator = decimalSeparator.toLatin1();
 
     Saved saved;
@@ -169,9 +178,11 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
     saved.answer = answer.toStdString();
     saved.verdict = "Неверно";
     std::string bytes = savedFile(saved, separator);
-    if (lf) {
+    if (!lineEnd.isEmpty()) {
         bytes.erase(0, 3);
-        std::erase(bytes, '\r');
+        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+             at = bytes.find("\r\n", at + 1))
+            bytes.replace(at, 2, lineEnd.toStdString());
     }
 
     const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes);
@@ -247,6 +258,10 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("binary junk") << junk << QStringLiteral("UTF-8");
     QTest::newRow("a Windows code page")
         << bytes(replaced(good, "Иванов", "\xC8\xE2\xE0\xED\xEE\xE2")) << QStringLiteral("UTF-8");
+    for (const auto& [what, sequence] :
+         {std::pair{"an overlong slash", "\xC0\xAF"}, std::pair{"a surrogate", "\xED\xA0\x80"},
+          std::pair{"past the last code point", "\xF4\x90\x80\x80"}})
+        QTest::newRow(what) << bytes(replaced(good, "Иванов", sequence)) << QStringLiteral("UTF-8");
     QTest::newRow("cut inside a letter")
         << bytes(good.substr(0, good.size() - 2) + "\xE2\x84") << QStringLiteral("UTF-8");
     QTest::newRow("junk after the table")
@@ -300,6 +315,11 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("a reading of a million digits")
         << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;" + std::string(1000000, '7')))
         << edited;
+    QTest::newRow("a row of a million separators")
+        << bytes(replaced(good, "\r\n2;0,1;18", "\r\n2;0,1;18" + std::string(1000000, ';')))
+        << edited;
+    QTest::newRow("a million blank lines, then a row")
+        << bytes(replaced(good, "\r\n2;0,1;18", std::string(1000000, '\n') + "2;0,1;18")) << edited;
     QTest::newRow("a blank row inside the table")
         << bytes(replaced(good, "\r\n2;0,1;18", "\r\n\r\n2;0,1;18")) << edited;
     QTest::newRow("a line of another program above the table")
@@ -380,6 +400,7 @@ void ClassSummaryTest::largeFilesAreReadWhole_data()
     QTest::newRow("100 000 rows") << 100000 << 3;
     QTest::newRow("a concentration of a million characters") << 2 << 1000000;
     QTest::newRow("a million quotes") << 2 << -1000000;
+    QTest::newRow("a million blank lines after the table") << 2 << 0;
 }
 
 // A reading that took quadratic time would run past the test's time-out.
@@ -394,7 +415,10 @@ void ClassSummaryTest::largeFilesAreReadWhole()
     saved.entries.back().concentration =
         concentrationLength > 0 ? std::string(static_cast<std::size_t>(concentrationLength), 'x')
                                 : std::string(static_cast<std::size_t>(-concentrationLength), '"');
-    const StudentResults results = read(savedFile(saved, ','));
+    std::string bytes = savedFile(saved, ',');
+    if (concentrationLength == 0)
+        bytes += std::string(1000000, '\n');
+    const StudentResults results = read(bytes);
     QCOMPARE(results.entries.size(), static_cast<std::size_t>(rows));
     QCOMPARE(results.entries.back().concentration, saved.entries.back().concentration);
     const ClassSummary::Summary summary = ClassSummary::summarise(std::span(&results, 1));
