@@ -103,9 +103,10 @@ fi
 
 # A save over an earlier file: the question answered by its access key, Да.
 # The entry lands with the button's animated click, a moment after the key;
-# until then there is nothing to save and Ctrl+S does nothing.
-alt_key Cyrillic_de
+# until then there is nothing to save and Ctrl+S does nothing. Under load a
+# key can be lost before the window takes it: each try adds an entry again.
 for _ in 1 2 3 4 5; do
+    alt_key Cyrillic_de
     xdotool key ctrl+s
     timeout 2 bash -c 'until [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == "Сохранить результаты"* ]]; do sleep 0.1; done' && break
 done
