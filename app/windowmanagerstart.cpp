@@ -31,6 +31,7 @@ ReplyPointer<Reply> owned(Reply* reply)
 }
 
 class MapUntilManaged final : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
 public:
     MapUntilManaged(QWindow& window, xcb_connection_t* connection)
         : QObject(&window)
@@ -132,3 +133,5 @@ void mapUntilManaged(QWidget&) {}
 #endif
 
 } // namespace photometer::app
+
+#include "windowmanagerstart.moc"

@@ -47,6 +47,7 @@ const QColor noticeColour{0, 255, 255};
 
 // Swallows every input event while it lives, wherever it is going.
 class InputSwallower final : public QObject {
+    Q_OBJECT
 public:
     InputSwallower() { QCoreApplication::instance()->installEventFilter(this); }
     ~InputSwallower() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -205,3 +206,5 @@ void AboutWindow::pressEffect()
 }
 
 } // namespace photometer::ui
+
+#include "aboutwindow.moc"

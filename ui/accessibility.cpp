@@ -459,6 +459,7 @@ namespace {
 // Marks a window's controlled labels as read once the window has first gone
 // to the back.
 class ReadOnceWatch final : public QObject {
+    Q_OBJECT
 public:
     explicit ReadOnceWatch(QLabel& label)
         : QObject(&label)
@@ -599,6 +600,7 @@ namespace {
 // sent as a window comes back is dropped by Orca when it lags (it prunes all
 // but focus and selection events once 50 are queued); the focus is never dropped.
 class SpokenWithFocus final : public QObject {
+    Q_OBJECT
 public:
     static void attach(QWidget& widget, const QString& text)
     {
@@ -664,6 +666,7 @@ private:
 
 // Holds an announcement until its window is in front again with nothing over it.
 class AnnouncementWhenBack final : public QObject {
+    Q_OBJECT
 public:
     static constexpr auto objectNameOf = "announcementWhenBack";
 
@@ -732,3 +735,5 @@ void announceWhenBack(QWidget& window, const QString& text, QWidget* announcer)
 }
 
 } // namespace photometer::ui
+
+#include "accessibility.moc"

@@ -10,6 +10,7 @@ namespace {
 
 // Sees Enter once it has come up to the window: no control below took it.
 class EnterPressesDefault final : public QObject {
+    Q_OBJECT
 public:
     explicit EnterPressesDefault(QPushButton& button)
         : QObject(&button)
@@ -52,3 +53,5 @@ void makeWindowDefault(QPushButton& button)
 }
 
 } // namespace photometer::ui
+
+#include "defaultbutton.moc"

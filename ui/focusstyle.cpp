@@ -103,6 +103,7 @@ constexpr auto focusRingName = "qt_focus_ring";
 // the style marks only the current line, and none while there is none. Above
 // the viewport, which would paint over a ring drawn by the view itself.
 class ViewFocusRing final : public QWidget {
+    Q_OBJECT
 public:
     explicit ViewFocusRing(QAbstractScrollArea& view)
         : QWidget(&view)
@@ -146,6 +147,7 @@ protected:
 };
 
 class FocusStyle final : public QProxyStyle {
+    Q_OBJECT
 public:
     using QProxyStyle::QProxyStyle;
 
@@ -370,3 +372,5 @@ void installFocusStyle()
 }
 
 } // namespace photometer::ui
+
+#include "focusstyle.moc"

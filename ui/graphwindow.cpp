@@ -97,6 +97,7 @@ CalibrationText::Phrase phrase(const QString& shown, const QString& spoken)
 // A label that the focus reaches, so that a screen reader reads it, and that
 // shows the focus as every control does.
 class FigureLabel final : public QLabel {
+    Q_OBJECT
 public:
     using QLabel::QLabel;
 
@@ -115,6 +116,7 @@ protected:
 
 // A scroll area that asks for the height its wrapped text needs at its width.
 class TextArea final : public QScrollArea {
+    Q_OBJECT
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override
@@ -128,6 +130,7 @@ public:
 };
 
 class PlotWidget final : public QWidget {
+    Q_OBJECT
 public:
     PlotWidget(QWidget* parent, const CalibrationGraph& graph)
         : QWidget(parent)
@@ -177,6 +180,7 @@ QSize fittedSize(const QWidget* owner)
 // The table of points: each readable entry with its difference from the line,
 // a check for whether the fit takes it, and a screen reader's sentence per row.
 class PointsModel final : public QAbstractTableModel {
+    Q_OBJECT
 public:
     enum Column { Number, Concentration, Reading, LineReading, Residual, Remark, Columns };
 
@@ -372,6 +376,7 @@ namespace {
 
 // The table of points: Space on a row leaves its point out or takes it back.
 class PointsTable final : public QTableView {
+    Q_OBJECT
 public:
     using QTableView::QTableView;
     std::function<void(int)> onSpace;
@@ -1110,3 +1115,5 @@ void GraphWindow::saveGraph()
 }
 
 } // namespace photometer::ui
+
+#include "graphwindow.moc"

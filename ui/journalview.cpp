@@ -21,6 +21,7 @@ namespace photometer::ui {
 // that measures every line lays 100 000 of them out again at each append); this
 // delegate answers with the widest line seen, so that no line is cut.
 class WidestLineDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -48,6 +49,7 @@ namespace {
 // scales Qt rounds the viewport's device rectangle outward, and at 150 % the
 // viewport would paint over the bottom line of the border.
 class BorderOverlay final : public QWidget {
+    Q_OBJECT
 public:
     explicit BorderOverlay(QWidget& list)
         : QWidget(&list)
@@ -220,3 +222,5 @@ void JournalView::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace photometer::ui
+
+#include "journalview.moc"

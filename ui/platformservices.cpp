@@ -44,6 +44,7 @@ std::int64_t steadyNanoseconds()
 // asking before a save writes over an earlier file or through a symbolic link
 // by the file that is written, which Qt's own question does not name.
 class SaveDialog final : public QFileDialog {
+    Q_OBJECT
 public:
     using QFileDialog::QFileDialog;
 
@@ -289,3 +290,5 @@ void DesktopServices::stopSound()
 }
 
 } // namespace photometer::ui
+
+#include "platformservices.moc"

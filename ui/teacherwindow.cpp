@@ -97,6 +97,7 @@ QString headingLine(const QString& label, const QStringList& values)
 // The key or the summary as the table shows them: each row said as one
 // sentence as the focus comes to it, each figure in words.
 class TeacherTableModel final : public QAbstractTableModel {
+    Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -162,6 +163,7 @@ namespace {
 // The table walked row by row: Up and Down go from student to student, each
 // said as a sentence; Left and Right stay on the row, which is one unit.
 class RowTable final : public QTableView {
+    Q_OBJECT
 public:
     using QTableView::QTableView;
 
@@ -557,3 +559,5 @@ void TeacherWindow::save()
 }
 
 } // namespace photometer::ui
+
+#include "teacherwindow.moc"

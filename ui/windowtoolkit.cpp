@@ -245,6 +245,7 @@ void centreWithFrame(QWidget& window, const QWidget* owner, const QMargins& fram
 // one foreseen, the window is centred again, unless the student has moved it
 // meanwhile.
 class CentreWhenFramed final : public QObject {
+    Q_OBJECT
 public:
     CentreWhenFramed(QWidget& window, const QWidget* owner, const QMargins& foreseen)
         : QObject(&window)
@@ -300,6 +301,7 @@ void centreWindow(QWidget& window, const QWidget* owner)
 namespace {
 
 class FocusBackToOwner final : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
@@ -402,3 +404,5 @@ void giveBackFreedMemory()
 }
 
 } // namespace photometer::ui
+
+#include "windowtoolkit.moc"
