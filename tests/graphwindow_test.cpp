@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -58,6 +59,7 @@ private slots:
     void everyPointLeftOutIsSaid();
     void failedSaveTakesTheEarlierNoteAway();
     void worksOnWhatItWasOpenedWith();
+    void plotAndPointsOutliveTheWindow();
     void pointLeftOutAndTakenBack();
     void manyTogglesEqualAFreshOpening();
     void readingFromTheLineThroughTheOrigin();
@@ -737,6 +739,38 @@ void GraphWindowTest::worksOnWhatItWasOpenedWith()
         QCOMPARE(graph.pointsTable()->model()->index(2, 1).data().toString(),
                  QStringLiteral("0,3"));
     });
+}
+
+// The plot and the table of points are the window's children, deleted after
+// its members: what they read must not go with those.
+void GraphWindowTest::plotAndPointsOutliveTheWindow()
+{
+    measureFive();
+    QWidget plotHolder;
+    QObject modelHolder;
+    QPointer<QWidget> plot;
+    QPointer<QAbstractItemModel> model;
+    QImage drawn;
+    QStringList cells;
+    openGraph([&](GraphWindow& graph) {
+        plot = graph.plot();
+        model = graph.pointsTable()->model();
+        const QSize size = plot->size();
+        plot->setParent(&plotHolder);
+        plot->resize(size);
+        drawn = plot->grab().toImage();
+        model->setParent(&modelHolder);
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(4, column).data(Qt::AccessibleTextRole).toString();
+    });
+    QVERIFY(plot && model);
+    QVERIFY(cells.join(QString()).contains(QStringLiteral("91")));
+    // Read again once the window is gone, nothing changed.
+    QStringList after;
+    for (int column = 0; column < model->columnCount(); ++column)
+        after << model->index(4, column).data(Qt::AccessibleTextRole).toString();
+    QCOMPARE(after, cells);
+    QCOMPARE(plot->grab().toImage(), drawn);
 }
 
 namespace {

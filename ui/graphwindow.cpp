@@ -6,10 +6,11 @@
 #include "numbertext.h"
 #include "numberwords.h"
 #include "platformservices.h"
+#include "plotwidget.h"
+#include "pointsmodel.h"
 #include "spokentext.h"
 #include "windowtoolkit.h"
 
-#include <QAbstractTableModel>
 #include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
@@ -33,8 +34,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <functional>
-#include <limits>
 
 namespace photometer::ui {
 
@@ -61,12 +60,6 @@ constexpr int frameHeight = 600;
 constexpr int pictureWidth = 6480;
 constexpr int pictureHeight = 5985;
 } // namespace layout
-
-// The type of the graph's figures on screen: a size up from the controls'.
-QFont graphFont()
-{
-    return toolkitFont(Typeface::SansSerif, 9);
-}
 
 QString shownText(const std::vector<CalibrationText::Phrase>& lines)
 {
@@ -129,29 +122,6 @@ public:
     }
 };
 
-class PlotWidget final : public QWidget {
-    Q_OBJECT
-public:
-    PlotWidget(QWidget* parent, const CalibrationGraph& graph)
-        : QWidget(parent)
-        , graph_(graph)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        drawCalibrationGraph(painter, rect(), graph_, graphFont());
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    const CalibrationGraph& graph_;
-};
-
 // The picture's size in pixels at scale 1.
 QSize pictureSize()
 {
@@ -177,201 +147,6 @@ QSize fittedSize(const QWidget* owner)
 
 } // namespace
 
-// The table of points: each readable entry with its difference from the line,
-// a check for whether the fit takes it, and a screen reader's sentence per row.
-class PointsModel final : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    enum Column { Number, Concentration, Reading, LineReading, Residual, Remark, Columns };
-
-    PointsModel(QObject* parent, const CalibrationData& data, const CalibrationFit& fit,
-                const GraphWork& work, char separator)
-        : QAbstractTableModel(parent)
-        , data_(data)
-        , fit_(fit)
-        , work_(work)
-        , separator_(separator)
-    {
-    }
-
-    // After each fit: the rows stay, their figures change.
-    void refresh()
-    {
-        if (!filled_) {
-            beginResetModel();
-            rows_ = data_.points;
-            rows_.insert(rows_.end(), data_.leftOutByHand.begin(), data_.leftOutByHand.end());
-            std::ranges::sort(rows_, {}, &CalibrationPoint::number);
-            filled_ = true;
-            endResetModel();
-        }
-        fitIndex_.assign(rows_.size(), notFitted);
-        // The fit's points come in the journal's order, nearly always the
-        // numbers' own: a walk along the rows, searched only where it is not.
-        std::size_t row = 0;
-        for (std::size_t i = 0; i < data_.points.size(); ++i) {
-            const long long number = data_.points[i].number;
-            if (row == rows_.size() || rows_[row].number > number)
-                row = static_cast<std::size_t>(
-                    std::ranges::lower_bound(rows_, number, {}, &CalibrationPoint::number) -
-                    rows_.begin());
-            while (row < rows_.size() && rows_[row].number < number)
-                ++row;
-            if (row < rows_.size() && rows_[row].number == number)
-                fitIndex_[row++] = i;
-        }
-        if (!rows_.empty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
-    }
-
-    const CalibrationPoint& point(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    bool isFitted(int row) const { return fitIndex(row) != notFitted; }
-    // The row's distance from the line; none without a line.
-    std::optional<double> residual(int row) const
-    {
-        return fit_.hasLine() ? std::optional(residualOf(row)) : std::nullopt;
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : Columns;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal)
-            return {};
-        static const char* const shown[] = {"№", "C", "D", "D прямой", "Откл.", "Замечание"};
-        static const char* const said[] = {
-            "номер точки",         "концентрация",         "показание",
-            "показание по прямой", "отклонение от прямой", "замечание"};
-        if (role == Qt::DisplayRole)
-            return QString::fromUtf8(shown[section]);
-        if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-            return QString::fromUtf8(said[section]);
-        return {};
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.column() == Number)
-            flags |= Qt::ItemIsUserCheckable;
-        return flags;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        const int row = index.row();
-        if (role == Qt::CheckStateRole && index.column() == Number)
-            return isFitted(row) ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole)
-            return cell(row, index.column());
-        if (role == Qt::TextAlignmentRole)
-            return index.column() == Remark ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                            : int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role == Qt::AccessibleTextRole)
-            // Orca reads a row cell by cell: a sentence of the whole row in
-            // its first cell had every figure said twice.
-            return index.column() == Number ? QStringLiteral("Точка %1").arg(point(row).number)
-                                            : spokenCell(row, index.column());
-        return {};
-    }
-
-    // The check of the first column: the row's point taken or left out.
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::CheckStateRole || index.column() != Number)
-            return false;
-        const bool take = value.toInt() == Qt::Checked;
-        if (take != isFitted(index.row()) && onToggle)
-            onToggle(index.row());
-        return true;
-    }
-
-    std::function<void(int)> onToggle;
-
-    QString cell(int row, int column) const
-    {
-        const CalibrationPoint& at = point(row);
-        const auto text = [](const std::string& s) { return QString::fromStdString(s); };
-        const bool line = fit_.hasLine();
-        switch (column) {
-        case Number:
-            return QString::number(at.number);
-        case Concentration:
-            return text(CalibrationText::concentration(at.concentration, separator_));
-        case Reading:
-            return text(NumberText::formatDecimal(at.reading, separator_));
-        case LineReading:
-            return line ? text(CalibrationText::lineReading(fit_, at.concentration, separator_))
-                        : QString();
-        case Residual:
-            return line ? text(CalibrationText::residual(fit_, residualOf(row), separator_))
-                        : QString();
-        case Remark:
-            if (!isFitted(row))
-                return QStringLiteral("исключена");
-            if (!outlier(row))
-                return QString();
-            return kept(row) ? QStringLiteral("промах? оставлена") : QStringLiteral("промах?");
-        default:
-            return {};
-        }
-    }
-
-    bool outlier(int row) const
-    {
-        const std::size_t fitted = fitIndex(row);
-        return fitted < fit_.possibleOutliers.size() && fit_.possibleOutliers[fitted];
-    }
-    bool kept(int row) const { return work_.keptOnPurpose.contains(point(row).number); }
-
-private:
-    static constexpr std::size_t notFitted = std::numeric_limits<std::size_t>::max();
-    std::size_t fitIndex(int row) const { return fitIndex_[static_cast<std::size_t>(row)]; }
-
-    double residualOf(int row) const
-    {
-        const CalibrationPoint& at = point(row);
-        if (const std::size_t fitted = fitIndex(row); fitted < fit_.residuals.size())
-            return fit_.residuals[fitted];
-        return at.reading - (fit_.intercept + fit_.slope * at.concentration);
-    }
-    QString spokenRemark(int row) const
-    {
-        if (!isFitted(row))
-            return QStringLiteral("исключена");
-        if (!outlier(row))
-            return QString();
-        return kept(row) ? QStringLiteral("возможный промах, оставлена нарочно")
-                         : QStringLiteral("возможный промах");
-    }
-    QString spokenCell(int row, int column) const
-    {
-        const QString value = column == Remark ? spokenRemark(row) : cell(row, column);
-        return headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString() +
-               (value.isEmpty()
-                    ? QStringLiteral(", пусто")
-                    : QLatin1Char(' ') + QString::fromStdString(CalibrationText::spokenNumber(
-                                             value.toStdString(), separator_)));
-    }
-
-    const CalibrationData& data_;
-    const CalibrationFit& fit_;
-    const GraphWork& work_;
-    char separator_;
-    std::vector<CalibrationPoint> rows_;
-    bool filled_ = false;
-    std::vector<std::size_t> fitIndex_; // per row: its index in the fit, or notFitted
-};
-
 namespace {
 
 // The table of points: Space on a row leaves its point out or takes it back.
@@ -379,9 +154,11 @@ class PointsTable final : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
-    std::function<void(int)> onSpace;
-    std::function<void(int)> onKeep; // Shift+Space
-    std::function<void(int)> onEnter;
+
+signals:
+    void spacePressed(int row);
+    void shiftSpacePressed(int row);
+    void enterPressed(int row);
 
 protected:
     // Tab into the table reads a row, as the arrows do. Set only then: a
@@ -395,20 +172,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
-            currentIndex().isValid() && onSpace) {
-            onSpace(currentIndex().row());
+            currentIndex().isValid()) {
+            emit spacePressed(currentIndex().row());
             event->accept();
             return;
         }
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ShiftModifier &&
-            currentIndex().isValid() && onKeep) {
-            onKeep(currentIndex().row());
+            currentIndex().isValid()) {
+            emit shiftSpacePressed(currentIndex().row());
             event->accept();
             return;
         }
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            currentIndex().isValid() && onEnter) {
-            onEnter(currentIndex().row());
+            currentIndex().isValid()) {
+            emit enterPressed(currentIndex().row());
             event->accept();
             return;
         }
@@ -417,6 +194,12 @@ protected:
 };
 
 } // namespace
+
+struct GraphWindow::Shown {
+    CalibrationData data;
+    CalibrationFit fit;
+    CalibrationGraph graph; // of data and fit, once the window opens
+};
 
 QByteArray graphPicture(const CalibrationGraph& graph, bool png)
 {
@@ -456,6 +239,10 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     , services_(services)
     , saveFolder_(saveFolder)
     , work_(work)
+    , shown_(std::make_shared<Shown>())
+    , data_(shown_->data)
+    , fit_(shown_->fit)
+    , graph_(shown_->graph)
 {
     setObjectName(QStringLiteral("graph"));
     setBackground(*this, buttonFaceColor());
@@ -470,7 +257,7 @@ GraphWindow::GraphWindow(std::span<const JournalEntry> entries, PlatformServices
     left->setSpacing(twipsToPixels(layout::spacing));
     columns->addLayout(left, 1);
 
-    plot_ = new PlotWidget(this, graph_);
+    plot_ = new PlotWidget(this, std::shared_ptr<const CalibrationGraph>(shown_, &graph_));
     plot_->setObjectName(QStringLiteral("plot"));
     plot_->setMinimumSize(toPixels(layout::plotMinimum, layout::plotMinimum));
     plot_->setAccessibleName(QStringLiteral("График показания от концентрации"));
@@ -618,7 +405,9 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     figuresArea->setFocusPolicy(Qt::NoFocus);
     side->addWidget(figuresArea, 4);
 
-    points_ = new PointsModel(this, data_, fit_, work_, graph_.decimalSeparator);
+    points_ = new PointsModel(this, std::shared_ptr<const CalibrationData>(shown_, &data_),
+                              std::shared_ptr<const CalibrationFit>(shown_, &fit_),
+                              graph_.decimalSeparator);
     auto* table = new PointsTable(this);
     table->setObjectName(QStringLiteral("points"));
     table->setModel(points_);
@@ -639,12 +428,12 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     table->setMinimumHeight(twipsToPixels(layout::tableMinimum));
     table->setTabKeyNavigation(false);
     pointsTable_ = table;
-    points_->onToggle = [this](int row) { togglePoint(row); };
-    table->onSpace = [this](int row) { togglePoint(row); };
-    table->onKeep = [this](int row) { keepOnPurpose(row); };
-    table->onEnter = [this](int row) {
+    connect(points_, &PointsModel::toggleRequested, this, &GraphWindow::togglePoint);
+    connect(table, &PointsTable::spacePressed, this, &GraphWindow::togglePoint);
+    connect(table, &PointsTable::shiftSpacePressed, this, &GraphWindow::keepOnPurpose);
+    connect(table, &PointsTable::enterPressed, this, [this](int row) {
         listener_.playPointWithResidual(points_->point(row), points_->residual(row));
-    };
+    });
     side->addWidget(table, 3);
 
     leftOutCaption_ = new QLabel(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING), this);
@@ -675,8 +464,8 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     controlBox_->setVisible(work_.currentControl().has_value());
     side->addWidget(controlBox_);
 
-    buttonRow_ = new QHBoxLayout;
-    buttonRow_->setObjectName(QStringLiteral("buttons"));
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setObjectName(QStringLiteral("buttons"));
     saveButton_ = new QPushButton(QStringLiteral("&Сохранить график..."), this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setAccessibleName(QStringLiteral("Сохранить график"));
@@ -684,11 +473,11 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     listenButton_ = new QPushButton(QStringLiteral("Прос&лушать"), this);
     listenButton_->setObjectName(QStringLiteral("listenButton"));
-    buttonRow_->addWidget(saveButton_);
-    buttonRow_->addWidget(listenButton_);
-    buttonRow_->addStretch(1);
-    buttonRow_->addWidget(closeButton_);
-    side->addLayout(buttonRow_);
+    buttonRow->addWidget(saveButton_);
+    buttonRow->addWidget(listenButton_);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(closeButton_);
+    side->addLayout(buttonRow);
 
     savedLabel_ = new QLabel(this);
     savedLabel_->setObjectName(QStringLiteral("saved"));
@@ -753,7 +542,7 @@ void GraphWindow::refit()
             {point.number, entries_[entry].concentration, LeftOutReason::ByHand});
     }
     fit_ = fitCalibration(data_.points);
-    points_->refresh();
+    points_->refresh(work_.keptOnPurpose);
     showFigures();
     showLeftOut();
     const bool line = fit_.hasLine();
@@ -852,7 +641,7 @@ void GraphWindow::keepOnPurpose(int row)
     } else {
         said = QStringLiteral("Точка %1 не похожа на промах, решать о ней нечего.").arg(number);
     }
-    points_->refresh();
+    points_->refresh(work_.keptOnPurpose);
     showCheck();
     say(said);
 }

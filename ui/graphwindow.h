@@ -6,6 +6,7 @@
 #include "graphlistener.h"
 #include "graphwork.h"
 
+#include <memory>
 #include <span>
 
 class QCheckBox;
@@ -58,8 +59,6 @@ public:
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* closeButton() const { return closeButton_; }
     QLabel* savedLabel() const { return savedLabel_; }
-    // The row of buttons under the figures, where a further key can go.
-    QHBoxLayout* buttonRow() const { return buttonRow_; }
     // "Прослушать" (Ctrl+L) plays the graph; Right and Left on it, its points.
     QPushButton* listenButton() const { return listenButton_; }
     GraphListener& listener() { return listener_; }
@@ -121,9 +120,13 @@ private:
     PlatformServices& services_;
     QString& saveFolder_;
     GraphWork& work_;
-    CalibrationData data_;
-    CalibrationFit fit_;
-    CalibrationGraph graph_;
+    // What the window shows, shared with the plot and the table of points,
+    // which are deleted after the window's members, as its children.
+    struct Shown;
+    const std::shared_ptr<Shown> shown_;
+    CalibrationData& data_;
+    CalibrationFit& fit_;
+    CalibrationGraph& graph_;
     // Reads data_ and fit_ as they stand at each sound.
     GraphListener listener_{data_, fit_, services_, *this};
     PointsModel* points_ = nullptr;
@@ -143,7 +146,6 @@ private:
     QPushButton* listenButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QLabel* savedLabel_ = nullptr;
-    QHBoxLayout* buttonRow_ = nullptr;
 };
 
 // The graph as a picture file's bytes: SVG, or PNG at twice the screen's scale.
