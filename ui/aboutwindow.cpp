@@ -129,8 +129,7 @@ AboutWindow::AboutWindow(PlatformServices& services, QWidget* owner)
         QStringLiteral("Окно закрывается щелчком по OK или клавишами Alt+F4."));
     setBackground(*this, background);
     placeBackground();
-    placeLines();
-    placeRule();
+    placeRule(*placeLines());
     placeOk();
 }
 
@@ -146,8 +145,9 @@ void AboutWindow::placeBackground()
         ->setAccessibleName(QStringLiteral("Фотометрия"));
 }
 
-void AboutWindow::placeLines()
+QLabel* AboutWindow::placeLines()
 {
+    QLabel* credit = nullptr;
     for (const Line& line : lines) {
         QLabel* label = placeLabel(this, QString::fromUtf8(line.text), line.twips, line.name,
                                    line.alignment, LabelBackground::Transparent);
@@ -160,17 +160,20 @@ void AboutWindow::placeLines()
             label->adjustSize();
         if (line.spoken)
             label->setAccessibleName(QString::fromUtf8(line.spoken));
+        if (line.ink == Ink::Credit)
+            credit = label;
     }
+    return credit;
 }
 
-void AboutWindow::placeRule()
+void AboutWindow::placeRule(QWidget& credit)
 {
     // The red rule between the description and the credits, in that order for a
     // screen reader too.
     auto* rule = new LineWidget(this, pointToPixels(layout::ruleFrom.x(), layout::ruleFrom.y()),
                                 pointToPixels(layout::ruleTo.x(), layout::ruleTo.y()), red);
     rule->setAccessibleName(QStringLiteral("Разделитель"));
-    rule->stackUnder(findChild<QLabel*>(QStringLiteral("Метка9")));
+    rule->stackUnder(&credit);
 }
 
 void AboutWindow::placeOk()

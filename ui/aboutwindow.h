@@ -2,6 +2,8 @@
 
 #include "fixeddialog.h"
 
+class QLabel;
+
 namespace photometer::ui {
 
 class ClickableLabel;
@@ -21,8 +23,9 @@ public:
 
 private:
     void placeBackground(); // the hatch and the banner
-    void placeLines();
-    void placeRule();
+    // The labels; returns the credit line, which the rule stands under.
+    QLabel* placeLines();
+    void placeRule(QWidget& credit);
     void placeOk();
 
     PlatformServices& services_;

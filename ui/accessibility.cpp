@@ -406,15 +406,39 @@ public:
     }
 };
 
-// The object names of the notifications no one sees, which a screen reader reads
-// out when they "appear", and of the status bar that holds them: Orca says a
+// A notification no one sees, which a screen reader reads out when it
+// "appears", and the status bar that holds a window's: Orca says a
 // notification without the word "уведомление" before it when it stands in one.
-constexpr auto announcementName = "announcement";
-constexpr auto announcementsName = "announcements";
-// A reader asks for a notification's text only when it gets to its event: a
-// text set again at once would be heard in place of the one before. Each of
-// a few notifications in turn holds one text.
-constexpr int announcementCount = 4;
+class Notification final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Notification(QWidget* holder)
+        : QWidget(holder)
+    {
+        setObjectName(QStringLiteral("announcement"));
+        setFixedSize(0, 0);
+        hide();
+    }
+};
+
+class Notifications final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Notifications(QWidget& window)
+        : QWidget(&window)
+    {
+        setObjectName(QStringLiteral("announcements"));
+        setAccessibleName(QStringLiteral("Сообщения"));
+        setFixedSize(0, 0);
+        hide();
+        // A reader asks for a notification's text only when it gets to its
+        // event: a text set again at once would be heard in place of the one
+        // before. Each of a few notifications in turn holds one text.
+        constexpr int count = 4;
+        for (int i = 0; i < count; ++i)
+            new Notification(this);
+    }
+};
 
 // Qt asks once for each class of the object, the most derived first.
 QAccessibleInterface* accessibleControl(const QString&, QObject* object)
@@ -430,9 +454,9 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (qobject_cast<LineWidget*>(object))
         return new QAccessibleWidget(widget, QAccessible::Separator);
-    if (object->objectName() == QLatin1String(announcementName))
+    if (qobject_cast<Notification*>(object))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    if (object->objectName() == QLatin1String(announcementsName))
+    if (qobject_cast<Notifications*>(object))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (auto* box = qobject_cast<QLineEdit*>(object))
         return new LineEditAccessible(box);
@@ -567,25 +591,13 @@ void sayCaptionsWithoutColons(QWidget& window)
 
 void announce(QWidget& window, const QString& text)
 {
-    const QString holderName = QLatin1String(announcementsName);
-    auto* holder = window.findChild<QWidget*>(holderName, Qt::FindDirectChildrenOnly);
-    if (!holder) {
-        holder = new QWidget(&window);
-        holder->setObjectName(holderName);
-        holder->setAccessibleName(QStringLiteral("Сообщения"));
-        holder->setFixedSize(0, 0);
-        holder->hide();
-        for (int i = 0; i < announcementCount; ++i) {
-            auto* notification = new QWidget(holder);
-            notification->setObjectName(QLatin1String(announcementName));
-            notification->setFixedSize(0, 0);
-            notification->hide();
-        }
-    }
+    auto* holder = window.findChild<Notifications*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!holder)
+        holder = new Notifications(window);
     // The one said longest ago, made the first, so that the latest is found first.
-    const QList<QWidget*> notifications =
-        holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    QWidget* announcement = notifications.constLast();
+    const QList<Notification*> notifications =
+        holder->findChildren<Notification*>(QString(), Qt::FindDirectChildrenOnly);
+    Notification* announcement = notifications.constLast();
     announcement->lower();
     announcement->setAccessibleName(text);
     QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
@@ -604,8 +616,7 @@ class SpokenWithFocus final : public QObject {
 public:
     static void attach(QWidget& widget, const QString& text)
     {
-        auto* held = static_cast<SpokenWithFocus*>(
-            widget.findChild<QObject*>(QLatin1String(objectNameOf), Qt::FindDirectChildrenOnly));
+        auto* held = widget.findChild<SpokenWithFocus*>(QString(), Qt::FindDirectChildrenOnly);
         if (!held)
             held = new SpokenWithFocus(widget);
         held->add(text);
@@ -628,14 +639,11 @@ protected:
     }
 
 private:
-    static constexpr auto objectNameOf = "spokenWithFocus";
-
     explicit SpokenWithFocus(QWidget& widget)
         : QObject(&widget)
         , widget_(widget)
         , original_(widget.accessibleDescription())
     {
-        setObjectName(QLatin1String(objectNameOf));
         widget.installEventFilter(this);
         // A click on a list or a table lands on its viewport.
         if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget))
@@ -655,7 +663,8 @@ private:
         // The widget may have put a description of its own in the meantime.
         if (widget_.accessibleDescription() == held_)
             widget_.setAccessibleDescription(original_);
-        setObjectName(QString());
+        // Out of the widget's children at once, so that a text said next holds anew.
+        setParent(nullptr);
         deleteLater();
     }
 
@@ -668,15 +677,12 @@ private:
 class AnnouncementWhenBack final : public QObject {
     Q_OBJECT
 public:
-    static constexpr auto objectNameOf = "announcementWhenBack";
-
     AnnouncementWhenBack(QWidget& window, const QString& text, QWidget& announcer)
         : QObject(&window)
         , window_(window)
         , announcer_(&announcer)
         , text_(text)
     {
-        setObjectName(QLatin1String(objectNameOf));
         window.installEventFilter(this);
     }
     void add(const QString& text) { text_ += QStringLiteral(". ") + text; }
@@ -686,7 +692,8 @@ protected:
     {
         if (event->type() == QEvent::WindowActivate) {
             window_.removeEventFilter(this);
-            setObjectName(QString());
+            // Out of the window's children at once: what is said next waits anew.
+            setParent(nullptr);
             // Qt gives the focus back, and tells the reader, just after this.
             if (QWidget* focus = window_.focusWidget())
                 SpokenWithFocus::attach(*focus, text_);
@@ -727,8 +734,8 @@ void announceWhenBack(QWidget& window, const QString& text, QWidget* announcer)
         return;
     }
     // One waiting per window, so that what is said keeps its order.
-    if (auto* waiting = static_cast<AnnouncementWhenBack*>(window.findChild<QObject*>(
-            QLatin1String(AnnouncementWhenBack::objectNameOf), Qt::FindDirectChildrenOnly)))
+    if (auto* waiting =
+            window.findChild<AnnouncementWhenBack*>(QString(), Qt::FindDirectChildrenOnly))
         waiting->add(text);
     else
         new AnnouncementWhenBack(window, text, announcer ? *announcer : window);

@@ -96,9 +96,6 @@ void drawRing(QPainter* painter, const QRect& rect, int inset, const QColor& col
         drawPixelBorder(*painter, line, colour);
 }
 
-// Named as Qt names the parts of its scroll areas, which are not controls.
-constexpr auto focusRingName = "qt_focus_ring";
-
 // Marks the focus on a list or a tree (Qt's file dialog has both) all round it:
 // the style marks only the current line, and none while there is none. Above
 // the viewport, which would paint over a ring drawn by the view itself.
@@ -108,7 +105,8 @@ public:
     explicit ViewFocusRing(QAbstractScrollArea& view)
         : QWidget(&view)
     {
-        setObjectName(QLatin1String(focusRingName));
+        // Named as Qt names the parts of its scroll areas, which are not controls.
+        setObjectName(QStringLiteral("qt_focus_ring"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -156,7 +154,7 @@ public:
         QProxyStyle::polish(widget);
         auto* view = qobject_cast<QAbstractItemView*>(widget);
         if (view && view->focusPolicy() != Qt::NoFocus &&
-            !view->findChild<QWidget*>(QLatin1String(focusRingName), Qt::FindDirectChildrenOnly))
+            !view->findChild<ViewFocusRing*>(QString(), Qt::FindDirectChildrenOnly))
             new ViewFocusRing(*view);
     }
     using QProxyStyle::polish;
