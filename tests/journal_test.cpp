@@ -1,6 +1,6 @@
 #include "accessibility.h"
 #include "graphwindow.h"
-#include "journalexport.h"
+#include "safesave.h"
 #include "studentdialog.h"
 #include "uihelpers.h"
 #include "windowfixture.h"

@@ -2,7 +2,7 @@
 
 #include "accessibility.h"
 #include "controls.h"
-#include "journalexport.h"
+#include "safesave.h"
 #include "numbertext.h"
 #include "numberwords.h"
 #include "platformservices.h"

@@ -8,7 +8,7 @@
 #include "experimentjournal.h"
 #include "focusstyle.h"
 #include "graphwindow.h"
-#include "journalexport.h"
+#include "safesave.h"
 #include "journalview.h"
 #include "lesson.h"
 #include "lessonwork.h"

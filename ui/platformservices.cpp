@@ -2,8 +2,9 @@
 
 #include "accessibility.h"
 #include "graphsound.h"
-#include "journalexport.h"
+#include "safesave.h"
 #include "moduleloader.h"
+#include "printdialogspeech.h"
 #include "soundplayer.h"
 #include "spokentext.h"
 
@@ -14,9 +15,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -69,35 +67,6 @@ public:
         QFileDialog::accept();
     }
 };
-
-// A screen reader names a focused list box by its label and says nothing of
-// its choice ("Название: combo box"): each label of a list box in dialog is
-// given the choice too, kept up to date. For Qt's print dialog (the file
-// dialog's list boxes have no labels, and are named by their choice).
-void nameListBoxesByTheirChoice(QWidget& dialog)
-{
-    for (auto* label : dialog.findChildren<QLabel*>()) {
-        auto* box = qobject_cast<QComboBox*>(label->buddy());
-        if (!box)
-            continue;
-        const auto name = [label, box] {
-            label->setAccessibleName(spokenCaption(label->text()) + QLatin1Char(' ') +
-                                     spokenName(box->currentText()));
-        };
-        name();
-        QObject::connect(box, &QComboBox::currentTextChanged, label, name);
-    }
-}
-
-// The print dialog's "...", which chooses the file to print into, would be read
-// as "точка точка точка": it is named by what it does.
-void nameWordlessButtons(QWidget& dialog)
-{
-    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() == QLatin1String("...") && button->accessibleName().isEmpty())
-            button->setAccessibleName(QStringLiteral("Выбрать файл"));
-    }
-}
 
 } // namespace
 
@@ -230,11 +199,7 @@ PlatformServices::PrinterChoice DesktopServices::choosePrinter(QWidget* parent,
     if (!printModule_)
         return {printModuleFault_, nullptr};
     std::unique_ptr<Printer> printer =
-        printModule_->choosePrinter(parent, document, [](QWidget& dialog) {
-            sayCaptionsWithoutColons(dialog);
-            nameListBoxesByTheirChoice(dialog);
-            nameWordlessButtons(dialog);
-        });
+        printModule_->choosePrinter(parent, document, sayPrintDialogPlainly);
     const Outcome outcome = printer ? Outcome::Chosen : Outcome::Cancelled;
     return {outcome, std::move(printer)};
 }

@@ -1,7 +1,7 @@
 #include "protocol.h"
 
 #include "calibrationgraph.h"
-#include "journalexport.h"
+#include "safesave.h"
 #include "lessonwork.h"
 #include "numbertext.h"
 #include "platformservices.h"

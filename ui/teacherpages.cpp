@@ -1,6 +1,6 @@
 #include "teacherpages.h"
 
-#include "journalexport.h"
+#include "safesave.h"
 #include "protocol.h"
 #include "windowtoolkit.h"
 

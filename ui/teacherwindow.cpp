@@ -2,7 +2,7 @@
 
 #include "accessibility.h"
 #include "controls.h"
-#include "journalexport.h"
+#include "safesave.h"
 #include "namelist.h"
 #include "numberwords.h"
 #include "protocol.h"

@@ -1,4 +1,4 @@
-#include "journalexport.h"
+#include "safesave.h"
 
 #include "numberwords.h"
 
