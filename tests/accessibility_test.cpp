@@ -594,11 +594,21 @@ void AccessibilityTest::textBoxEditsLikeTheKeyboard()
 
 void AccessibilityTest::dialogTextBoxesReadTheirWholeText()
 {
-    // Qt's own reading of a box such as the save dialog's gave "Результаты опытов.cs".
-    QLineEdit name(QStringLiteral("Результаты опытов.csv"));
-    QLineEdit password(QStringLiteral("секрет"));
-    password.setEchoMode(QLineEdit::Password);
-    for (QLineEdit* box : {&name, &password}) {
+    // Qt's own reading of the save dialog's name box gave Orca "Результаты опытов.cs".
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.selectFile(QStringLiteral("Результаты опытов.csv"));
+    QLineEdit* name = nullptr;
+    for (auto* box : files.findChildren<QLineEdit*>()) {
+        if (box->text() == QStringLiteral("Результаты опытов.csv"))
+            name = box;
+    }
+    QVERIFY(name);
+    QDialog dialog;
+    auto* password = new QLineEdit(QStringLiteral("секрет"), &dialog);
+    password->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* box : {name, password}) {
         QAccessibleTextInterface* reader = interfaceOf(box)->textInterface();
         QVERIFY(reader);
         // A box holds one line: the whole of it, wherever the caret stands.
@@ -609,7 +619,7 @@ void AccessibilityTest::dialogTextBoxesReadTheirWholeText()
         }
         QCOMPARE(interfaceOf(box)->text(QAccessible::Value), box->displayText());
     }
-    QVERIFY(!interfaceOf(&password)->text(QAccessible::Value).contains(QStringLiteral("секрет")));
+    QVERIFY(!interfaceOf(password)->text(QAccessible::Value).contains(QStringLiteral("секрет")));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -458,7 +459,10 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (qobject_cast<Notifications*>(object))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
-    if (auto* box = qobject_cast<QLineEdit*>(object))
+    // The program's boxes, and Qt's dialogs': with Qt's own reading Orca said
+    // the save dialog's "Результаты опытов.csv" as "Результаты опытов.cs".
+    if (auto* box = qobject_cast<QLineEdit*>(object);
+        box && (qobject_cast<TextBox*>(box) || qobject_cast<QDialog*>(box->window())))
         return new LineEditAccessible(box);
     if (auto* diaphragm = qobject_cast<DiaphragmSlider*>(object))
         return new DiaphragmAccessible(diaphragm);
