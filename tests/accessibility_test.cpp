@@ -174,8 +174,12 @@ private:
         QAccessible::State changed;
         if (event->type() == QAccessible::StateChanged)
             changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-        seen() << Seen{event->type(), event->object(),
-                       iface ? iface->text(QAccessible::Name) : QString(), changed};
+        QString name = iface ? iface->text(QAccessible::Name) : QString();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement)
+            name = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
+        seen() << Seen{event->type(), event->object(), name, changed};
     }
 };
 
@@ -793,14 +797,8 @@ void AccessibilityTest::printDialogListBoxesSayTheirChoice()
 void AccessibilityTest::measurementsAreAnnounced()
 {
     const auto announced = [this]() -> QString {
-        auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
-        if (!notice)
-            return QStringLiteral("(none)");
-        QAccessibleInterface* iface = interfaceOf(notice);
-        [&] { QCOMPARE(iface->role(), QAccessible::Notification); }();
-        // Nothing of it shows on screen.
-        [&] { QVERIFY(!notice->isVisible()); }();
-        return iface->text(QAccessible::Name);
+        const QString latest = HeardAnnouncements::latest(window_);
+        return latest.isEmpty() ? QStringLiteral("(none)") : latest;
     };
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
@@ -880,8 +878,7 @@ void AccessibilityTest::diaphragmComparesTheHalvesByEar()
     // Reached from the other side, so that the last move is the one to position.
     window_->diaphragmSlider()->setValue(position == 80 ? 81 : 80);
     window_->diaphragmSlider()->setValue(position);
-    const QString heard =
-        window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
+    const QString heard = HeardAnnouncements::latest(window_);
     QVERIFY2(heard.endsWith(said), qPrintable(heard));
     // Short: a few words at each step, not a sentence.
     QString move = heard;
@@ -929,8 +926,7 @@ void AccessibilityTest::diaphragmValueFollowsItsKeys()
     QCOMPARE(value->currentValue().toInt(), to);
     QCOMPARE(interfaceOf(slider)->text(QAccessible::Value), QString::number(to));
     // The way it went is said with it, or the end where it could not go.
-    const QString heard =
-        window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
+    const QString heard = HeardAnnouncements::latest(window_);
     if (to > from)
         QVERIFY2(heard.startsWith(QStringLiteral("больше")), qPrintable(heard));
     else if (to < from)
@@ -942,6 +938,9 @@ void AccessibilityTest::diaphragmValueFollowsItsKeys()
 
 void AccessibilityTest::announcementsAreSaidWithoutTheirRole()
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt's own announcement event: no notification stands in the window");
+#endif
     // Orca says "уведомление" before a notification's text, unless the
     // notification stands in a status bar.
     photometer::ui::announce(*window_, QStringLiteral("проба"));
@@ -954,6 +953,8 @@ void AccessibilityTest::announcementsAreSaidWithoutTheirRole()
     QCOMPARE(holder->role(), QAccessible::StatusBar);
     QCOMPARE(holder->object()->parent(), window_);
     QVERIFY(!static_cast<QWidget*>(holder->object())->isVisible());
+    // Nothing of it shows on screen.
+    QVERIFY(!notice->isVisible());
 }
 
 void AccessibilityTest::announcementsDoNotOverwriteOneAnother()
@@ -961,6 +962,9 @@ void AccessibilityTest::announcementsDoNotOverwriteOneAnother()
     // A screen reader reads a notification's text only when it gets to its
     // event: two said at once must stand in two places, or the first is lost
     // (the save's confirmation and the list's entry, as the focus comes back).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt's own announcement event carries its text");
+#endif
     const QStringList texts{QStringLiteral("первое"), QStringLiteral("второе"),
                             QStringLiteral("третье")};
     for (const QString& text : texts)
@@ -977,11 +981,7 @@ void AccessibilityTest::announcementsDoNotOverwriteOneAnother()
 void AccessibilityTest::confirmationWaitsUntilTheDialogHasGone()
 {
     const auto announced = [this](const QString& text) {
-        for (const QWidget* notice :
-             window_->findChildren<QWidget*>(QStringLiteral("announcement")))
-            if (notice->accessibleName() == text)
-                return true;
-        return false;
+        return HeardAnnouncements::all(window_).contains(text);
     };
     QWidget* list = window_->journalList();
     list->setFocus();
@@ -1257,19 +1257,24 @@ void AccessibilityTest::readerHearsOfEachChange()
     QVERIFY2(QAccessible::isActive(), "the accessibility bridge was asked for and did not come");
     const AccessibilityEvents events;
 
-    // An announcement is said when it "appears": one event, with its text.
+    // An announcement reaches the bridge as one event, with its text: Qt's
+    // own, or a notification that "appears".
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    constexpr QAccessible::Event announcement = QAccessible::Announcement;
+#else
+    constexpr QAccessible::Event announcement = QAccessible::ObjectShow;
+#endif
     const auto announcedOnce = [&](const QString& text) {
-        const QList<AccessibilityEvents::Seen> shown = events.take(QAccessible::ObjectShow);
+        const QList<AccessibilityEvents::Seen> shown = events.take(announcement);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().object->objectName(), QStringLiteral("announcement"));
         QCOMPARE(shown.first().name, text);
     };
     uitest::typeInto(window_->concentrationBox(), QStringLiteral("0,4"));
-    events.take(QAccessible::ObjectShow);
+    events.take(announcement);
     QTest::keyClick(window_->concentrationBox(), Qt::Key_Return);
     announcedOnce(QStringLiteral("Поле раствора, яркость 188 из двухсот пятидесяти пяти"));
     window_->diaphragmSlider()->setFocus();
-    events.take(QAccessible::ObjectShow);
+    events.take(announcement);
     QTest::keyClick(window_->diaphragmSlider(), Qt::Key_PageUp);
     announcedOnce(QStringLiteral("больше, светлее"));
 
@@ -1326,7 +1331,7 @@ void AccessibilityTest::journalListSaysTheEntryItTakesTheFocusOn()
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
     const auto latest = [this] {
-        return window_->findChild<QWidget*>(QStringLiteral("announcement"))->accessibleName();
+        return HeardAnnouncements::latest(window_);
     };
     QCOMPARE(latest(),
              QStringLiteral("Записано, опыт 3, концентрация ноль целых пять десятых, показание 0"));

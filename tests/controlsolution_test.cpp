@@ -159,9 +159,7 @@ void ControlSolutionTest::controlIsMeasuredAndNeverTold()
     QCOMPARE(window_->concentrationBox()->cursorPosition(), 0);
     QTRY_COMPARE(QApplication::focusWidget(), window_->diaphragmSlider());
     // Said in words, the variant digit by digit: a voice reads six digits as one number.
-    const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
-    QVERIFY(notice);
-    QCOMPARE(notice->accessibleName(),
+    QCOMPARE(HeardAnnouncements::latest(window_),
              QStringLiteral("Поле раствора, контрольный раствор, вариант 7 9 4 2 0 7"));
     QCOMPARE(variant(), QStringLiteral("794207"));
     // Not its brightness either, from which the concentration follows.

@@ -48,17 +48,8 @@ private:
         QVERIFY(fixture_->whileOpen(window_->graphCommand(), check));
     }
     // Marks the latest announcement as heard: "-" until the next.
-    void announceNothingNew()
-    {
-        if (auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement")))
-            notice->setAccessibleName(QStringLiteral("-"));
-    }
-    QString announced()
-    {
-        auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
-        return notice ? QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)
-                      : QString();
-    }
+    void announceNothingNew() { HeardAnnouncements::heard(*window_, QStringLiteral("-")); }
+    QString announced() { return HeardAnnouncements::latest(window_); }
 };
 
 namespace {

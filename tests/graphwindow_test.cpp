@@ -93,11 +93,9 @@ private:
     // itself says nothing of its own, which Orca would bury under its labels.
     QString announced(QWidget* graph)
     {
-        if (graph->findChild<QWidget*>(QStringLiteral("announcement")))
+        if (!HeardAnnouncements::all(graph).isEmpty())
             return QStringLiteral("(said through the graph window)");
-        // The latest stands first among the main window's notifications.
-        const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
-        return notice ? notice->accessibleName() : QString();
+        return HeardAnnouncements::latest(window_);
     }
     // As if the task window had drawn these values, in this order.
     void taskDrew(std::initializer_list<int> values)

@@ -140,8 +140,8 @@ private:
     void clickClear() { QTest::mouseClick(window_->clearEntriesButton(), Qt::LeftButton); }
     QString lastAnnouncement() const
     {
-        const auto* notice = window_->findChild<QWidget*>(QStringLiteral("announcement"));
-        return notice ? notice->accessibleName() : QStringLiteral("(none)");
+        const QString latest = HeardAnnouncements::latest(window_);
+        return latest.isEmpty() ? QStringLiteral("(none)") : latest;
     }
     // What a screen reader is given with the focus as a dialog closes.
     QString saidWithFocus() const

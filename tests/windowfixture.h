@@ -3,6 +3,7 @@
 // The main window on a fake desktop, made afresh for each test, and the base
 // class of the test classes that use it.
 
+#include "accessibility.h"
 #include "experimentjournal.h"
 #include "fakeservices.h"
 #include "journalview.h"
@@ -13,14 +14,61 @@
 #include <QApplication>
 #include <QObject>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QSlider>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <utility>
+
+// What the program has a screen reader announce, heard in the test without
+// one: each text with the window it was said through.
+class HeardAnnouncements {
+public:
+    HeardAnnouncements()
+    {
+        said().clear();
+        photometer::ui::hearAnnouncements(&HeardAnnouncements::heard);
+    }
+    ~HeardAnnouncements()
+    {
+        photometer::ui::hearAnnouncements(nullptr);
+        said().clear();
+    }
+    HeardAnnouncements(const HeardAnnouncements&) = delete;
+    HeardAnnouncements& operator=(const HeardAnnouncements&) = delete;
+
+    // Every text said through window, in order.
+    static QStringList all(const QWidget* window)
+    {
+        QStringList texts;
+        for (const auto& [through, text] : said()) {
+            if (through == window)
+                texts << text;
+        }
+        return texts;
+    }
+    // The latest said through window; empty if none.
+    static QString latest(const QWidget* window)
+    {
+        const QStringList texts = all(window);
+        return texts.isEmpty() ? QString() : texts.constLast();
+    }
+    static void heard(const QWidget& window, const QString& text) { said().append({&window, text}); }
+
+private:
+    static QList<std::pair<const QWidget*, QString>>& said()
+    {
+        static QList<std::pair<const QWidget*, QString>> texts;
+        return texts;
+    }
+};
 
 class WindowFixture {
 public:
+    HeardAnnouncements announcements; // before the window, which may say something as it is made
     FakeServices services;
     photometer::ui::MainWindow window{services};
 

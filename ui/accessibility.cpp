@@ -593,8 +593,28 @@ void sayCaptionsWithoutColons(QWidget& window)
     }
 }
 
+namespace {
+
+void (*announcementsHeard)(const QWidget&, const QString&) = nullptr;
+
+} // namespace
+
+void hearAnnouncements(void (*heard)(const QWidget& window, const QString& text))
+{
+    announcementsHeard = heard;
+}
+
 void announce(QWidget& window, const QString& text)
 {
+    if (announcementsHeard)
+        announcementsHeard(window, text);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Said at once: it answers the key the student has just pressed.
+    QAccessibleAnnouncementEvent announcement(&window, text);
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    // Qt has no announcement event before 6.8: a notification no one sees "appears".
     auto* holder = window.findChild<Notifications*>(QString(), Qt::FindDirectChildrenOnly);
     if (!holder)
         holder = new Notifications(window);
@@ -606,6 +626,7 @@ void announce(QWidget& window, const QString& text)
     announcement->setAccessibleName(text);
     QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 namespace {

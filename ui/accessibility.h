@@ -59,6 +59,9 @@ private:
 
 // Has a screen reader say text now, whatever has the focus; nothing shows on screen.
 void announce(QWidget& window, const QString& text);
+// Each text announce() says, with the window it is said through, also goes to
+// heard (none: nowhere): how a test hears it on a machine with no screen reader.
+void hearAnnouncements(void (*heard)(const QWidget& window, const QString& text));
 // The same once window is in front again with nothing over it, after a dialog
 // has closed: said with the focus as it comes back, which a screen reader
 // never drops. Where window has no focus, announced through announcer (by
