@@ -1330,9 +1330,7 @@ void AccessibilityTest::journalListSaysTheEntryItTakesTheFocusOn()
 {
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(window_->addEntryButton(), Qt::LeftButton);
-    const auto latest = [this] {
-        return HeardAnnouncements::latest(window_);
-    };
+    const auto latest = [this] { return HeardAnnouncements::latest(window_); };
     QCOMPARE(latest(),
              QStringLiteral("Записано, опыт 3, концентрация ноль целых пять десятых, показание 0"));
     window_->journalList()->setFocus(Qt::BacktabFocusReason);

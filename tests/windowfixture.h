@@ -14,9 +14,9 @@
 #include <QApplication>
 #include <QObject>
 #include <QPushButton>
+#include <QSlider>
 #include <QString>
 #include <QStringList>
-#include <QSlider>
 #include <QTest>
 
 #include <functional>
@@ -56,7 +56,10 @@ public:
         const QStringList texts = all(window);
         return texts.isEmpty() ? QString() : texts.constLast();
     }
-    static void heard(const QWidget& window, const QString& text) { said().append({&window, text}); }
+    static void heard(const QWidget& window, const QString& text)
+    {
+        said().append({&window, text});
+    }
 
 private:
     static QList<std::pair<const QWidget*, QString>>& said()

@@ -2,12 +2,12 @@
 
 #include "accessibility.h"
 #include "controls.h"
-#include "safesave.h"
 #include "numbertext.h"
 #include "numberwords.h"
 #include "platformservices.h"
 #include "plotwidget.h"
 #include "pointsmodel.h"
+#include "safesave.h"
 #include "spokentext.h"
 #include "windowtoolkit.h"
 

@@ -2,9 +2,9 @@
 
 #include "accessibility.h"
 #include "graphsound.h"
-#include "safesave.h"
 #include "moduleloader.h"
 #include "printdialogspeech.h"
+#include "safesave.h"
 #include "soundplayer.h"
 #include "spokentext.h"
 

@@ -1,10 +1,10 @@
 #include "protocol.h"
 
 #include "calibrationgraph.h"
-#include "safesave.h"
 #include "lessonwork.h"
 #include "numbertext.h"
 #include "platformservices.h"
+#include "safesave.h"
 #include "studentdialog.h"
 #include "windowtoolkit.h"
 

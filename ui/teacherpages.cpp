@@ -1,7 +1,7 @@
 #include "teacherpages.h"
 
-#include "safesave.h"
 #include "protocol.h"
+#include "safesave.h"
 #include "windowtoolkit.h"
 
 #include <QBuffer>

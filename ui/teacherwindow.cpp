@@ -2,10 +2,10 @@
 
 #include "accessibility.h"
 #include "controls.h"
-#include "safesave.h"
 #include "namelist.h"
 #include "numberwords.h"
 #include "protocol.h"
+#include "safesave.h"
 #include "spokentext.h"
 #include "windowtoolkit.h"
 
