@@ -21,6 +21,7 @@ class AboutWindowTest : public WindowTest {
 private slots:
 
     void showsTheDescription();
+    void ruleIsReadBetweenTheDescriptionAndTheCredits();
     void pressEffectHoldsTheLabelDownThenCloses();
     void pauseGoesOnAtExactlyAnEighth();
     void closeButtonSkipsTheEffect();
@@ -34,6 +35,21 @@ private:
         QVERIFY(fixture_->whileOpen(window_->aboutCommand(), check));
     }
 };
+
+void AboutWindowTest::ruleIsReadBetweenTheDescriptionAndTheCredits()
+{
+    openAbout([&](AboutWindow& about) {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
+        QStringList read;
+        for (int i = 0; i < window->childCount(); ++i)
+            read << window->child(i)->text(QAccessible::Name);
+        const qsizetype rule = read.indexOf(QStringLiteral("Разделитель"));
+        QVERIFY2(rule > 0 && rule + 1 < read.size(), qPrintable(read.join(QLatin1Char('|'))));
+        QCOMPARE(read.at(rule + 1), QStringLiteral("Учебная программа лабораторного практикума"));
+        QVERIFY2(read.at(rule - 1).startsWith(QStringLiteral("В работе предлагается")),
+                 qPrintable(read.join(QLatin1Char('|'))));
+    });
+}
 
 void AboutWindowTest::showsTheDescription()
 {
