@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -60,6 +61,7 @@ private slots:
     void failedSaveTakesTheEarlierNoteAway();
     void worksOnWhatItWasOpenedWith();
     void plotAndPointsOutliveTheWindow();
+    void pointsTableChecksTheFirstColumnOnly();
     void pointLeftOutAndTakenBack();
     void manyTogglesEqualAFreshOpening();
     void readingFromTheLineThroughTheOrigin();
@@ -769,6 +771,33 @@ void GraphWindowTest::plotAndPointsOutliveTheWindow()
         after << model->index(4, column).data(Qt::AccessibleTextRole).toString();
     QCOMPARE(after, cells);
     QCOMPARE(plot->grab().toImage(), drawn);
+}
+
+// The check of a row is the first column's; figures stand right, the remark
+// left; each change of the points is shown in every cell of the table.
+void GraphWindowTest::pointsTableChecksTheFirstColumnOnly()
+{
+    measureFive();
+    openGraph([&](GraphWindow& graph) {
+        QAbstractItemModel* model = graph.pointsTable()->model();
+        const int last = model->columnCount() - 1;
+        for (int column = 0; column <= last; ++column) {
+            const QModelIndex cell = model->index(1, column);
+            QCOMPARE(bool(cell.flags() & Qt::ItemIsUserCheckable), column == 0);
+            QCOMPARE(cell.data(Qt::CheckStateRole).isValid(), column == 0);
+            const auto alignment = Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt());
+            QCOMPARE(alignment & Qt::AlignHorizontal_Mask,
+                     column == last ? Qt::AlignLeft : Qt::AlignRight);
+        }
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        graph.togglePoint(1);
+        QCOMPARE(model->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!changed.isEmpty());
+        const QModelIndex from = changed.constLast().at(0).toModelIndex();
+        const QModelIndex to = changed.constLast().at(1).toModelIndex();
+        QCOMPARE(std::pair(from.row(), from.column()), std::pair(0, 0));
+        QCOMPARE(std::pair(to.row(), to.column()), std::pair(model->rowCount() - 1, last));
+    });
 }
 
 namespace {
