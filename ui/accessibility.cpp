@@ -115,6 +115,8 @@ public:
         state.editable = !box()->isReadOnly();
         state.readOnly = box()->isReadOnly();
         state.selectableText = true;
+        // Said as a password box, whose text a reader does not spell out.
+        state.passwordEdit = box()->echoMode() != QLineEdit::Normal;
         return state;
     }
 
