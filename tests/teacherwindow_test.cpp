@@ -207,8 +207,11 @@ private:
     void makeKey(const QStringList& names);
     // "Печать..." answered by a PDF file in the test's folder; its path.
     QString printToPdf(const QString& name);
-    // The summary of fourStudents' files, their variants made with word.
-    void openSummary(bool folder, const QString& word = WORD);
+    // fourStudents' files in the test's folder, their variants from the
+    // cards of a key made with cardWord; false if one was not written.
+    bool writeResults(const QString& cardWord, QStringList& paths);
+    // The summary of fourStudents' files and one not a student's.
+    void openSummary(bool folder);
 
     std::unique_ptr<FakeServices> services_;
     std::unique_ptr<TeacherWindow> window_;
@@ -636,16 +639,23 @@ void TeacherWindowTest::summaryOfTheClass_data()
     QTest::newRow("folder") << true;
 }
 
-void TeacherWindowTest::openSummary(bool folder, const QString& word)
+bool TeacherWindowTest::writeResults(const QString& cardWord, QStringList& paths)
+{
+    for (std::size_t i = 0; i < fourStudents.size(); ++i) {
+        paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
+        if (!writeFile(paths.last(),
+                       QByteArray::fromStdString(resultsFile(fourStudents[i], QStringLiteral("9Б"),
+                                                             QStringLiteral("Х-7"), cardWord))))
+            return false;
+    }
+    return true;
+}
+
+void TeacherWindowTest::openSummary(bool folder)
 {
     typeInto(window_->wordBox(), WORD);
     QStringList paths;
-    for (std::size_t i = 0; i < fourStudents.size(); ++i) {
-        paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
-        QVERIFY(writeFile(paths.last(), QByteArray::fromStdString(resultsFile(
-                                            fourStudents[i], QStringLiteral("9Б"),
-                                            QStringLiteral("Х-7"), word))));
-    }
+    QVERIFY(writeResults(WORD, paths));
     const QString refused = folder_->filePath(QStringLiteral("чужой файл.csv"));
     QVERIFY(writeFile(refused, "a;b;c\r\n1;2;3\r\n"));
     paths << refused;
@@ -754,12 +764,7 @@ void TeacherWindowTest::summaryNeedsTheWord()
     QFETCH(QString, cardWord);
     QFETCH(QString, message);
     QStringList paths;
-    for (std::size_t i = 0; i < fourStudents.size(); ++i) {
-        paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
-        QVERIFY(writeFile(paths.last(), QByteArray::fromStdString(resultsFile(
-                                            fourStudents[i], QStringLiteral("9Б"),
-                                            QStringLiteral("Х-7"), cardWord))));
-    }
+    QVERIFY(writeResults(cardWord, paths));
     window_->wordBox()->setText(word);
     services_->openAnswer = paths;
     QTest::mouseClick(window_->openResultsButton(), Qt::LeftButton);
