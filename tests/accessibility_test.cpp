@@ -88,6 +88,7 @@ private slots:
     void aboutOkIsAButtonThatCanBePressed();
     void qtTextsAreRussian();
     void exerciseCanBeDoneByKeyboardAlone();
+    void passwordBoxHandsOnItsMaskOnly();
 
 private:
     // Empty where the desktop's accessibility bridge is active, or was asked for
@@ -138,6 +139,7 @@ public:
         QObject* object;
         QString name;
         QAccessible::State changed; // for state changes
+        QStringList text;           // inserted and removed, for text changes
     };
 
     AccessibilityEvents() { QAccessible::installUpdateHandler(&AccessibilityEvents::record); }
@@ -174,8 +176,16 @@ private:
         QAccessible::State changed;
         if (event->type() == QAccessible::StateChanged)
             changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        QStringList text;
+        if (event->type() == QAccessible::TextInserted)
+            text << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        else if (event->type() == QAccessible::TextRemoved)
+            text << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+        else if (event->type() == QAccessible::TextUpdated)
+            text << static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted()
+                 << static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
         seen() << Seen{event->type(), event->object(),
-                       iface ? iface->text(QAccessible::Name) : QString(), changed};
+                       iface ? iface->text(QAccessible::Name) : QString(), changed, text};
     }
 };
 
@@ -1238,6 +1248,47 @@ void AccessibilityTest::leavingTheBoxSaysNothingOfItsSelection()
     const QImage shown = box->grab().toImage();
     box->deselect();
     QCOMPARE(shown, box->grab().toImage());
+}
+
+void AccessibilityTest::passwordBoxHandsOnItsMaskOnly()
+{
+    if (const QString why = whyNoBridge(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(QAccessible::isActive(), "the accessibility bridge was asked for and did not come");
+    QDialog dialog(window_);
+    auto* secret = new photometer::ui::TextBox(QString(), &dialog);
+    secret->setEchoMode(QLineEdit::Password);
+    auto* plain = new photometer::ui::TextBox(QString(), &dialog);
+    plain->move(0, 40);
+    dialog.show();
+    QVERIFY(uitest::activate(&dialog));
+    {
+        const AccessibilityEvents events;
+        // On top of the recorder, as it is on top of the desktop's bridge.
+        photometer::ui::maskPasswordsForReaders();
+        uitest::typeInto(secret, QStringLiteral("secret"));
+        QTest::keyClick(secret, Qt::Key_Backspace);
+        secret->selectAll();
+        QTest::keyClicks(secret, QStringLiteral("x"));
+        QStringList typed;
+        for (const AccessibilityEvents::Seen& seen : events.takeAll())
+            if (seen.object == secret)
+                typed << seen.text;
+        // Orca says what it is handed: the mask, as many as were typed, never a letter.
+        const QChar mask = secret->displayText().front();
+        QVERIFY2(typed.join(QString()).size() >= 8 &&
+                     typed.join(QString()).count(mask) == typed.join(QString()).size(),
+                 qPrintable(typed.join(QLatin1Char('|'))));
+        uitest::typeInto(plain, QStringLiteral("0,4"));
+        QStringList said;
+        for (const AccessibilityEvents::Seen& seen : events.takeAll())
+            if (seen.object == plain)
+                said << seen.text;
+        QVERIFY2(said.join(QString()).contains(QStringLiteral("0,4")),
+                 qPrintable(said.join(QLatin1Char('|'))));
+    }
+    // The recorder gone, the mask again on top of the bridge.
+    photometer::ui::maskPasswordsForReaders();
 }
 
 void AccessibilityTest::readerHearsOfEachChange()

@@ -186,6 +186,8 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
                   EscapeCloses::Yes)
     , services_(services)
 {
+    // Opened first from the command line, before any window installed them.
+    installAccessibleControls();
     setBackground(*this, buttonFaceColor());
     auto* column = new QVBoxLayout(this);
     const int margin = twipsToPixels(layout::margin);
