@@ -1264,28 +1264,36 @@ void AccessibilityTest::passwordBoxHandsOnItsMaskOnly()
     QVERIFY(uitest::activate(&dialog));
     {
         const AccessibilityEvents events;
-        // On top of the recorder, as it is on top of the desktop's bridge.
+        // On top of the recorder, as it is on top of the desktop's bridge;
+        // asked twice, still once.
         photometer::ui::maskPasswordsForReaders();
+        photometer::ui::maskPasswordsForReaders();
+        const auto textsOf = [&](QLineEdit* box) {
+            QStringList texts;
+            for (const AccessibilityEvents::Seen& seen : events.takeAll())
+                if (seen.object == box)
+                    texts << seen.text;
+            return texts.join(QString());
+        };
         uitest::typeInto(secret, QStringLiteral("secret"));
         QTest::keyClick(secret, Qt::Key_Backspace);
         secret->selectAll();
         QTest::keyClicks(secret, QStringLiteral("x"));
-        QStringList typed;
-        for (const AccessibilityEvents::Seen& seen : events.takeAll())
-            if (seen.object == secret)
-                typed << seen.text;
+        secret->setText(QStringLiteral("geheim"));
         // Orca says what it is handed: the mask, as many as were typed, never a letter.
         const QChar mask = secret->displayText().front();
-        QVERIFY2(typed.join(QString()).size() >= 8 &&
-                     typed.join(QString()).count(mask) == typed.join(QString()).size(),
-                 qPrintable(typed.join(QLatin1Char('|'))));
+        const QString typed = textsOf(secret);
+        QVERIFY2(typed.size() >= 14 && typed.count(mask) == typed.size(), qPrintable(typed));
+        // Without an echo, nothing at all.
+        secret->setEchoMode(QLineEdit::NoEcho);
+        uitest::typeInto(secret, QStringLiteral("abc"));
+        QCOMPARE(textsOf(secret), QString());
+        // Another box as it is, what is deleted too.
         uitest::typeInto(plain, QStringLiteral("0,4"));
-        QStringList said;
-        for (const AccessibilityEvents::Seen& seen : events.takeAll())
-            if (seen.object == plain)
-                said << seen.text;
-        QVERIFY2(said.join(QString()).contains(QStringLiteral("0,4")),
-                 qPrintable(said.join(QLatin1Char('|'))));
+        QTest::keyClick(plain, Qt::Key_Backspace);
+        const QString said = textsOf(plain);
+        QVERIFY2(said.contains(QStringLiteral("0,4")) && said.endsWith(QLatin1Char('4')),
+                 qPrintable(said));
     }
     // The recorder gone, the mask again on top of the bridge.
     photometer::ui::maskPasswordsForReaders();
