@@ -240,6 +240,17 @@ void ControlSolutionTest::dialogChecksTheCode()
         auto* ask = qobject_cast<StudentDialog*>(&dialog);
         QVERIFY(ask && ask->variantBox());
         QCOMPARE(ask->variantBox()->accessibleName(), QStringLiteral("Вариант"));
+        // The fourth box has its room: every box and the button whole, apart.
+        const QList<QWidget*> parts{ask->nameBox(), ask->groupBox(), ask->lessonBox(),
+                                    ask->variantBox(), ask->okButton()};
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QRect at(parts[i]->mapTo(ask, QPoint()), parts[i]->size());
+            QVERIFY2(ask->rect().contains(at) &&
+                         parts[i]->height() >= parts[i]->minimumSizeHint().height(),
+                     qPrintable(parts[i]->accessibleName()));
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY(!at.intersects(QRect(parts[j]->mapTo(ask, QPoint()), parts[j]->size())));
+        }
         ask->nameBox()->setText(student_.name);
         ask->groupBox()->setText(student_.group);
         ask->lessonBox()->setText(student_.lessonCode);
