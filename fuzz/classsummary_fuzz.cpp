@@ -39,24 +39,28 @@ bool sameNumber(const std::string& a, const std::string& b, char separator)
     return x ? y && (*x == *y || (std::isnan(*x) && std::isnan(*y))) : !y && a == b;
 }
 
+// The lesson word the corpus's variants are made with.
+constexpr std::string_view WORD = "марганцовка";
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes);
+    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes, WORD);
     require(outcome.results.has_value() == outcome.error.empty(), "an error exactly on refusal",
             bytes);
+    require(!outcome.wrongVariant || !outcome.results, "a variant refused, yet read", bytes);
     if (!outcome.results)
         return 0;
     const ClassSummary::StudentResults& results = *outcome.results;
     require(Lesson::isVariantCode(results.variant) &&
-                results.variant == Lesson::variantCode(results.student),
+                results.variant == Lesson::variantCode(WORD, results.student),
             "read a variant not the name's", bytes);
     require(!results.student.name.empty() && !results.student.lessonCode.empty(),
             "read a file without a name or a lesson", bytes);
 
-    const auto again = ClassSummary::readResults(written(results));
+    const auto again = ClassSummary::readResults(written(results), WORD);
     require(again.results.has_value(), "written again, refused", bytes);
     const ClassSummary::StudentResults& back = *again.results;
     require(back.student.name == results.student.name &&

@@ -223,7 +223,7 @@ std::string quotedLabel(std::string_view label)
 
 } // namespace
 
-ReadOutcome readResults(std::string_view bytes)
+ReadOutcome readResults(std::string_view bytes, std::string_view lessonWord)
 {
     const std::string notOurs = "Это не файл результатов, сохранённый программой: в нём нет "
                                 "таблицы опытов.";
@@ -289,8 +289,12 @@ ReadOutcome readResults(std::string_view bytes)
     results.variant = heading[Lesson::Heading::VARIANT];
     if (!Lesson::isVariantCode(results.variant))
         return refused("Код варианта в файле неверен: в нём ошибка или он изменён.");
-    if (results.variant != Lesson::variantCode(results.student))
-        return refused("Вариант не совпадает с именем, классом и кодом урока.");
+    if (results.variant != Lesson::variantCode(lessonWord, results.student)) {
+        ReadOutcome outcome = refused(
+            "Вариант не соответствует имени, классу, коду урока и слову урока.");
+        outcome.wrongVariant = true;
+        return outcome;
+    }
 
     // The table: three fields a row, a whole number for the entry and for D;
     // blank lines only after it.
@@ -370,7 +374,8 @@ void markRepeated(std::vector<Row>& rows)
 
 } // namespace
 
-Summary summarise(std::span<const StudentResults> results)
+Summary summarise(std::span<const StudentResults> results,
+                  std::span<const std::string> classList)
 {
     Summary summary;
     std::vector<CalibrationData> data;
@@ -422,6 +427,15 @@ Summary summarise(std::span<const StudentResults> results)
         summary.rows.push_back(std::move(row));
     }
     markRepeated(summary.rows);
+    std::set<std::string> sent;
+    for (const StudentResults& student : results)
+        sent.insert(Lesson::normalised(student.student.name));
+    std::set<std::string> listed;
+    for (const std::string& name : classList) {
+        const std::string normal = Lesson::normalised(name);
+        if (!normal.empty() && !sent.contains(normal) && listed.insert(normal).second)
+            summary.missing.push_back(name);
+    }
     return summary;
 }
 
@@ -453,8 +467,8 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-std::vector<KeyRow> keyRows(std::string_view lessonCode, std::string_view className,
-                            std::span<const std::string> names)
+std::vector<KeyRow> keyRows(std::string_view lessonWord, std::string_view lessonCode,
+                            std::string_view className, std::span<const std::string> names)
 {
     std::vector<KeyRow> rows;
     for (const std::string& typed : names) {
@@ -464,7 +478,7 @@ std::vector<KeyRow> keyRows(std::string_view lessonCode, std::string_view classN
         KeyRow row;
         row.name = std::string(name);
         row.variant = Lesson::variantCode(
-            {std::string(lessonCode), std::string(className), std::string(name)});
+            lessonWord, {std::string(lessonCode), std::string(className), std::string(name)});
         row.thousandths = Lesson::controlThousandths(row.variant);
         row.concentration = Lesson::controlConcentration(row.variant);
         row.perfectReading = Lesson::perfectReading(row.concentration);
@@ -568,6 +582,17 @@ std::vector<std::string> fieldsOf(std::span<const std::string_view> texts)
     return {texts.begin(), texts.end()};
 }
 
+// Label and value a line, defused, then the blank line before the table.
+std::string headingCsv(std::span<const std::pair<std::string_view, std::string>> lines,
+                       char decimalSeparator)
+{
+    std::string out;
+    for (const auto& [label, value] : lines)
+        out += JournalTable::csvLine(std::vector{std::string(label), JournalTable::defused(value)},
+                                     decimalSeparator);
+    return out + "\r\n";
+}
+
 } // namespace
 
 std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator)
@@ -591,15 +616,17 @@ Phrase keyRow(const KeyRow& row, char decimalSeparator)
            MOLAR + Phrase{"", "."};
 }
 
-std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
-                   std::string_view className, char decimalSeparator)
+std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonWord,
+                   std::string_view lessonCode, std::string_view className,
+                   char decimalSeparator)
 {
-    std::string out = std::string(BYTE_ORDER_MARK);
-    for (const auto& [label, value] : {std::pair{Lesson::Heading::LESSON, lessonCode},
-                                       std::pair{Lesson::Heading::CLASS, className}})
-        out += JournalTable::csvLine(std::vector{std::string(label), JournalTable::defused(value)},
-                                     decimalSeparator);
-    out += "\r\n" + JournalTable::csvLine(fieldsOf(KEY_HEADER), decimalSeparator);
+    std::string out = std::string(BYTE_ORDER_MARK) +
+                      headingCsv(std::vector<std::pair<std::string_view, std::string>>{
+                                     {LESSON_WORD, std::string(lessonWord)},
+                                     {Lesson::Heading::LESSON, std::string(lessonCode)},
+                                     {Lesson::Heading::CLASS, std::string(className)}},
+                                 decimalSeparator);
+    out += JournalTable::csvLine(fieldsOf(KEY_HEADER), decimalSeparator);
     for (const KeyRow& row : rows) {
         std::array<std::string, 5> cells = keyCells(row, decimalSeparator);
         cells[0] = JournalTable::defused(cells[0]);
@@ -669,6 +696,35 @@ Phrase summaryRow(const StudentRow& row, char decimalSeparator)
     return text + Phrase{".", "."};
 }
 
+std::vector<std::pair<std::string_view, std::string>> summaryHeading(const Summary& summary)
+{
+    std::vector<std::pair<std::string_view, std::string>> lines;
+    for (const std::string_view label : {Lesson::Heading::LESSON, Lesson::Heading::CLASS}) {
+        std::vector<std::string_view> values;
+        for (const StudentRow& row : summary.rows) {
+            const std::string& value =
+                label == Lesson::Heading::LESSON ? row.student.lessonCode : row.student.className;
+            if (std::ranges::find(values, value) == values.end())
+                values.push_back(value);
+        }
+        std::string joined;
+        for (const std::string_view value : values)
+            joined += (joined.empty() ? "" : ", ") + std::string(value);
+        lines.emplace_back(label, std::move(joined));
+    }
+    return lines;
+}
+
+std::optional<Phrase> missingLine(const Summary& summary)
+{
+    if (summary.missing.empty())
+        return std::nullopt;
+    std::string names;
+    for (const std::string& name : summary.missing)
+        names += (names.empty() ? "" : ", ") + name;
+    return Phrase{"Нет файла: " + names + ".", "Нет файла: " + names + "."};
+}
+
 std::vector<Phrase> pooledLine(const Summary& summary, char decimalSeparator)
 {
     std::vector<Phrase> lines = CalibrationText::summary(summary.pooled, decimalSeparator);
@@ -680,6 +736,7 @@ std::vector<Phrase> pooledLine(const Summary& summary, char decimalSeparator)
 std::string summaryCsv(const Summary& summary, char decimalSeparator)
 {
     std::string out = std::string(BYTE_ORDER_MARK) +
+                      headingCsv(summaryHeading(summary), decimalSeparator) +
                       JournalTable::csvLine(fieldsOf(SUMMARY_HEADER), decimalSeparator);
     for (const StudentRow& row : summary.rows) {
         std::array<std::string, 10> cells = summaryCells(row, decimalSeparator);
@@ -689,6 +746,9 @@ std::string summaryCsv(const Summary& summary, char decimalSeparator)
     out += "\r\n";
     for (const Phrase& line : pooledLine(summary, decimalSeparator))
         out += JournalTable::csvLine(std::vector{line.shown}, decimalSeparator);
+    if (const std::optional<Phrase> missing = missingLine(summary))
+        out += JournalTable::csvLine(std::vector{JournalTable::defused(missing->shown)},
+                                     decimalSeparator);
     return out;
 }
 

@@ -33,6 +33,9 @@ struct StudentResults {
 struct ReadOutcome {
     std::optional<StudentResults> results;
     std::string error; // a Russian sentence without the file's name; empty on success
+    // Refused only as its variant is not the name's with the lesson word: a
+    // code made up, or the word given mistyped.
+    bool wrongVariant = false;
 };
 
 // A file the program saved with a lesson's heading: UTF-8 with or without its
@@ -41,11 +44,12 @@ struct ReadOutcome {
 // before a value that looks like a formula is dropped. Anything else is
 // refused as a whole: not UTF-8, no table header, no heading, a heading line
 // missing (the class may be blank, the name, lesson and variant may not) or
-// unknown or twice, a variant that is no code or not the name's, a table row
+// unknown or twice, a variant that is no code or not the name's with the
+// lesson word (the teacher's, which no file holds), a table row
 // cut short or edited (not three fields, an entry or a D that is not a whole
 // number of the scale), a control's reading no control row of the table has,
 // an answer without its verdict. Linear in the input's size.
-ReadOutcome readResults(std::string_view bytes);
+ReadOutcome readResults(std::string_view bytes, std::string_view lessonWord);
 
 // Whether a student's points lie near the class's line.
 enum class ClassLineFit {
@@ -94,9 +98,14 @@ struct Summary {
     std::vector<StudentRow> rows;
     std::vector<CalibrationPoint> pooledPoints; // every student's fitted points
     CalibrationFit pooled;
+    // The names of the class's list no file is of, in the list's order.
+    std::vector<std::string> missing;
 };
 
-Summary summarise(std::span<const StudentResults> results);
+// classList: the names the teacher listed, if any; a name is matched as the
+// variant is, normalised.
+Summary summarise(std::span<const StudentResults> results,
+                  std::span<const std::string> classList = {});
 
 // One row of the teacher's key.
 struct KeyRow {
@@ -113,14 +122,18 @@ struct KeyRow {
 };
 
 // One row per name that is not blank, in the order given.
-std::vector<KeyRow> keyRows(std::string_view lessonCode, std::string_view className,
-                            std::span<const std::string> names);
+std::vector<KeyRow> keyRows(std::string_view lessonWord, std::string_view lessonCode,
+                            std::string_view className, std::span<const std::string> names);
 
 // The names of a list, one a line (LF, CRLF or CR), blank lines left out.
 std::vector<std::string> namesOfList(std::string_view text);
 
 // The texts of the key and the summary, in the regional number form.
 namespace Text {
+
+// The heading line of the key that holds the lesson word: the key is the
+// teacher's own sheet, and the summary needs the word again.
+inline constexpr std::string_view LESSON_WORD = "Слово урока";
 
 // A name in a table, marked where its row is repeated.
 inline constexpr std::string_view REPEATED_MARK = " (повторяется)";
@@ -131,9 +144,10 @@ std::array<std::string, 5> keyCells(const KeyRow& row, char decimalSeparator);
 // The row as the screen shows it and as a voice says it, in words.
 CalibrationText::Phrase keyRow(const KeyRow& row, char decimalSeparator);
 // The key as CSV for the region's spreadsheet, as the journal's is written:
-// the lesson code and the class above the table.
-std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonCode,
-                   std::string_view className, char decimalSeparator);
+// the lesson word, the lesson code and the class above the table.
+std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonWord,
+                   std::string_view lessonCode, std::string_view className,
+                   char decimalSeparator);
 
 inline constexpr std::array<std::string_view, 10> SUMMARY_HEADER{
     "Ученик",   "Вариант", "Наклон",          "r²",       "Контроль, D",
@@ -143,9 +157,15 @@ inline constexpr std::array<std::string_view, 10> SUMMARY_HEADER{
 // from the line through the origin, which the file does not keep).
 std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSeparator);
 CalibrationText::Phrase summaryRow(const StudentRow& row, char decimalSeparator);
+// The lesson codes and the classes of the files, label and value, each
+// value once, in the rows' order.
+std::vector<std::pair<std::string_view, std::string>> summaryHeading(const Summary& summary);
 // The class's pooled line: its equation and figures, as the graph window says them.
 std::vector<CalibrationText::Phrase> pooledLine(const Summary& summary, char decimalSeparator);
-// The rows, then the pooled line's figures under them.
+// The students of the list who sent no file, if any.
+std::optional<CalibrationText::Phrase> missingLine(const Summary& summary);
+// The heading, the rows, then the pooled line's figures and the missing
+// students under them.
 std::string summaryCsv(const Summary& summary, char decimalSeparator);
 
 } // namespace Text

@@ -135,9 +135,18 @@ std::string normalised(std::string_view text)
     return out;
 }
 
-std::string variantCode(const Student& student)
+bool isLessonWord(std::string_view word)
 {
-    const std::string identity = normalised(student.lessonCode) + '\x1f' +
+    std::size_t characters = 0;
+    for (const char c : normalised(word))
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
+    return characters >= LESSON_WORD_LEAST;
+}
+
+std::string variantCode(std::string_view lessonWord, const Student& student)
+{
+    const std::string identity = normalised(lessonWord) + '\x1f' +
+                                 normalised(student.lessonCode) + '\x1f' +
                                  normalised(student.className) + '\x1f' + normalised(student.name);
     const std::uint64_t hash = identityHash(identity);
     std::uint64_t five = hash % 100000u;

@@ -1,8 +1,10 @@
 #pragma once
 
-// A lesson for a class: from the lesson code on the board, the class and the
-// student's name, each student's own variant, a code with a check digit that
-// any machine derives alike, and the control solution it stands for.
+// A lesson for a class: from the teacher's lesson word, kept off the board,
+// the lesson code on the board, the class and the student's name, each
+// student's own variant, a code with a check digit that any machine derives
+// alike, and the control solution it stands for. The student types the code
+// from their card: without the word no one derives it from what they know.
 
 #include <string>
 #include <string_view>
@@ -20,10 +22,14 @@ struct Student {
 // the Latin letters that look like Cyrillic ones as those.
 std::string normalised(std::string_view text);
 
-// Five digits from the student's normalised lesson, class and name, the first
-// never 0, then the check digit.
+// The least characters of a lesson word, normalised: a short one is guessed.
+inline constexpr std::size_t LESSON_WORD_LEAST = 6;
+bool isLessonWord(std::string_view word);
+
+// Five digits from the normalised lesson word and the student's normalised
+// lesson, class and name, the first never 0, then the check digit.
 inline constexpr std::size_t VARIANT_CODE_LENGTH = 6;
-std::string variantCode(const Student& student);
+std::string variantCode(std::string_view lessonWord, const Student& student);
 
 // Six digits whose last is their check digit: a single wrong digit and a swap
 // of two neighbours never pass.

@@ -88,6 +88,7 @@ private slots:
     void aboutOkIsAButtonThatCanBePressed();
     void qtTextsAreRussian();
     void exerciseCanBeDoneByKeyboardAlone();
+    void passwordBoxHandsOnItsMaskOnly();
 
 private:
     // Empty where the desktop's accessibility bridge is active, or was asked for
@@ -138,6 +139,7 @@ public:
         QObject* object;
         QString name;
         QAccessible::State changed; // for state changes
+        QStringList text;           // inserted and removed, for text changes
     };
 
     AccessibilityEvents() { QAccessible::installUpdateHandler(&AccessibilityEvents::record); }
@@ -179,7 +181,15 @@ private:
         if (event->type() == QAccessible::Announcement)
             name = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
 #endif
-        seen() << Seen{event->type(), event->object(), name, changed};
+        QStringList text;
+        if (event->type() == QAccessible::TextInserted)
+            text << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        else if (event->type() == QAccessible::TextRemoved)
+            text << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+        else if (event->type() == QAccessible::TextUpdated)
+            text << static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted()
+                 << static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
+        seen() << Seen{event->type(), event->object(), name, changed, text};
     }
 };
 
@@ -1248,6 +1258,55 @@ void AccessibilityTest::leavingTheBoxSaysNothingOfItsSelection()
     const QImage shown = box->grab().toImage();
     box->deselect();
     QCOMPARE(shown, box->grab().toImage());
+}
+
+void AccessibilityTest::passwordBoxHandsOnItsMaskOnly()
+{
+    if (const QString why = whyNoBridge(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(QAccessible::isActive(), "the accessibility bridge was asked for and did not come");
+    QDialog dialog(window_);
+    auto* secret = new photometer::ui::TextBox(QString(), &dialog);
+    secret->setEchoMode(QLineEdit::Password);
+    auto* plain = new photometer::ui::TextBox(QString(), &dialog);
+    plain->move(0, 40);
+    dialog.show();
+    QVERIFY(uitest::activate(&dialog));
+    {
+        const AccessibilityEvents events;
+        // On top of the recorder, as it is on top of the desktop's bridge;
+        // asked twice, still once.
+        photometer::ui::maskPasswordsForReaders();
+        photometer::ui::maskPasswordsForReaders();
+        const auto textsOf = [&](QLineEdit* box) {
+            QStringList texts;
+            for (const AccessibilityEvents::Seen& seen : events.takeAll())
+                if (seen.object == box)
+                    texts << seen.text;
+            return texts.join(QString());
+        };
+        uitest::typeInto(secret, QStringLiteral("secret"));
+        QTest::keyClick(secret, Qt::Key_Backspace);
+        secret->selectAll();
+        QTest::keyClicks(secret, QStringLiteral("x"));
+        secret->setText(QStringLiteral("geheim"));
+        // Orca says what it is handed: the mask, as many as were typed, never a letter.
+        const QChar mask = secret->displayText().front();
+        const QString typed = textsOf(secret);
+        QVERIFY2(typed.size() >= 14 && typed.count(mask) == typed.size(), qPrintable(typed));
+        // Without an echo, nothing at all.
+        secret->setEchoMode(QLineEdit::NoEcho);
+        uitest::typeInto(secret, QStringLiteral("abc"));
+        QCOMPARE(textsOf(secret), QString());
+        // Another box as it is, what is deleted too.
+        uitest::typeInto(plain, QStringLiteral("0,4"));
+        QTest::keyClick(plain, Qt::Key_Backspace);
+        const QString said = textsOf(plain);
+        QVERIFY2(said.contains(QStringLiteral("0,4")) && said.endsWith(QLatin1Char('4')),
+                 qPrintable(said));
+    }
+    // The recorder gone, the mask again on top of the bridge.
+    photometer::ui::maskPasswordsForReaders();
 }
 
 void AccessibilityTest::readerHearsOfEachChange()

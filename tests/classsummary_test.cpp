@@ -18,6 +18,8 @@ using ClassSummary::StudentResults;
 namespace {
 
 const Lesson::Student IVANOV{"Х-7", "9Б", "Иванов Иван"};
+// The teacher's, which no file holds.
+const std::string WORD = "марганцовка";
 
 struct Saved {
     Lesson::Student student = IVANOV;
@@ -34,7 +36,7 @@ std::string savedFile(const Saved& saved, char decimalSeparator)
         {std::string(Lesson::Heading::STUDENT), saved.student.name},
         {std::string(Lesson::Heading::CLASS), saved.student.className},
         {std::string(Lesson::Heading::LESSON), saved.student.lessonCode},
-        {std::string(Lesson::Heading::VARIANT), Lesson::variantCode(saved.student)}};
+        {std::string(Lesson::Heading::VARIANT), Lesson::variantCode(WORD, saved.student)}};
     if (saved.control)
         heading.emplace_back(Lesson::Heading::CONTROL_READING,
                              NumberText::formatInteger(*saved.control));
@@ -65,7 +67,7 @@ std::vector<JournalEntry> journal(double slope, double offset, std::optional<int
 
 StudentResults read(const std::string& bytes)
 {
-    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes);
+    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes, WORD);
     if (!outcome.results)
         qWarning("refused: %s", outcome.error.c_str());
     return outcome.results.value_or(StudentResults{});
@@ -125,6 +127,8 @@ private slots:
     void textsSayTheFigures();
     void spokenTextsHaveNoSymbols();
     void csvReadsBack();
+    void missingStudentsListed_data();
+    void missingStudentsListed();
 };
 
 void ClassSummaryTest::readsWhatTheProgramSaves_data()
@@ -185,7 +189,7 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
             bytes.replace(at, 2, lineEnd.toStdString());
     }
 
-    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes);
+    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes, WORD);
     QVERIFY2(outcome.results, outcome.error.c_str());
     QVERIFY(outcome.error.empty());
     const StudentResults& results = *outcome.results;
@@ -193,7 +197,7 @@ void ClassSummaryTest::readsWhatTheProgramSaves()
     QCOMPARE(QString::fromStdString(results.student.name), name);
     QCOMPARE(results.student.className, IVANOV.className);
     QCOMPARE(results.student.lessonCode, IVANOV.lessonCode);
-    QCOMPARE(results.variant, Lesson::variantCode(saved.student));
+    QCOMPARE(results.variant, Lesson::variantCode(WORD, saved.student));
     QCOMPARE(results.controlReading, saved.control);
     QCOMPARE(results.controlAnswerText, saved.answer);
     QCOMPARE(results.controlVerdictText, saved.answer.empty() ? "" : "Неверно");
@@ -224,10 +228,10 @@ void ClassSummaryTest::readsWhatALessonMayLeave()
     QVERIFY(!results.controlReading);
 
     // Answered, then the journal cleared: checked against the key alone.
-    saved = {IVANOV, {}, {}, "0,091", "Верно"};
+    saved = {IVANOV, {}, {}, "0,221", "Верно"};
     results = read(savedFile(saved, ','));
     QVERIFY(!results.controlReading);
-    QCOMPARE(results.controlAnswer, std::optional(0.091));
+    QCOMPARE(results.controlAnswer, std::optional(0.221));
     const ClassSummary::StudentRow row =
         ClassSummary::summarise(std::span(&results, 1)).rows.front();
     QVERIFY(!row.ownCheck);
@@ -278,7 +282,7 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     }
     QTest::newRow("no name in its line")
         << bytes(replaced(good, "Ученик;Иванов Иван", "Ученик; ")) << "нет строки «Ученик»";
-    const std::string variant = Lesson::variantCode(IVANOV);
+    const std::string variant = Lesson::variantCode(WORD, IVANOV);
     std::string slip = variant;
     slip[2] = slip[2] == '9' ? '0' : static_cast<char>(slip[2] + 1);
     QTest::newRow("a variant with a slip")
@@ -286,12 +290,16 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile_data()
     QTest::newRow("a variant of letters")
         << bytes(replaced(good, variant, "abcdef")) << QStringLiteral("Код варианта");
     QTest::newRow("another student's variant")
-        << bytes(replaced(good, variant, Lesson::variantCode({"Х-7", "9Б", "Петров"})))
-        << QStringLiteral("Вариант не совпадает с именем");
+        << bytes(replaced(good, variant, Lesson::variantCode(WORD, {"Х-7", "9Б", "Петров"})))
+        << QStringLiteral("Вариант не соответствует имени");
     QTest::newRow("the name changed") << bytes(replaced(good, "Иванов Иван", "Петров Пётр"))
-                                      << QStringLiteral("Вариант не совпадает с именем");
+                                      << QStringLiteral("Вариант не соответствует имени");
+    // A code from a key of another word, or the summary's word mistyped.
+    QTest::newRow("a variant of another word")
+        << bytes(replaced(good, variant, Lesson::variantCode("перманганат", IVANOV)))
+        << QStringLiteral("Вариант не соответствует имени, классу, коду урока и слову урока.");
     QTest::newRow("the lesson changed")
-        << bytes(replaced(good, "Х-7", "Х-8")) << QStringLiteral("Вариант не совпадает с именем");
+        << bytes(replaced(good, "Х-7", "Х-8")) << QStringLiteral("Вариант не соответствует имени");
     QTest::newRow("cut in a row") << bytes(good.substr(0, good.size() - 4)) << edited;
     QTest::newRow("cut in the heading")
         << bytes(good.substr(0, good.find("Вариант;") + std::string("Вариант;7").size()))
@@ -351,10 +359,12 @@ void ClassSummaryTest::refusesWhatIsNotAStudentsFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes.toStdString());
+    const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes.toStdString(), WORD);
     QVERIFY(!outcome.results);
     const QString said = QString::fromStdString(outcome.error);
     QVERIFY2(said.contains(error), qPrintable(said));
+    // Told apart for the teacher, who may have mistyped the word.
+    QCOMPARE(outcome.wrongVariant, error.startsWith(QStringLiteral("Вариант не соответствует")));
     QVERIFY2(said.endsWith(QLatin1Char('.')) && said.front().isUpper(), qPrintable(said));
 }
 
@@ -470,7 +480,7 @@ void ClassSummaryTest::pooledLineIsTheFitOfEveryPoint()
 void ClassSummaryTest::studentOnTheInstrumentsLine()
 {
     // D = 180·C exactly: the fit's spread is the scale's resolution alone.
-    const std::string variant = Lesson::variantCode(IVANOV);
+    const std::string variant = Lesson::variantCode(WORD, IVANOV);
     const double key = Lesson::controlConcentration(variant);
     const int reading = Lesson::perfectReading(key);
     Saved saved{IVANOV, journal(180, 0, reading), reading, NumberText::formatFixed(key, 3, ','),
@@ -563,7 +573,7 @@ void ClassSummaryTest::answerIsCheckedTwice()
     QFETCH(bool, rightByKey);
     QFETCH(QString, ownCell);
 
-    const double key = Lesson::controlConcentration(Lesson::variantCode(IVANOV));
+    const double key = Lesson::controlConcentration(Lesson::variantCode(WORD, IVANOV));
     const int reading = Lesson::perfectReading(key);
     Saved saved{IVANOV, journal(slope, 0, reading), reading, "", savedVerdict.toStdString()};
     saved.answer = NumberText::formatFixed(reading / slope + answerOffset, 4, ',');
@@ -597,7 +607,7 @@ void ClassSummaryTest::keyToleranceHoldsAtItsEdge()
 {
     QFETCH(int, offByThousandths);
     QFETCH(bool, right);
-    const int key = Lesson::controlThousandths(Lesson::variantCode(IVANOV));
+    const int key = Lesson::controlThousandths(Lesson::variantCode(WORD, IVANOV));
     const int reading = Lesson::perfectReading(key / 1000.0);
     Saved saved{IVANOV, journal(180, 0, reading), reading,
                 "0," + std::to_string(1000 + key + offByThousandths).substr(1), "Верно"};
@@ -612,13 +622,13 @@ void ClassSummaryTest::keyRowsFollowTheLesson()
 {
     const std::vector<std::string> names{"  Иванов Иван ", "",       "Петрова Анна", "   ",
                                          "ИВАНОВ  иван",   "Сидоров"};
-    const std::vector<ClassSummary::KeyRow> rows = ClassSummary::keyRows("Х-7", "9Б", names);
+    const std::vector<ClassSummary::KeyRow> rows = ClassSummary::keyRows(WORD, "Х-7", "9Б", names);
     QCOMPARE(rows.size(), std::size_t{4});
     QCOMPARE(rows[0].name, std::string("Иванов Иван"));
     QCOMPARE(rows[2].name, std::string("ИВАНОВ  иван"));
-    QCOMPARE(rows[0].variant, std::string("794207"));
+    QCOMPARE(rows[0].variant, std::string("380935"));
     for (const ClassSummary::KeyRow& row : rows) {
-        QCOMPARE(row.variant, Lesson::variantCode({"Х-7", "9Б", row.name}));
+        QCOMPARE(row.variant, Lesson::variantCode(WORD, {"Х-7", "9Б", row.name}));
         QCOMPARE(row.thousandths, Lesson::controlThousandths(row.variant));
         QCOMPARE(row.concentration, Lesson::controlConcentration(row.variant));
         QCOMPARE(row.perfectReading, Lesson::perfectReading(row.concentration));
@@ -631,7 +641,7 @@ void ClassSummaryTest::keyRowsFollowTheLesson()
     QCOMPARE(ClassSummary::Text::keyCells(rows[0], ',')[0],
              std::string("Иванов Иван (повторяется)"));
     QCOMPARE(ClassSummary::Text::keyCells(rows[1], ',')[0], std::string("Петрова Анна"));
-    QVERIFY(ClassSummary::keyRows("Х-7", "9Б", {}).empty());
+    QVERIFY(ClassSummary::keyRows(WORD, "Х-7", "9Б", {}).empty());
 }
 
 void ClassSummaryTest::keyMatchesTheEyepiece()
@@ -642,7 +652,7 @@ void ClassSummaryTest::keyMatchesTheEyepiece()
     for (int i = 0; i < 2000; ++i)
         names.push_back("Ученик " + std::to_string(i));
     std::set<int> thousandths;
-    for (const ClassSummary::KeyRow& row : ClassSummary::keyRows("Х-7", "9Б", names)) {
+    for (const ClassSummary::KeyRow& row : ClassSummary::keyRows(WORD, "Х-7", "9Б", names)) {
         thousandths.insert(row.thousandths);
         const std::string shown = ClassSummary::Text::keyCells(row, ',')[2];
         const ConcentrationOutcome sample = acceptConcentration(shown, ',');
@@ -701,22 +711,22 @@ void ClassSummaryTest::textsSayTheFigures()
                          "шесть тысячных моль на литр. Показание 37. Допуск плюс минус ноль "
                          "целых пять тысячных моль на литр."));
 
-    // The key of 794207: 0,091 mol/L, D = 16.
-    Saved saved{IVANOV, journal(180, 0, 16), 16, "0,09", "Верно"};
+    // The key of 380935: 0,221 mol/L, D = 40.
+    Saved saved{IVANOV, journal(180, 0, 40), 40, "0,22", "Верно"};
     const StudentResults results = read(savedFile(saved, ','));
     const ClassSummary::Summary summary = ClassSummary::summarise(std::span(&results, 1));
     QCOMPARE(ClassSummary::Text::summaryCells(summary.rows.front(), ','),
-             (std::array<std::string, 10>{"Иванов Иван", "794207", "180,0", "1,0000", "16", "0,09",
-                                          "0,091", "верно", "верно", "да"}));
+             (std::array<std::string, 10>{"Иванов Иван", "380935", "180,0", "1,0000", "40", "0,22",
+                                          "0,221", "верно", "верно", "да"}));
     QCOMPARE(ClassSummary::Text::summaryRow(summary.rows.front(), ',').shown,
-             std::string("Иванов Иван, вариант 794207: b = 180,0, r² = 1,0000; контроль D = 16, "
-                         "ответ 0,09 моль/л; ключ 0,091 моль/л; по своей прямой верно; по ключу "
+             std::string("Иванов Иван, вариант 380935: b = 180,0, r² = 1,0000; контроль D = 40, "
+                         "ответ 0,22 моль/л; ключ 0,221 моль/л; по своей прямой верно; по ключу "
                          "верно; точки у линии класса."));
     QCOMPARE(ClassSummary::Text::summaryRow(summary.rows.front(), ',').spoken,
-             std::string("Иванов Иван, вариант 7 9 4 2 0 7. Наклон 180, коэффициент "
-                         "детерминации 1. Контроль, показание 16, ответ ноль целых девять "
-                         "сотых моль на литр. Ключ ноль целых девяносто одна тысячная моль на "
-                         "литр. По своей прямой верно. По ключу верно. Точки у линии класса."));
+             std::string("Иванов Иван, вариант 3 8 0 9 3 5. Наклон 180, коэффициент "
+                         "детерминации 1. Контроль, показание 40, ответ ноль целых двадцать две "
+                         "сотых моль на литр. Ключ ноль целых двести двадцать одна тысячная моль "
+                         "на литр. По своей прямой верно. По ключу верно. Точки у линии класса."));
     const std::vector<CalibrationText::Phrase> pooled =
         ClassSummary::Text::pooledLine(summary, ',');
     QCOMPARE(pooled[1], CalibrationText::equation(summary.pooled, ','));
@@ -754,13 +764,16 @@ void ClassSummaryTest::spokenTextsHaveNoSymbols()
 void ClassSummaryTest::csvReadsBack()
 {
     const std::vector<std::string> names{"Иванов Иван", "=Петрова", "Сидоров, Пётр"};
-    const std::vector<ClassSummary::KeyRow> rows = ClassSummary::keyRows("Х-7", "9Б", names);
+    const std::vector<ClassSummary::KeyRow> rows = ClassSummary::keyRows(WORD, "Х-7", "9Б", names);
     for (const char separator : {',', '.'}) {
-        const std::string csv = ClassSummary::Text::keyCsv(rows, "Х-7", "9Б", separator);
+        const std::string csv = ClassSummary::Text::keyCsv(rows, WORD, "Х-7", "9Б", separator);
         const std::string field = separator == ',' ? ";" : ",";
+        // The word too: the key is the teacher's own sheet, from which the
+        // summary is made again.
         QVERIFY(csv.starts_with("\xEF\xBB\xBF"
-                                "Код урока" +
-                                field + "Х-7\r\nКласс" + field + "9Б\r\n\r\n"));
+                                "Слово урока" +
+                                field + WORD + "\r\nКод урока" + field + "Х-7\r\nКласс" + field +
+                                "9Б\r\n\r\n"));
         for (const ClassSummary::KeyRow& row : rows) {
             const auto cells = ClassSummary::Text::keyCells(row, separator);
             const std::string name = row.name == "Сидоров, Пётр" && separator == '.'
@@ -780,6 +793,7 @@ void ClassSummaryTest::csvReadsBack()
     const ClassSummary::Summary summary = ClassSummary::summarise(results);
     const std::string csv = ClassSummary::Text::summaryCsv(summary, ',');
     QVERIFY(csv.starts_with("\xEF\xBB\xBF"
+                            "Код урока;Х-7\r\nКласс;9Б\r\n\r\n"
                             "Ученик;Вариант;Наклон;r²;Контроль, D;Ответ, C;Ключ, C;"
                             "По своей прямой;По ключу;У линии класса\r\n"));
     std::size_t at = 0;
@@ -796,6 +810,50 @@ void ClassSummaryTest::csvReadsBack()
     QVERIFY(csv.find("\r\n\r\nЛиния класса по точкам всех учеников:\r\n" +
                          CalibrationText::equation(summary.pooled, ',').shown + "\r\n",
                      at) != std::string::npos);
+}
+
+void ClassSummaryTest::missingStudentsListed_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("no list") << QStringList() << QStringList();
+    QTest::newRow("everyone sent") << QStringList{"Иванов Иван", "Петрова Анна"} << QStringList();
+    // Matched as the variant is: however the name was typed in the list.
+    QTest::newRow("typed otherwise") << QStringList{" ИВАНОВ  иван", "петрова Анна "}
+                                     << QStringList();
+    QTest::newRow("two missing, once each")
+        << QStringList{"Орлова Ольга", "Иванов Иван", "Сидоров Пётр", "орлова ольга", "  "}
+        << QStringList{"Орлова Ольга", "Сидоров Пётр"};
+}
+
+void ClassSummaryTest::missingStudentsListed()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, missing);
+    std::vector<StudentResults> results;
+    for (const char* name : {"Иванов Иван", "Петрова Анна"})
+        results.push_back(
+            read(savedFile({{"Х-7", "9Б", name}, journal(180, 0, 40), 40, "", ""}, ',')));
+    std::vector<std::string> names;
+    for (const QString& name : list)
+        names.push_back(name.toStdString());
+    const ClassSummary::Summary summary = ClassSummary::summarise(results, names);
+    QStringList found;
+    for (const std::string& name : summary.missing)
+        found << QString::fromStdString(name);
+    QCOMPARE(found, missing);
+    const std::optional<CalibrationText::Phrase> line = ClassSummary::Text::missingLine(summary);
+    const std::string csv = ClassSummary::Text::summaryCsv(summary, ',');
+    QCOMPARE(line.has_value(), !missing.isEmpty());
+    if (line) {
+        const std::string expected =
+            "Нет файла: " + missing.join(QStringLiteral(", ")).toStdString() + ".";
+        QCOMPARE(line->shown, expected);
+        QCOMPARE(line->spoken, expected);
+        QVERIFY2(csv.ends_with("\r\n" + expected + "\r\n"), csv.c_str());
+    } else {
+        QVERIFY2(csv.find("Нет файла") == std::string::npos, csv.c_str());
+    }
 }
 
 QTEST_APPLESS_MAIN(ClassSummaryTest)

@@ -33,6 +33,10 @@ class ControlSolutionTest : public WindowTest {
 private slots:
     void controlIsMeasuredAndNeverTold_data();
     void controlIsMeasuredAndNeverTold();
+    void tintComesFromTheTypedCode_data();
+    void tintComesFromTheTypedCode();
+    void dialogChecksTheCode_data();
+    void dialogChecksTheCode();
     void typedControlTextIsNoControl();
     void commandAsksAgainWhileShown();
     void graphChecksTheAnswerForTheControl();
@@ -45,21 +49,25 @@ private slots:
     void studentStaysWhoMeasuredTheControl();
 
 private:
+    // The variant as the card gives it.
     const photometer::ui::StudentName student_{QStringLiteral("Иванов Иван"), QStringLiteral("9Б"),
-                                               QStringLiteral("Х-7")};
-    QString variant() const { return student_.variantCode(); }
+                                               QStringLiteral("Х-7"), QStringLiteral("794207")};
+    QString variant() const { return student_.variant; }
     double concentration() const { return Lesson::controlConcentration(variant().toStdString()); }
 
     // The dialog filled as the student would, or left as it is offered.
-    void answerDialog(bool fill = true)
+    void answerDialog(bool fill = true) { answerDialog(fill, student_.variant); }
+    void answerDialog(bool fill, const QString& cardCode)
     {
-        services_->onModal = [this, fill](QDialog& dialog) {
+        services_->onModal = [this, fill, cardCode](QDialog& dialog) {
             auto* ask = qobject_cast<StudentDialog*>(&dialog);
             QVERIFY(ask);
             if (fill) {
                 ask->nameBox()->setText(student_.name);
                 ask->groupBox()->setText(student_.group);
                 ask->lessonBox()->setText(student_.lessonCode);
+                if (ask->variantBox())
+                    ask->variantBox()->setText(cardCode);
             }
         };
     }
@@ -182,6 +190,91 @@ void ControlSolutionTest::controlIsMeasuredAndNeverTold()
     const QString clipboard = QGuiApplication::clipboard()->text();
     QVERIFY2(clipboard.contains(QString::fromUtf8(Lesson::CONTROL_TEXT)), qPrintable(clipboard));
     tellsNothing({clipboard}, "clipboard");
+}
+
+void ControlSolutionTest::tintComesFromTheTypedCode_data()
+{
+    QTest::addColumn<QString>("cardCode");
+    QTest::addColumn<int>("thousandths"); // its control, as the key shows it
+    QTest::newRow("794207") << "794207" << 91;
+    QTest::newRow("380935") << "380935" << 221;
+    QTest::newRow("869486") << "869486" << 123;
+}
+
+void ControlSolutionTest::tintComesFromTheTypedCode()
+{
+    // The name and lesson do not make the variant any more: the card's code does.
+    QFETCH(QString, cardCode);
+    QFETCH(int, thousandths);
+    answerDialog(true, cardCode);
+    window_->controlCommand()->trigger();
+    services_->onModal = nullptr;
+    QCOMPARE(window_->student().variant, cardCode);
+    QCOMPARE(Lesson::controlThousandths(cardCode.toStdString()), thousandths);
+    const photometer::GreyTint tint =
+        photometer::greyTint(int(photometer::sampleLevel(thousandths / 1000.0)));
+    QCOMPARE(window_->sampleHalf()->fillColor(), QColor(tint.red, tint.green, tint.blue));
+}
+
+void ControlSolutionTest::dialogChecksTheCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString mistyped =
+        QStringLiteral("message:Ошибка:Вариант набран с ошибкой: сверьте шесть цифр с карточкой.");
+    QTest::newRow("a digit wrong") << "794208" << mistyped;
+    QTest::newRow("two neighbours swapped") << "749207" << mistyped;
+    QTest::newRow("a digit short") << "79420" << mistyped;
+    QTest::newRow("nothing typed") << ""
+                                   << "message:Ошибка:Введите вариант с карточки: шесть цифр.";
+}
+
+void ControlSolutionTest::dialogChecksTheCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    bool checked = false;
+    services_->onModal = [&](QDialog& dialog) {
+        auto* ask = qobject_cast<StudentDialog*>(&dialog);
+        QVERIFY(ask && ask->variantBox());
+        QCOMPARE(ask->variantBox()->accessibleName(), QStringLiteral("Вариант"));
+        // The fourth box has its room: every box and the button whole, apart.
+        const QList<QWidget*> parts{ask->nameBox(), ask->groupBox(), ask->lessonBox(),
+                                    ask->variantBox(), ask->okButton()};
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QRect at(parts[i]->mapTo(ask, QPoint()), parts[i]->size());
+            QVERIFY2(ask->rect().contains(at) &&
+                         parts[i]->height() >= parts[i]->minimumSizeHint().height(),
+                     qPrintable(parts[i]->accessibleName()));
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY(!at.intersects(QRect(parts[j]->mapTo(ask, QPoint()), parts[j]->size())));
+        }
+        ask->nameBox()->setText(student_.name);
+        ask->groupBox()->setText(student_.group);
+        ask->lessonBox()->setText(student_.lessonCode);
+        // Digits only: a letter typed is not taken.
+        ask->variantBox()->clear();
+        QTest::keyClicks(ask->variantBox(), QStringLiteral("x") + typed);
+        QCOMPARE(ask->variantBox()->text(), typed);
+        QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+        // Said why, and the dialog stays with the code to type again.
+        QCOMPARE(services_->events, QStringList{message});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(ask->focusWidget(), ask->variantBox());
+        QCOMPARE(ask->variantBox()->selectedText(), typed);
+        // The card's code is taken.
+        ask->variantBox()->setText(student_.variant);
+        QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        checked = true;
+    };
+    window_->controlCommand()->trigger();
+    services_->onModal = nullptr;
+    QVERIFY(checked);
+    QCOMPARE(services_->events.size(), 1);
+    QCOMPARE(window_->student().variant, student_.variant);
+    QCOMPARE(window_->concentrationBox()->text(), QString::fromUtf8(Lesson::CONTROL_TEXT));
 }
 
 void ControlSolutionTest::typedControlTextIsNoControl()
@@ -311,14 +404,15 @@ void ControlSolutionTest::savedResultsCarryTheLesson_data()
     QTest::addColumn<bool>("control");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<QString>("heading");
-    const QString who = QStringLiteral("Ученик;Иванов Иван\r\nКласс;9Б\r\nКод урока;Х-7\r\n"
-                                       "Вариант;%1\r\n");
+    const QString who = QStringLiteral("Ученик;Иванов Иван\r\nКласс;9Б\r\nКод урока;Х-7\r\n");
+    // The variant is typed for the control only: the protocol's dialog does not ask it.
     QTest::newRow("lesson only") << false << false << who;
+    const QString variant = QStringLiteral("Вариант;%1\r\n");
     QTest::newRow("control measured")
-        << true << false << who + QStringLiteral("Контрольный раствор, D;%2\r\n");
+        << true << false << who + variant + QStringLiteral("Контрольный раствор, D;%2\r\n");
     QTest::newRow("control answered")
         << true << true
-        << who +
+        << who + variant +
                QStringLiteral("Контрольный раствор, D;%2\r\nОтвет, C;0,9\r\nПроверка;Неверно\r\n");
 }
 
@@ -353,8 +447,9 @@ void ControlSolutionTest::savedResultsCarryTheLesson()
              qPrintable(services_->saveOffers.constLast()));
     const QByteArray bytes = readFile(services_->saveAnswer);
     const QString text = QString::fromUtf8(bytes);
-    const QString expected = heading.arg(variant()).arg(Lesson::perfectReading(concentration())) +
-                             QStringLiteral("\r\n№;C, моль/л;D, усл. ед.\r\n1;0,1;18\r\n");
+    const QString expected =
+        (control ? heading.arg(variant()).arg(Lesson::perfectReading(concentration())) : heading) +
+        QStringLiteral("\r\n№;C, моль/л;D, усл. ед.\r\n1;0,1;18\r\n");
     QVERIFY2(bytes.startsWith("\xEF\xBB\xBF" + expected.toUtf8()), bytes.constData());
     tellsNothing({text}, "CSV");
 }
@@ -429,15 +524,18 @@ void ControlSolutionTest::studentStaysWhoMeasuredTheControl_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("measured");
-    QTest::newRow("print, after the control") << "print" << true;
-    QTest::newRow("control again, after it") << "control" << true;
-    QTest::newRow("print, before any control") << "print" << false;
+    QTest::addColumn<QString>("variant"); // typed again; empty: the name changed
+    QTest::newRow("print, after the control") << "print" << true << "";
+    QTest::newRow("control again, after it") << "control" << true << "";
+    QTest::newRow("another variant, after it") << "control" << true << "380935";
+    QTest::newRow("print, before any control") << "print" << false << "";
 }
 
 void ControlSolutionTest::studentStaysWhoMeasuredTheControl()
 {
     QFETCH(QString, command);
     QFETCH(bool, measured);
+    QFETCH(QString, variant);
     measureLine();
     if (measured) {
         measureControl(0);
@@ -446,11 +544,14 @@ void ControlSolutionTest::studentStaysWhoMeasuredTheControl()
         services_->onPrint = [](FakePrinter&) { return false; };
         window_->printCommand()->trigger();
     }
-    // Another student's name typed in the dialog.
-    services_->onModal = [](QDialog& dialog) {
+    // Another student's name typed in the dialog, or another variant.
+    services_->onModal = [variant](QDialog& dialog) {
         auto* ask = qobject_cast<StudentDialog*>(&dialog);
         QVERIFY(ask);
-        ask->nameBox()->setText(QStringLiteral("Петрова Анна"));
+        if (variant.isEmpty())
+            ask->nameBox()->setText(QStringLiteral("Петрова Анна"));
+        else
+            ask->variantBox()->setText(variant);
     };
     services_->onPrint = [](FakePrinter&) { return false; };
     services_->events.clear();
@@ -466,11 +567,12 @@ void ControlSolutionTest::studentStaysWhoMeasuredTheControl()
         QCOMPARE(services_->printDialogs, 0);
         QVERIFY2(!services_->events.isEmpty() &&
                      services_->events.constFirst().contains(
-                         QStringLiteral("уже измерен для варианта %1").arg(variant())),
+                         QStringLiteral("уже измерен для варианта %1").arg(this->variant())),
                  qPrintable(services_->events.join(QLatin1Char('|'))));
         QCOMPARE(uitest::unsayable(services_->spokenMessages), QString());
         QVERIFY(saved.contains(QStringLiteral("Ученик;Иванов Иван\r\n")));
-        QVERIFY(saved.contains(QStringLiteral("Вариант;%1\r\n").arg(variant())));
+        QVERIFY(saved.contains(QStringLiteral("Вариант;%1\r\n").arg(this->variant())));
+        QCOMPARE(window_->student().variant, this->variant());
     } else {
         // Nothing measured for the lesson yet: the name is the student's to change.
         QCOMPARE(services_->printDialogs, 2);

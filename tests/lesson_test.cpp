@@ -9,12 +9,20 @@
 
 using namespace photometer;
 
+namespace {
+const std::string WORD = "марганцовка";
+}
+
 class LessonTest : public QObject {
     Q_OBJECT
 private slots:
     void normalisesHowANameIsTyped_data();
     void normalisesHowANameIsTyped();
     void variantIsTheSameForTheSameStudent();
+    void variantTakesTheLessonWord_data();
+    void variantTakesTheLessonWord();
+    void lessonWordIsLongEnough_data();
+    void lessonWordIsLongEnough();
     void variantsOfAClassDiffer();
     void checkDigitCatchesSlips();
     void controlLiesAmongTheGraphsSolutions();
@@ -50,19 +58,68 @@ void LessonTest::normalisesHowANameIsTyped()
 
 void LessonTest::variantIsTheSameForTheSameStudent()
 {
-    const std::string code = Lesson::variantCode({"Х-7", "9Б", "Иванов Иван"});
+    const std::string code = Lesson::variantCode(WORD, {"Х-7", "9Б", "Иванов Иван"});
     QCOMPARE(code.size(), Lesson::VARIANT_CODE_LENGTH);
     QVERIFY(code.front() != '0');
     QVERIFY(Lesson::isVariantCode(code));
-    QCOMPARE(Lesson::variantCode({" х-7", "9б ", "ИВАНОВ  ИВАН"}), code);
+    QCOMPARE(Lesson::variantCode(WORD, {" х-7", "9б ", "ИВАНОВ  ИВАН"}), code);
     // Fixed here so that a change of the derivation, which would part a
-    // teacher's key from the students' machines, cannot pass unseen.
-    QCOMPARE(code, "794207");
-    QCOMPARE(Lesson::variantCode({"X-7", "9Б", "Иванов Иван"}), code); // a Latin X
-    QVERIFY(Lesson::variantCode({"Х-8", "9Б", "Иванов Иван"}) != code);
-    QVERIFY(Lesson::variantCode({"Х-7", "9А", "Иванов Иван"}) != code);
+    // teacher's key from the summary made later, cannot pass unseen.
+    QCOMPARE(code, "380935");
+    QCOMPARE(Lesson::variantCode(WORD, {"X-7", "9Б", "Иванов Иван"}), code); // a Latin X
+    QVERIFY(Lesson::variantCode(WORD, {"Х-8", "9Б", "Иванов Иван"}) != code);
+    QVERIFY(Lesson::variantCode(WORD, {"Х-7", "9А", "Иванов Иван"}) != code);
     // The parts are kept apart: moving a word from one to the next is another student.
-    QVERIFY(Lesson::variantCode({"Х-7 9Б", "", "Иванов Иван"}) != code);
+    QVERIFY(Lesson::variantCode(WORD, {"Х-7 9Б", "", "Иванов Иван"}) != code);
+}
+
+void LessonTest::variantTakesTheLessonWord_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("lesson");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the same word") << "марганцовка" << "Х-7" << true;
+    // Typed by the teacher again for the summary, in capitals, another layout.
+    QTest::newRow("normalised") << "  МАРГАНЦОВКА " << "Х-7" << true;
+    QTest::newRow("Latin look-alikes") << "мaргaнцoвкa" << "Х-7" << true;
+    // What a student can try: the board's code and their name, and a guess.
+    QTest::newRow("another word") << "марганцовкa1" << "Х-7" << false;
+    QTest::newRow("a word one letter off") << "марганцовкб" << "Х-7" << false;
+    QTest::newRow("no word") << "" << "Х-7" << false;
+    QTest::newRow("the word moved into the lesson code") << "" << "марганцовка Х-7" << false;
+}
+
+void LessonTest::variantTakesTheLessonWord()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, lesson);
+    QFETCH(bool, same);
+    const std::string key = Lesson::variantCode(WORD, {"Х-7", "9Б", "Иванов Иван"});
+    const std::string tried =
+        Lesson::variantCode(word.toStdString(), {lesson.toStdString(), "9Б", "Иванов Иван"});
+    QVERIFY(Lesson::isVariantCode(tried));
+    QCOMPARE(tried == key, same);
+}
+
+void LessonTest::lessonWordIsLongEnough_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("enough");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "      \t " << false;
+    QTest::newRow("five letters") << "пятак" << false;
+    QTest::newRow("six letters") << "пятаки" << true;
+    QTest::newRow("six Latin") << "qwerty" << true;
+    // Counted after the blanks at its ends are dropped and runs made one.
+    QTest::newRow("five and blanks") << "  пя   так  " << true; // «пя так»
+    QTest::newRow("four and blanks") << "  пя   та  " << false;
+}
+
+void LessonTest::lessonWordIsLongEnough()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, enough);
+    QCOMPARE(Lesson::isLessonWord(word.toStdString()), enough);
 }
 
 void LessonTest::variantsOfAClassDiffer()
@@ -79,7 +136,8 @@ void LessonTest::variantsOfAClassDiffer()
         std::set<std::string> codes;
         for (const char* surname : surnames)
             for (const char* name : names)
-                codes.insert(Lesson::variantCode({lesson, "9Б", std::string(surname) + ' ' + name}));
+                codes.insert(
+                    Lesson::variantCode(WORD, {lesson, "9Б", std::string(surname) + ' ' + name}));
         everyCode.insert(codes.begin(), codes.end());
         // 100 students of one lesson: a few may share a code, never many.
         QVERIFY2(codes.size() >= 97, lesson);
@@ -87,7 +145,7 @@ void LessonTest::variantsOfAClassDiffer()
         std::set<std::string> firstThirty;
         for (int i = 0; i < 30; ++i)
             firstThirty.insert(Lesson::variantCode(
-                {lesson, "9Б", std::string(surnames[i / 10 * 3]) + ' ' + names[i % 10]}));
+                WORD, {lesson, "9Б", std::string(surnames[i / 10 * 3]) + ' ' + names[i % 10]}));
         lessonsWithFewDistinct += firstThirty.size() < 28;
     }
     QCOMPARE(lessonsWithFewDistinct, 0);
@@ -104,7 +162,7 @@ void LessonTest::checkDigitCatchesSlips()
     for (int five = 0; five < 100000; five += 7) {
         std::string code = std::to_string(five);
         code.insert(0, 5 - code.size(), '0');
-        code = Lesson::variantCode({code, "", ""}); // any valid code will do
+        code = Lesson::variantCode(WORD, {code, "", ""}); // any valid code will do
         QVERIFY(Lesson::isVariantCode(code));
         for (std::size_t at = 0; at < code.size(); ++at) {
             for (char digit = '0'; digit <= '9'; ++digit) {

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -32,6 +33,9 @@ using photometer::ui::PlatformServices;
 using photometer::ui::TeacherWindow;
 
 namespace {
+
+// The teacher's lesson word, kept off the board.
+const QString WORD = QStringLiteral("марганцовка");
 
 const QStringList threeNames{QStringLiteral("Иванов Иван"), QStringLiteral("Петрова Анна"),
                              QStringLiteral("Сидоров Пётр")};
@@ -42,10 +46,11 @@ QString withComma(double value, int decimals)
 }
 
 // The key's row of a name, from the lesson's rules: variant, concentration, D.
-QStringList keyOf(const QString& lesson, const QString& className, const QString& name)
+QStringList keyOf(const QString& lesson, const QString& className, const QString& name,
+                  const QString& word = WORD)
 {
-    const std::string variant =
-        Lesson::variantCode({lesson.toStdString(), className.toStdString(), name.toStdString()});
+    const std::string variant = Lesson::variantCode(
+        word.toStdString(), {lesson.toStdString(), className.toStdString(), name.toStdString()});
     const int thousandths = Lesson::controlThousandths(variant);
     return {name, QString::fromStdString(variant), withComma(thousandths / 1000.0, 3),
             QString::number(Lesson::perfectReading(thousandths / 1000.0))};
@@ -101,12 +106,14 @@ struct Measured {
 };
 
 // The student's saved results as the program writes them, the control
-// measured at its perfect match and answered.
-std::string resultsFile(const Measured& student, const QString& className, const QString& lesson)
+// measured at its perfect match and answered; the variant from a card of the
+// key made with word.
+std::string resultsFile(const Measured& student, const QString& className, const QString& lesson,
+                        const QString& word = WORD)
 {
     const Lesson::Student who{lesson.toStdString(), className.toStdString(),
                               student.name.toStdString()};
-    const std::string variant = Lesson::variantCode(who);
+    const std::string variant = Lesson::variantCode(word.toStdString(), who);
     const double control = Lesson::controlConcentration(variant);
     const int reading = Lesson::perfectReading(control);
     std::vector<JournalEntry> entries;
@@ -176,6 +183,9 @@ private slots:
     void namesAreTaken();
     void keyNeedsLessonAndNames_data();
     void keyNeedsLessonAndNames();
+    void lessonWordIsNotShown();
+    void guessedWordGivesAnotherCode_data();
+    void guessedWordGivesAnotherCode();
     void keyRowsFollowTheLesson();
     void keySavedAsCsv();
     void keyPrintedAsPdf();
@@ -185,6 +195,9 @@ private slots:
     void pagesKeepTheirWordsApart();
     void summaryOfTheClass_data();
     void summaryOfTheClass();
+    void summaryNeedsTheWord_data();
+    void summaryNeedsTheWord();
+    void summaryNamesWhoSentNothing();
     void tabOrder();
     void eachRowSpoken();
     void shortcutOpensTheWindow();
@@ -194,7 +207,10 @@ private:
     void makeKey(const QStringList& names);
     // "Печать..." answered by a PDF file in the test's folder; its path.
     QString printToPdf(const QString& name);
-    // The summary of fourStudents' files.
+    // fourStudents' files in the test's folder, their variants from the
+    // cards of a key made with cardWord; false if one was not written.
+    bool writeResults(const QString& cardWord, QStringList& paths);
+    // The summary of fourStudents' files and one not a student's.
     void openSummary(bool folder);
 
     std::unique_ptr<FakeServices> services_;
@@ -224,6 +240,7 @@ void TeacherWindowTest::makeKey(const QStringList& names)
 {
     typeInto(window_->lessonBox(), QStringLiteral("Х-7"));
     typeInto(window_->classBox(), QStringLiteral("9Б"));
+    typeInto(window_->wordBox(), WORD);
     window_->namesBox()->setPlainText(names.join(QLatin1Char('\n')));
     QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
 }
@@ -273,6 +290,7 @@ void TeacherWindowTest::namesAreTaken()
     QFETCH(QByteArray, given);
     typeInto(window_->lessonBox(), QStringLiteral("Х-7"));
     typeInto(window_->classBox(), QStringLiteral("9Б"));
+    typeInto(window_->wordBox(), WORD);
     QPlainTextEdit* box = window_->namesBox();
     if (how == QLatin1String("typed")) {
         box->setFocus();
@@ -303,29 +321,93 @@ void TeacherWindowTest::namesAreTaken()
 void TeacherWindowTest::keyNeedsLessonAndNames_data()
 {
     QTest::addColumn<QString>("lesson");
+    QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("names");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no lesson code")
-        << QString() << threeNames.join(QLatin1Char('\n')) << QStringLiteral("Введите код урока.");
+    const QString noWord = QStringLiteral(
+        "Введите слово урока, не короче 6 знаков. Его не пишут на доске: по нему составлены "
+        "варианты учеников, и оно же нужно для сводки класса.");
+    QTest::newRow("no lesson code") << QString() << WORD << threeNames.join(QLatin1Char('\n'))
+                                    << QStringLiteral("Введите код урока.");
     QTest::newRow("blanks for a lesson code")
-        << QStringLiteral("   ") << threeNames.join(QLatin1Char('\n'))
+        << QStringLiteral("   ") << WORD << threeNames.join(QLatin1Char('\n'))
         << QStringLiteral("Введите код урока.");
-    QTest::newRow("no names") << QStringLiteral("Х-7") << QStringLiteral("\n  \n\n")
+    QTest::newRow("no names") << QStringLiteral("Х-7") << WORD << QStringLiteral("\n  \n\n")
                               << QStringLiteral("Введите имена учеников, по одному в строке.");
+    QTest::newRow("no word") << QStringLiteral("Х-7") << QString()
+                             << threeNames.join(QLatin1Char('\n')) << noWord;
+    QTest::newRow("a word of five letters")
+        << QStringLiteral("Х-7") << QStringLiteral("пятак") << threeNames.join(QLatin1Char('\n'))
+        << noWord;
+    QTest::newRow("a word short but for its blanks")
+        << QStringLiteral("Х-7") << QStringLiteral("  пя   так  ").left(6)
+        << threeNames.join(QLatin1Char('\n')) << noWord;
 }
 
 void TeacherWindowTest::keyNeedsLessonAndNames()
 {
     QFETCH(QString, lesson);
+    QFETCH(QString, word);
     QFETCH(QString, names);
     QFETCH(QString, message);
     window_->lessonBox()->setText(lesson);
+    window_->wordBox()->setText(word);
     window_->namesBox()->setPlainText(names);
     QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
     QCOMPARE(services_->events, QStringList{QStringLiteral("message:Ошибка:") + message});
+    // Heard with the figure in words.
+    QCOMPARE(uitest::unsayable(services_->spokenMessages), QString());
     QCOMPARE(window_->table()->model()->rowCount(), 0);
     QVERIFY(!window_->printButton()->isEnabled());
     QVERIFY(!window_->saveButton()->isEnabled());
+}
+
+void TeacherWindowTest::lessonWordIsNotShown()
+{
+    // The screen may be projected to the class; a screen reader still names the box.
+    QCOMPARE(window_->wordBox()->echoMode(), QLineEdit::Password);
+    typeInto(window_->wordBox(), WORD);
+    QVERIFY(!window_->wordBox()->displayText().contains(WORD));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window_->wordBox());
+    QVERIFY(box && box->textInterface());
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Слово урока"));
+    QVERIFY(box->state().passwordEdit);
+    QVERIFY(!box->textInterface()->text(0, -1).contains(WORD));
+    QVERIFY(!box->text(QAccessible::Value).contains(WORD));
+    // Reached by its mnemonic, as the other boxes.
+    bool captioned = false;
+    for (const QLabel* label : window_->findChildren<QLabel*>())
+        captioned |= label->buddy() == window_->wordBox() &&
+                     label->text() == QStringLiteral("Сл&ово урока:");
+    QVERIFY(captioned);
+}
+
+void TeacherWindowTest::guessedWordGivesAnotherCode_data()
+{
+    QTest::addColumn<QString>("guess");
+    QTest::newRow("the lesson code") << QStringLiteral("урок Х-7");
+    QTest::newRow("a common password") << QStringLiteral("123456");
+    QTest::newRow("the exercise") << QStringLiteral("фотометр");
+    QTest::newRow("one letter off") << QStringLiteral("марганцовкб");
+}
+
+void TeacherWindowTest::guessedWordGivesAnotherCode()
+{
+    // The student, in the same window on their own machine: the board's code,
+    // the class and their own name, and a word guessed.
+    QFETCH(QString, guess);
+    makeKey(threeNames);
+    const QString cardCode = rowOf(*window_->table(), 0).value(1);
+    typeInto(window_->wordBox(), guess);
+    window_->namesBox()->setPlainText(threeNames[0]);
+    QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+    QCOMPARE(services_->events, QStringList());
+    QCOMPARE(window_->table()->model()->rowCount(), 1);
+    const QStringList tried = rowOf(*window_->table(), 0);
+    QCOMPARE(tried.value(0), threeNames[0]);
+    QVERIFY(tried.value(1) != cardCode);
+    QCOMPARE(tried.mid(0, 4),
+             keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[0], guess));
 }
 
 void TeacherWindowTest::keyRowsFollowTheLesson()
@@ -356,6 +438,13 @@ void TeacherWindowTest::keyRowsFollowTheLesson()
     for (int row = 0; row < 3; ++row)
         QCOMPARE(rowOf(*table, row).mid(0, 4),
                  keyOf(QStringLiteral("Х-8"), QStringLiteral("9Б"), threeNames[row]));
+    // Another word, other variants again.
+    const QStringList before = rowOf(*table, 0);
+    typeInto(window_->wordBox(), QStringLiteral("перманганат"));
+    QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+    QVERIFY(rowOf(*table, 0).value(1) != before.value(1));
+    QCOMPARE(rowOf(*table, 0).mid(0, 4), keyOf(QStringLiteral("Х-8"), QStringLiteral("9Б"),
+                                              threeNames[0], QStringLiteral("перманганат")));
 }
 
 void TeacherWindowTest::keySavedAsCsv()
@@ -379,7 +468,9 @@ void TeacherWindowTest::keySavedAsCsv()
                                 withComma(GRAPH_READING_TOLERANCE, 3)),
                  qPrintable(text));
     }
-    QVERIFY2(text.contains(QStringLiteral("Х-7")) && text.contains(QStringLiteral("9Б")),
+    // The teacher's own sheet, from which the summary can be made again.
+    QVERIFY2(text.startsWith(QStringLiteral("Слово урока;марганцовка\r\nКод урока;Х-7\r\n"
+                                            "Класс;9Б\r\n\r\n")),
              qPrintable(text));
     // Written only when asked: a cancelled dialog writes nothing.
     QVERIFY(QFile::remove(path));
@@ -411,6 +502,7 @@ void TeacherWindowTest::keyPrintedAsPdf()
     const QString key = pageText(1);
     QVERIFY2(key.contains(QStringLiteral("Ключ учителя")), qPrintable(key));
     QVERIFY2(key.contains(QStringLiteral("Код урока: Х-7")), qPrintable(key));
+    QVERIFY2(key.contains(QStringLiteral("Слово урока: марганцовка")), qPrintable(key));
     QVERIFY2(key.contains(QStringLiteral("Класс: 9Б")), qPrintable(key));
     QVERIFY2(key.contains(QStringLiteral("Ученик Вариант C, моль/л D Допуск, моль/л")),
              qPrintable(key));
@@ -420,14 +512,16 @@ void TeacherWindowTest::keyPrintedAsPdf()
                               withComma(GRAPH_READING_TOLERANCE, 3)),
                  qPrintable(row.join(QLatin1Char(' ')) + QStringLiteral("\n") + key));
     }
-    // The cards: name, class and lesson code, and nothing of the solution.
+    // The cards: name, class, lesson code and variant, nothing of the
+    // solution, and not the word, from which any name's variant follows.
     const QString cards = pageText(2);
     for (const QString& name : threeNames) {
         QVERIFY2(cards.contains(name), qPrintable(cards));
         const QStringList row = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), name);
         QVERIFY2(!cards.contains(row[2]), qPrintable(cards));
-        QVERIFY2(!cards.contains(row[1]), qPrintable(cards));
+        QVERIFY2(cards.contains(QStringLiteral("Вариант: ") + row[1]), qPrintable(cards));
     }
+    QVERIFY2(!cards.contains(WORD) && !cards.contains(QStringLiteral("Слово")), qPrintable(cards));
     QCOMPARE(cards.count(QStringLiteral("Класс: 9Б")), 3);
     QCOMPARE(cards.count(QStringLiteral("Код урока: Х-7")), 3);
 }
@@ -461,8 +555,7 @@ void TeacherWindowTest::thirtyStudentsOnOnePage()
                       {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                        QStringLiteral("1"), path, QStringLiteral("-")});
     for (const QString& name : names)
-        QVERIFY2(key.contains(QString::fromStdString(
-                     Lesson::variantCode({"Х-7", "9Б", name.toStdString()}))),
+        QVERIFY2(key.contains(keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), name)[1]),
                  qPrintable(name));
     // Each card with the whole name, which is what the student types.
     const QString cards =
@@ -546,15 +639,23 @@ void TeacherWindowTest::summaryOfTheClass_data()
     QTest::newRow("folder") << true;
 }
 
-void TeacherWindowTest::openSummary(bool folder)
+bool TeacherWindowTest::writeResults(const QString& cardWord, QStringList& paths)
 {
-    QStringList paths;
     for (std::size_t i = 0; i < fourStudents.size(); ++i) {
         paths << folder_->filePath(QStringLiteral("ученик %1.csv").arg(i + 1));
-        QVERIFY(writeFile(paths.last(),
-                          QByteArray::fromStdString(resultsFile(
-                              fourStudents[i], QStringLiteral("9Б"), QStringLiteral("Х-7")))));
+        if (!writeFile(paths.last(),
+                       QByteArray::fromStdString(resultsFile(fourStudents[i], QStringLiteral("9Б"),
+                                                             QStringLiteral("Х-7"), cardWord))))
+            return false;
     }
+    return true;
+}
+
+void TeacherWindowTest::openSummary(bool folder)
+{
+    typeInto(window_->wordBox(), WORD);
+    QStringList paths;
+    QVERIFY(writeResults(WORD, paths));
     const QString refused = folder_->filePath(QStringLiteral("чужой файл.csv"));
     QVERIFY(writeFile(refused, "a;b;c\r\n1;2;3\r\n"));
     paths << refused;
@@ -606,6 +707,10 @@ void TeacherWindowTest::summaryOfTheClass()
     QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
     QCOMPARE(services_->events.size(), 1);
     const QString csv = QString::fromUtf8(readFile(csvPath));
+    QVERIFY2(readFile(csvPath).startsWith(
+                 "\xEF\xBB\xBF" +
+                 QStringLiteral("Код урока;Х-7\r\nКласс;9Б\r\n\r\nУченик;").toUtf8()),
+             qPrintable(csv));
     for (const Measured& student : fourStudents) {
         const auto [slope, r2] = student.fit();
         QVERIFY2(csv.contains(student.name + QLatin1Char(';') +
@@ -632,11 +737,95 @@ void TeacherWindowTest::summaryOfTheClass()
     }
 }
 
+void TeacherWindowTest::summaryNeedsTheWord_data()
+{
+    QTest::addColumn<QString>("word");     // typed for the summary
+    QTest::addColumn<QString>("cardWord"); // the cards' variants made with
+    QTest::addColumn<QString>("message");
+    const QString noWord = QStringLiteral("message:Ошибка:Введите слово урока");
+    QTest::newRow("no word") << QString() << WORD << noWord;
+    QTest::newRow("too short") << QStringLiteral("марга") << WORD << noWord;
+    // Every variant refused: the word, as a rule, mistyped.
+    QTest::newRow("the word mistyped")
+        << QStringLiteral("марганцевка") << WORD
+        << QStringLiteral("message:Ошибка:Файлы не прочитаны, в сводку не вошли:\n"
+                          "«ученик 1.csv»: Вариант не соответствует имени, классу, коду урока и "
+                          "слову урока.");
+    // Codes from another word's key, as a student could make one: refused too.
+    QTest::newRow("codes of another word")
+        << WORD << QStringLiteral("перманганат")
+        << QStringLiteral("message:Ошибка:Файлы не прочитаны, в сводку не вошли:\n"
+                          "«ученик 1.csv»: Вариант не соответствует");
+}
+
+void TeacherWindowTest::summaryNeedsTheWord()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, cardWord);
+    QFETCH(QString, message);
+    QStringList paths;
+    QVERIFY(writeResults(cardWord, paths));
+    window_->wordBox()->setText(word);
+    services_->openAnswer = paths;
+    QTest::mouseClick(window_->openResultsButton(), Qt::LeftButton);
+    QCOMPARE(services_->events.size(), 1);
+    QVERIFY2(services_->events[0].startsWith(message), qPrintable(services_->events[0]));
+    QCOMPARE(uitest::unsayable(services_->spokenMessages), QString());
+    QCOMPARE(window_->table()->model()->rowCount(), 0);
+    const bool asked = message.endsWith(QStringLiteral("слово урока"));
+    // Asked for before any file is chosen.
+    QCOMPARE(services_->openKinds.isEmpty(), asked);
+    if (!asked) {
+        QCOMPARE(services_->events[0].count(QStringLiteral("Вариант не соответствует")), 4);
+        QVERIFY2(services_->events[0].endsWith(
+                     QStringLiteral("\nНи один вариант не соответствует слову урока: возможно, "
+                                    "слово введено с ошибкой.")),
+                 qPrintable(services_->events[0]));
+        QVERIFY2(services_->spokenMessages.constFirst().endsWith(
+                     QStringLiteral("Возможно, слово введено с ошибкой.")),
+                 qPrintable(services_->spokenMessages.constFirst()));
+    }
+}
+
+void TeacherWindowTest::summaryNamesWhoSentNothing()
+{
+    // The class's list in the box: who sent no file is named under the table.
+    window_->namesBox()->setPlainText(threeNames.join(QLatin1Char('\n')) +
+                                      QStringLiteral("\nОрлова Ольга\n  орлова   ОЛЬГА\n"));
+    openSummary(false);
+    QCOMPARE(window_->table()->model()->rowCount(), 4);
+    const QString line = QStringLiteral("Нет файла: Орлова Ольга.");
+    QVERIFY2(window_->footingLabel()->text().endsWith(line),
+             qPrintable(window_->footingLabel()->text()));
+    // Said with the summary.
+    QStringList said;
+    for (const QWidget* notice : window_->findChildren<QWidget*>(QStringLiteral("announcement")))
+        said << notice->accessibleName();
+    QVERIFY2(std::ranges::any_of(said, [&](const QString& text) { return text.endsWith(line); }),
+             qPrintable(said.join(QLatin1Char('|'))));
+    // Printed and saved.
+    const QString csvPath = folder_->filePath(QStringLiteral("сводка.csv"));
+    services_->saveAnswer = csvPath;
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    QVERIFY2(QString::fromUtf8(readFile(csvPath)).endsWith(line + QStringLiteral("\r\n")),
+             qPrintable(QString::fromUtf8(readFile(csvPath))));
+    const QString pdf = printToPdf(QStringLiteral("сводка.pdf"));
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    REQUIRE_POPPLER(text);
+    QVERIFY2(text.simplified().contains(line), qPrintable(text));
+    // Everyone sent a file: no such line.
+    window_->namesBox()->setPlainText(threeNames.join(QLatin1Char('\n')));
+    openSummary(false);
+    QVERIFY2(!window_->footingLabel()->text().contains(QStringLiteral("Нет файла")),
+             qPrintable(window_->footingLabel()->text()));
+}
+
 void TeacherWindowTest::tabOrder()
 {
     makeKey(threeNames);
     const QList<QWidget*> expected{
-        window_->lessonBox(),         window_->classBox(),         window_->namesBox(),
+        window_->lessonBox(),         window_->classBox(),         window_->wordBox(),
+        window_->namesBox(),
         window_->openNamesButton(),   window_->keyButton(),        window_->table(),
         window_->openResultsButton(), window_->openFolderButton(), window_->printButton(),
         window_->saveButton(),        window_->closeButton()};

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -116,6 +117,8 @@ public:
         state.editable = !box()->isReadOnly();
         state.readOnly = box()->isReadOnly();
         state.selectableText = true;
+        // Said as a password box, whose text a reader does not spell out.
+        state.passwordEdit = box()->echoMode() != QLineEdit::Normal;
         return state;
     }
 
@@ -478,8 +481,60 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object)
 
 void installAccessibleControls()
 {
-    static const bool installed = (QAccessible::installFactory(accessibleControl), true);
+    static const bool installed =
+        (QAccessible::installFactory(accessibleControl), maskPasswordsForReaders(), true);
     (void)installed;
+}
+
+namespace {
+
+// The update handler that was there before the masking one.
+QAccessible::UpdateHandler passedOn = nullptr;
+
+QString masked(const QLineEdit& box, const QString& text)
+{
+    if (box.echoMode() == QLineEdit::NoEcho)
+        return {};
+    const QChar mask(box.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &box));
+    return QString(text.size(), mask);
+}
+
+void maskPasswordText(QAccessibleEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(event->object());
+    const bool secret = box && box->echoMode() != QLineEdit::Normal;
+    // Handed on through Qt's own path: with this handler out of the way for
+    // the call, to the one before it or to the desktop's bridge.
+    QAccessible::installUpdateHandler(passedOn);
+    if (secret && event->type() == QAccessible::TextInserted) {
+        const auto* typed = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent hidden(box, typed->changePosition(),
+                                          masked(*box, typed->textInserted()));
+        QAccessible::updateAccessibility(&hidden);
+    } else if (secret && event->type() == QAccessible::TextRemoved) {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent hidden(box, removed->changePosition(),
+                                          masked(*box, removed->textRemoved()));
+        QAccessible::updateAccessibility(&hidden);
+    } else if (secret && event->type() == QAccessible::TextUpdated) {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        QAccessibleTextUpdateEvent hidden(box, updated->changePosition(),
+                                          masked(*box, updated->textRemoved()),
+                                          masked(*box, updated->textInserted()));
+        QAccessible::updateAccessibility(&hidden);
+    } else {
+        QAccessible::updateAccessibility(event);
+    }
+    QAccessible::installUpdateHandler(&maskPasswordText);
+}
+
+} // namespace
+
+void maskPasswordsForReaders()
+{
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&maskPasswordText);
+    if (before != &maskPasswordText)
+        passedOn = before;
 }
 
 namespace {

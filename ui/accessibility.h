@@ -13,8 +13,14 @@ class QWidget;
 
 namespace photometer::ui {
 
-// Installs the accessibility factory; cheap after the first call.
+// Installs the accessibility factory and, once, maskPasswordsForReaders;
+// cheap after the first call.
 void installAccessibleControls();
+
+// Qt hands a screen reader the characters typed into or deleted from a
+// password box as they are, and Orca says them aloud: from now on each goes
+// as the box's mask character, on top of the update handler installed before.
+void maskPasswordsForReaders();
 
 // A menu command said by spoken, its caption shown as it is ("О программе..."
 // said "О программе", "?" said "Справка"). Call before the menu is first shown.

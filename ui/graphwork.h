@@ -118,11 +118,16 @@ struct GraphWork {
 };
 
 // The student's name, group and lesson code as typed for the protocol and the
-// control solution, offered again at the next asking of the run.
+// control solution, and the variant code from the card, offered again at the
+// next asking of the run.
 struct StudentName {
     QString name;
     QString group;           // the class, in a lesson
     QString lessonCode = {}; // as the teacher wrote it on the board
+    // As typed from the card, its check digit checked; empty until asked for
+    // the control. Nothing here can tell it is the name's: the teacher's
+    // summary does, with the lesson word.
+    QString variant = {};
 
     // A lesson needs its code and whose work it is.
     bool inLesson() const { return !lessonCode.isEmpty() && !name.isEmpty(); }
@@ -130,9 +135,14 @@ struct StudentName {
     {
         return {lessonCode.toStdString(), group.toStdString(), name.toStdString()};
     }
-    QString variantCode() const
+    // The same name, class and lesson however typed, as the variant is derived.
+    bool sameStudent(const StudentName& other) const
     {
-        return QString::fromStdString(Lesson::variantCode(lessonStudent()));
+        const Lesson::Student mine = lessonStudent();
+        const Lesson::Student theirs = other.lessonStudent();
+        return Lesson::normalised(mine.name) == Lesson::normalised(theirs.name) &&
+               Lesson::normalised(mine.className) == Lesson::normalised(theirs.className) &&
+               Lesson::normalised(mine.lessonCode) == Lesson::normalised(theirs.lessonCode);
     }
 };
 

@@ -32,7 +32,10 @@ std::vector<JournalTable::HeadingLine> lessonHeading(const StudentName& student,
     };
     std::vector<JournalTable::HeadingLine> lines{
         line(Heading::STUDENT, student.name), line(Heading::CLASS, student.group),
-        line(Heading::LESSON, student.lessonCode), line(Heading::VARIANT, student.variantCode())};
+        line(Heading::LESSON, student.lessonCode)};
+    // Typed for the control; a lesson set for the protocol alone has none.
+    if (!student.variant.isEmpty())
+        lines.push_back(line(Heading::VARIANT, student.variant));
     if (const auto reading = lastControlReading(entries))
         lines.push_back(line(Heading::CONTROL_READING, QString::number(*reading)));
     for (auto it = work.attempts.rbegin(); it != work.attempts.rend(); ++it) {

@@ -610,10 +610,11 @@ void MainWindow::addEntry()
 void MainWindow::showControl()
 {
     const auto complete = [](const StudentName& student) {
-        return student.inLesson() && !student.group.isEmpty();
+        return student.inLesson() && !student.group.isEmpty() &&
+               Lesson::isVariantCode(student.variant.toStdString());
     };
     if (controlShown_ || !complete(student_)) {
-        StudentDialog ask(student_, this, QStringLiteral("Контрольный раствор"));
+        StudentDialog ask(student_, services_, this);
         services_.runModal(ask);
         if (ask.result() != QDialog::Accepted)
             return;
@@ -628,7 +629,7 @@ void MainWindow::showControl()
         if (!takeStudent(ask.student()))
             return;
     }
-    const QString variant = student_.variantCode();
+    const QString variant = student_.variant;
     const GreyTint tint = greyTint(
         static_cast<int>(sampleLevel(Lesson::controlConcentration(variant.toStdString()))));
     // Its concentration is what the student finds: no figure of it is shown
@@ -654,19 +655,20 @@ bool MainWindow::takeStudent(const StudentName& asked)
                     [](const JournalEntry& entry) { return entry.control; }) ||
         std::any_of(graphWork_.attempts.begin(), graphWork_.attempts.end(),
                     [](const GraphWork::Attempt& attempt) { return attempt.control; });
-    // Another name would carry this variant's reading and answers as its own.
-    if (controlWork && asked.variantCode() != student_.variantCode()) {
+    // Another name, or another variant, would carry this one's reading and
+    // answers as its own.
+    if (controlWork && !(asked.sameStudent(student_) && asked.variant == student_.variant)) {
+        const QString variant = student_.variant;
         services_.showCriticalMessage(
             this, errorTitle(),
             QStringLiteral("Контрольный раствор уже измерен для варианта %1. Фамилия и имя, "
-                           "группа и код урока в этой работе не меняются: чтобы начать "
+                           "группа, код урока и вариант в этой работе не меняются: чтобы начать "
                            "заново, закройте программу.")
-                .arg(student_.variantCode()),
+                .arg(variant),
             QStringLiteral("Контрольный раствор уже измерен для варианта %1. Фамилия и имя, "
-                           "группа и код урока в этой работе не меняются. Чтобы начать "
+                           "группа, код урока и вариант в этой работе не меняются. Чтобы начать "
                            "заново, закройте программу.")
-                .arg(QString::fromStdString(
-                    Lesson::spokenVariantCode(student_.variantCode().toStdString()))));
+                .arg(QString::fromStdString(Lesson::spokenVariantCode(variant.toStdString()))));
         return false;
     }
     student_ = asked;

@@ -245,9 +245,12 @@ double ProtocolPages::paintHeading(QPainter& painter) const
         painter.drawText(
             QRectF(area_.left(), top, area_.width(), body.lineSpacing()),
             Qt::AlignLeft | Qt::AlignTop,
-            body.elidedText(QStringLiteral("Код урока: %1    Вариант: %2")
-                                .arg(content_.student.lessonCode, content_.student.variantCode()),
-                            Qt::ElideMiddle, area_.width()));
+            body.elidedText(
+                QStringLiteral("Код урока: %1").arg(content_.student.lessonCode) +
+                    (content_.student.variant.isEmpty()
+                         ? QString()
+                         : QStringLiteral("    Вариант: %1").arg(content_.student.variant)),
+                Qt::ElideMiddle, area_.width()));
         top += body.lineSpacing();
     }
     painter.drawText(QRectF(area_.left(), top, area_.width(), body.lineSpacing()),

@@ -253,10 +253,13 @@ void TeacherPages::paintCardPage(QPainter& painter, int page) const
         painter.setFont(bodyFont());
         const QString line =
             QStringLiteral("Класс: %1      Код урока: %2").arg(card.className, card.lessonCode);
-        painter.drawText(QRectF(inside.left(), inside.top() + nameMetrics.lineSpacing() * 1.3,
-                                inside.width(), body.lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         body.elidedText(line, Qt::ElideRight, inside.width()));
+        double top = inside.top() + nameMetrics.lineSpacing() * 1.3;
+        for (const QString& text : {line, QStringLiteral("Вариант: %1").arg(card.variant)}) {
+            painter.drawText(QRectF(inside.left(), top, inside.width(), body.lineSpacing()),
+                             Qt::AlignLeft | Qt::AlignTop,
+                             body.elidedText(text, Qt::ElideRight, inside.width()));
+            top += body.lineSpacing();
+        }
     }
 }
 

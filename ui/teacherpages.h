@@ -20,12 +20,13 @@ class QPainter;
 
 namespace photometer::ui {
 
-// What a student is handed: the name, the class and the lesson code as they
-// are to type them.
+// What a student is handed: the name, the class, the lesson code and the
+// variant code as they are to type them.
 struct StudentCard {
     QString name;
     QString className;
     QString lessonCode;
+    QString variant;
 };
 
 struct TeacherTable {

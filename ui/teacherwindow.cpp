@@ -81,17 +81,6 @@ std::pair<QByteArray, QString> readWhole(const QString& path)
     return {bytes, {}};
 }
 
-// "Код урока: Х-7" of the values given, each once, in their order.
-QString headingLine(const QString& label, const QStringList& values)
-{
-    QStringList distinct;
-    for (const QString& value : values) {
-        if (!distinct.contains(value))
-            distinct << value;
-    }
-    return label + QStringLiteral(": ") + distinct.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 // The key or the summary as the table shows them: each row said as one
@@ -199,6 +188,8 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
                   EscapeCloses::Yes)
     , services_(services)
 {
+    // Opened first from the command line, before any window installed them.
+    installAccessibleControls();
     setBackground(*this, buttonFaceColor());
     auto* column = new QVBoxLayout(this);
     const int margin = twipsToPixels(layout::margin);
@@ -231,6 +222,15 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
     lessonRow->addSpacing(twipsToPixels(layout::spacing) * 3);
     lessonRow->addWidget(caption(QStringLiteral("Кл&асс:"), classBox_));
     lessonRow->addWidget(classBox_);
+    // The screen may be projected to the class: the word is not shown.
+    wordBox_ = new TextBox(QString(), this);
+    wordBox_->setMaxLength(40);
+    wordBox_->setFixedWidth(twipsToPixels(layout::boxWidth));
+    wordBox_->setEchoMode(QLineEdit::Password);
+    wordBox_->setAccessibleName(fromStd(ClassSummary::Text::LESSON_WORD));
+    lessonRow->addSpacing(twipsToPixels(layout::spacing) * 3);
+    lessonRow->addWidget(caption(QStringLiteral("Сл&ово урока:"), wordBox_));
+    lessonRow->addWidget(wordBox_);
     lessonRow->addStretch(1);
     column->addLayout(lessonRow);
 
@@ -305,7 +305,8 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     setTabOrder(lessonBox_, classBox_);
-    setTabOrder(classBox_, namesBox_);
+    setTabOrder(classBox_, wordBox_);
+    setTabOrder(wordBox_, namesBox_);
     setTabOrder(namesBox_, openNamesButton_);
     setTabOrder(openNamesButton_, keyButton_);
     setTabOrder(keyButton_, table_);
@@ -349,6 +350,23 @@ void TeacherWindow::openNameList()
                  .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников"))));
 }
 
+bool TeacherWindow::lessonWordGiven()
+{
+    if (Lesson::isLessonWord(wordBox_->text().toStdString()))
+        return true;
+    const auto least = static_cast<long long>(Lesson::LESSON_WORD_LEAST);
+    services_.showCriticalMessage(
+        this, errorTitle(),
+        QStringLiteral("Введите слово урока, не короче %1 знаков. Его не пишут на доске: по нему "
+                       "составлены варианты учеников, и оно же нужно для сводки класса.")
+            .arg(least),
+        QStringLiteral("Введите слово урока, не короче %1 знаков. Его не пишут на доске. По нему "
+                       "составлены варианты учеников, и оно же нужно для сводки класса.")
+            .arg(fromStd(NumberWords::genitive(least))));
+    wordBox_->setFocus();
+    return false;
+}
+
 void TeacherWindow::makeKey()
 {
     const QString lesson = lessonBox_->text().simplified();
@@ -358,6 +376,9 @@ void TeacherWindow::makeKey()
         lessonBox_->setFocus();
         return;
     }
+    if (!lessonWordGiven())
+        return;
+    const QString word = wordBox_->text().simplified();
     // Each name as the student dialog cleans it: a pasted tab or a run of
     // blanks would go on the card.
     std::vector<std::string> names;
@@ -371,20 +392,23 @@ void TeacherWindow::makeKey()
         return;
     }
     keyLesson_ = {lesson.toStdString(), className.toStdString(), {}};
-    keyRows_ = ClassSummary::keyRows(keyLesson_.lessonCode, keyLesson_.className, names);
+    keyWord_ = word.toStdString();
+    keyRows_ = ClassSummary::keyRows(keyWord_, keyLesson_.lessonCode, keyLesson_.className, names);
     summary_.reset();
 
     const char separator = services_.decimalSeparator();
     TeacherTable table;
     table.title = keyTitle;
-    table.heading = {QStringLiteral("Код урока: ") + lesson, QStringLiteral("Класс: ") + className};
+    // The key is the teacher's own sheet: the word on it, never on the cards.
+    table.heading = {fromStd(ClassSummary::Text::LESSON_WORD) + QStringLiteral(": ") + word,
+                     QStringLiteral("Код урока: ") + lesson, QStringLiteral("Класс: ") + className};
     table.columns = fromStd(ClassSummary::Text::KEY_HEADER);
     QStringList spoken;
     QStringList repeated;
     for (const ClassSummary::KeyRow& row : keyRows_) {
         table.rows.push_back(fromStd(ClassSummary::Text::keyCells(row, separator)));
         spoken << fromStd(ClassSummary::Text::keyRow(row, separator).spoken);
-        table.cards.push_back({fromStd(row.name), className, lesson});
+        table.cards.push_back({fromStd(row.name), className, lesson, fromStd(row.variant)});
         if (row.repeated && !repeated.contains(fromStd(row.name)))
             repeated << fromStd(row.name);
     }
@@ -419,6 +443,10 @@ QStringList TeacherWindow::resultFiles(const QStringList& chosen)
 
 void TeacherWindow::openResults(PlatformServices::OpenKind kind)
 {
+    // The variants are checked with the word the key was made with.
+    if (!lessonWordGiven())
+        return;
+    const std::string word = wordBox_->text().simplified().toStdString();
     const QStringList chosen = services_.chooseOpenFiles(this, kind);
     if (chosen.isEmpty())
         return;
@@ -434,16 +462,18 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
     std::vector<ClassSummary::StudentResults> results;
     QStringList refused;
     QStringList refusedSaid;
+    qsizetype wrongVariants = 0;
     for (const QString& path : files) {
         const auto [bytes, failure] = readWhole(path);
         QString why = failure;
         if (why.isEmpty()) {
             ClassSummary::ReadOutcome outcome = ClassSummary::readResults(
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), word);
             if (outcome.results)
                 results.push_back(std::move(*outcome.results));
             else
                 why = fromStd(outcome.error);
+            wrongVariants += outcome.wrongVariant;
         }
         if (!why.isEmpty()) {
             refused << QStringLiteral("«%1»: %2").arg(QFileInfo(path).fileName(), why);
@@ -452,19 +482,14 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
         }
     }
     if (!results.empty()) {
-        summary_ = ClassSummary::summarise(results);
+        summary_ = ClassSummary::summarise(
+            results, ClassSummary::namesOfList(namesBox_->toPlainText().toStdString()));
         keyRows_.clear();
         const char separator = services_.decimalSeparator();
         TeacherTable table;
         table.title = summaryTitle;
-        QStringList lessons;
-        QStringList classes;
-        for (const ClassSummary::StudentRow& row : summary_->rows) {
-            lessons << fromStd(row.student.lessonCode);
-            classes << fromStd(row.student.className);
-        }
-        table.heading = {headingLine(QStringLiteral("Код урока"), lessons),
-                         headingLine(QStringLiteral("Класс"), classes)};
+        for (const auto& [label, value] : ClassSummary::Text::summaryHeading(*summary_))
+            table.heading << fromStd(label) + QStringLiteral(": ") + fromStd(value);
         table.columns = fromStd(ClassSummary::Text::SUMMARY_HEADER);
         QStringList spoken;
         for (const ClassSummary::StudentRow& row : summary_->rows) {
@@ -477,6 +502,10 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
             table.footing << fromStd(line.shown);
             saidFooting << fromStd(line.spoken);
         }
+        if (const auto missing = ClassSummary::Text::missingLine(*summary_)) {
+            table.footing << fromStd(missing->shown);
+            saidFooting << fromStd(missing->spoken);
+        }
         const auto count = static_cast<long long>(results.size());
         showTable(std::move(table), spoken,
                   QStringLiteral("Сводка класса, %1 %2. %3")
@@ -488,9 +517,19 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
         const QString opening = refused.size() == 1
                                     ? QStringLiteral("Файл не прочитан, в сводку не вошёл")
                                     : QStringLiteral("Файлы не прочитаны, в сводку не вошли");
+        // No file matches the word: the word, as a rule, not the class.
+        const bool allWrongVariants = wrongVariants == files.size();
+        const Message mistyped =
+            allWrongVariants ? Message{QStringLiteral("\nНи один вариант не соответствует слову "
+                                                      "урока: возможно, слово введено с ошибкой."),
+                                       QStringLiteral(" Ни один вариант не соответствует слову "
+                                                      "урока. Возможно, слово введено с ошибкой.")}
+                             : Message{};
         services_.showCriticalMessage(
-            this, errorTitle(), opening + QStringLiteral(":\n") + refused.join(QLatin1Char('\n')),
-            opening + QStringLiteral(". ") + refusedSaid.join(QLatin1Char(' ')));
+            this, errorTitle(),
+            opening + QStringLiteral(":\n") + refused.join(QLatin1Char('\n')) + mistyped.shown,
+            opening + QStringLiteral(". ") + refusedSaid.join(QLatin1Char(' ')) +
+                mistyped.spoken);
     }
 }
 
@@ -547,7 +586,8 @@ void TeacherWindow::save()
         return;
     saveFolder_ = QFileInfo(path).absolutePath();
     const char separator = services_.decimalSeparator();
-    const std::string csv = key ? ClassSummary::Text::keyCsv(keyRows_, keyLesson_.lessonCode,
+    const std::string csv = key ? ClassSummary::Text::keyCsv(keyRows_, keyWord_,
+                                                             keyLesson_.lessonCode,
                                                              keyLesson_.className, separator)
                                 : ClassSummary::Text::summaryCsv(*summary_, separator);
     const Message failure = saveFile(path, csv, QStringLiteral("Таблица не сохранена в файл %1."));

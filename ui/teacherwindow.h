@@ -1,10 +1,10 @@
 #pragma once
 
 // «Ключ учителя»: the teacher's window of a lesson for a class. From the
-// lesson code, the class and the names (typed, pasted or read from a text
-// file) it makes the key, each student's variant and control solution, and
-// the cards to hand out; from the students' saved results, the class
-// summary. Either is shown as a table walkable row by row, printed (or made
+// lesson word (kept off the board), the lesson code, the class and the names
+// (typed, pasted or read from a text file) it makes the key, each student's
+// variant and control solution, and the cards to hand out; from the
+// students' saved results and the same word, the class summary. Either is shown as a table walkable row by row, printed (or made
 // a PDF) and saved as CSV, only when the teacher asks.
 
 #include "classsummary.h"
@@ -32,6 +32,7 @@ public:
 
     QLineEdit* lessonBox() const { return lessonBox_; }
     QLineEdit* classBox() const { return classBox_; }
+    QLineEdit* wordBox() const { return wordBox_; }
     QPlainTextEdit* namesBox() const { return namesBox_; }
     QPushButton* openNamesButton() const { return openNamesButton_; }
     QPushButton* keyButton() const { return keyButton_; }
@@ -59,6 +60,8 @@ public:
 
 private:
     void showTable(TeacherTable table, const QStringList& spokenRows, const QString& said);
+    // The lesson word, or a message and false where it is too short.
+    bool lessonWordGiven();
     // The files a choice stands for: a folder by the tables in it.
     static QStringList resultFiles(const QStringList& chosen);
 
@@ -67,11 +70,13 @@ private:
     // What the table shows: the key's rows, or the summary.
     std::vector<ClassSummary::KeyRow> keyRows_;
     Lesson::Student keyLesson_; // the key's lesson code and class
+    std::string keyWord_;
     std::optional<ClassSummary::Summary> summary_;
 
     TeacherTableModel* model_ = nullptr;
     QLineEdit* lessonBox_ = nullptr;
     QLineEdit* classBox_ = nullptr;
+    QLineEdit* wordBox_ = nullptr;
     QPlainTextEdit* namesBox_ = nullptr;
     QPushButton* openNamesButton_ = nullptr;
     QPushButton* keyButton_ = nullptr;
