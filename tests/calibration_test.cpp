@@ -1,4 +1,4 @@
-#include "calibration.h"
+#include "calibrationtext.h"
 #include "calibrationpoints.h"
 #include "lesson.h"
 

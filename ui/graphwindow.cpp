@@ -338,7 +338,7 @@ private:
         const CalibrationPoint& at = point(row);
         if (const std::size_t fitted = fitIndex(row); fitted < fit_.residuals.size())
             return fit_.residuals[fitted];
-        return at.reading - (fit_.intercept + fit_.slope * at.concentration);
+        return at.reading - fit_.lineAt(at.concentration);
     }
     QString spokenRemark(int row) const
     {
