@@ -25,9 +25,27 @@ namespace photometer::ui {
 
 namespace {
 
-// The share of the width each column takes: №, C, D, the remark on a row left out.
-constexpr std::array<double, 4> columnShares{0.12, 0.26, 0.2, 0.42};
-constexpr std::size_t columnCount = columnShares.size();
+// A column of the table: its heading, the share of the width it takes, and
+// its cell for an entry, given the remark on an entry left out.
+struct TableColumn {
+    std::string_view heading;
+    double share;
+    QString (*cell)(const JournalEntry& entry, const QString& remark);
+};
+constexpr std::array<TableColumn, 4> tableColumns{{
+    {JournalTable::HEADER[0], 0.12,
+     [](const JournalEntry& entry, const QString&) { return QString::number(entry.number); }},
+    {JournalTable::HEADER[1], 0.26,
+     [](const JournalEntry& entry, const QString&) {
+         return QString::fromStdString(entry.concentration);
+     }},
+    {JournalTable::HEADER[2], 0.2,
+     [](const JournalEntry& entry, const QString&) {
+         return QString::fromStdString(entry.reading);
+     }},
+    {"Не учтена", 0.42, [](const JournalEntry&, const QString& remark) { return remark; }},
+}};
+constexpr std::size_t columnCount = tableColumns.size();
 // A protocol still painting after this long, or whose first pages foretell
 // that it will take the longer time, shows its progress, with a button to
 // stop, and from then on the window handles its events between pages: a page
@@ -154,8 +172,8 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
         if (!graphOwnPage_) {
             graphAreaHeight_ = least;
         } else if (pageRoom - text - closing >= least) {
-            graphAreaHeight_ = std::min(pageRoom - text - closing,
-                                        millimetres(device, graphMostMillimetres));
+            graphAreaHeight_ =
+                std::min(pageRoom - text - closing, millimetres(device, graphMostMillimetres));
         } else {
             // The task's answers run on past the graph's page, in the page's width.
             graphAreaHeight_ = least;
@@ -224,9 +242,9 @@ double ProtocolPages::paintHeading(QPainter& painter) const
     const double nameAt = area_.left() + body.horizontalAdvance(student) + gap;
     const double groupValueAt = groupAt + body.horizontalAdvance(group) + gap;
     // What was typed stands on the lines, which stay for a correction by hand.
-    painter.drawText(QPointF(nameAt + gap, baseline),
-                     body.elidedText(content_.student.name, Qt::ElideRight,
-                                     groupAt - gap * 4 - nameAt));
+    painter.drawText(
+        QPointF(nameAt + gap, baseline),
+        body.elidedText(content_.student.name, Qt::ElideRight, groupAt - gap * 4 - nameAt));
     painter.drawText(QPointF(groupValueAt + gap, baseline),
                      body.elidedText(content_.student.group, Qt::ElideRight,
                                      area_.right() - groupValueAt - gap));
@@ -277,31 +295,33 @@ double ProtocolPages::paintTable(QPainter& painter, double top, std::size_t firs
     const QFontMetricsF body(bodyFont_, painter.device());
     std::array<double, columnCount + 1> edges{area_.left()};
     for (std::size_t column = 0; column < columnCount; ++column)
-        edges[column + 1] = edges[column] + area_.width() * columnShares[column];
+        edges[column + 1] = edges[column] + area_.width() * tableColumns[column].share;
     edges.back() = area_.right();
     const double padding = body.averageCharWidth();
 
-    const auto paintRow = [&](double rowTop, const std::array<QString, columnCount>& cells) {
+    const auto paintRow = [&](double rowTop, const auto& textOf) {
         for (std::size_t column = 0; column < columnCount; ++column) {
             const QRectF cell(edges[column] + padding, rowTop,
                               edges[column + 1] - edges[column] - 2 * padding, rowHeight_);
             // A text wider than its column is cut with an ellipsis: rows keep one height.
-            painter.drawText(cell, Qt::AlignCenter,
-                             body.elidedText(cells[column], Qt::ElideRight, cell.width()));
+            painter.drawText(
+                cell, Qt::AlignCenter,
+                body.elidedText(textOf(tableColumns[column]), Qt::ElideRight, cell.width()));
         }
     };
     QFont bold = bodyFont_;
     bold.setBold(true);
     painter.setFont(bold);
-    paintRow(top, {QString::fromUtf8(JournalTable::HEADER[0]),
-                   QString::fromUtf8(JournalTable::HEADER[1]),
-                   QString::fromUtf8(JournalTable::HEADER[2]), QStringLiteral("Не учтена")});
+    paintRow(top, [](const TableColumn& column) {
+        return QString::fromUtf8(column.heading.data(),
+                                 static_cast<qsizetype>(column.heading.size()));
+    });
     painter.setFont(bodyFont_);
     for (std::size_t row = 0; row < count; ++row) {
         const JournalEntry& entry = content_.entries[first + row];
+        const QString remark = remarkFor(entry);
         paintRow(top + rowHeight_ * static_cast<double>(row + 1),
-                 {QString::number(entry.number), QString::fromStdString(entry.concentration),
-                  QString::fromStdString(entry.reading), remarkFor(entry)});
+                 [&](const TableColumn& column) { return column.cell(entry, remark); });
     }
 
     // The rules: round the table, under the header thicker, between the rows and columns.
@@ -342,11 +362,10 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
             reading = GraphReading{double(work->taskDraws[draw]), found->concentration};
         break;
     }
-    drawCalibrationGraph(
-        painter, graphArea,
-        {&data_, &fit_, reading, content_.decimalSeparator, line == CalibrationLine::ThroughOrigin,
-         residualShare},
-        graphFont_);
+    drawCalibrationGraph(painter, graphArea,
+                         {&data_, &fit_, reading, content_.decimalSeparator,
+                          line == CalibrationLine::ThroughOrigin, residualShare},
+                         graphFont_);
     top = graphArea.bottom() + body.lineSpacing() * 0.5;
     painter.setFont(graphFont_);
     painter.setPen(Qt::black);
@@ -451,7 +470,8 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
             add(figures, CalibrationText::leftOut(data_.leftOut, separator),
                 QStringLiteral("    "));
         } else {
-            figures << QStringLiteral("Не учтено записей: %1, каждая отмечена в таблице с причиной.")
+            figures << QStringLiteral(
+                           "Не учтено записей: %1, каждая отмечена в таблице с причиной.")
                            .arg(data_.leftOut.size());
         }
     }
@@ -536,7 +556,8 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
         const auto answer = NumberText::parseDecimal(last->answerText.toStdString(), separator);
         if (const auto result =
                 checkAnswer(fit_, data_.points, reading, answer.value_or(0.0), line))
-            lines << QStringLiteral("    ") + fromStd(CalibrationText::tolerance(*result, separator).shown);
+            lines << QStringLiteral("    ") +
+                         fromStd(CalibrationText::tolerance(*result, separator).shown);
     }
     if (const std::size_t current = *work->currentDraw(); !work->lastAttempt(current))
         lines << QStringLiteral("Для последнего D = %1 ответ в программе не проверялся.")
@@ -557,7 +578,8 @@ void ProtocolPages::paintPage(QPainter& painter, int page) const
         const auto [first, count] = rowsOn(page);
         top = paintTable(painter, top, first, count);
         if (conclusionUnderTable_ && page == tablePages_ - 1)
-            paintConclusion(painter, top + QFontMetricsF(bodyFont_, painter.device()).lineSpacing());
+            paintConclusion(painter,
+                            top + QFontMetricsF(bodyFont_, painter.device()).lineSpacing());
     }
     const int graphPage = pageCount_ - 1 - static_cast<int>(continued_.size());
     if (graphAreaHeight_ > 0.0 && page == graphPage)
@@ -671,14 +693,12 @@ Message printProtocol(const ProtocolContent& content, Printer& printer, QWidget*
     return plainly(notPrinted);
 }
 
-QString printModuleFault(PlatformServices::PrinterChoice::Outcome outcome,
-                         const QString& document)
+QString printModuleFault(PlatformServices::PrinterChoice::Outcome outcome, const QString& document)
 {
     using Outcome = PlatformServices::PrinterChoice::Outcome;
     switch (outcome) {
     case Outcome::NoModule:
-        return QStringLiteral("%1 не напечатать: не найден модуль печати программы.")
-            .arg(document);
+        return QStringLiteral("%1 не напечатать: не найден модуль печати программы.").arg(document);
     case Outcome::BrokenModule:
         return QStringLiteral("%1 не напечатать: модуль печати программы повреждён; "
                               "установите программу заново.")
