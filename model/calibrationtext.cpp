@@ -352,6 +352,12 @@ Phrase leftOutReason(LeftOutReason reason)
     return {};
 }
 
+Phrase leftOutHeading(bool any)
+{
+    const Phrase heading{"Не учтены", "Не учтены"};
+    return any ? heading + Phrase{":", ""} : heading + Phrase{": нет", ", нет"};
+}
+
 std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries, char separator)
 {
     std::vector<Phrase> lines;

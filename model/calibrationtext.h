@@ -48,8 +48,9 @@ std::vector<Phrase> figures(const CalibrationFit& fit, char decimalSeparator,
 // their figures.
 std::vector<Phrase> warnings(const CalibrationFit& fit, std::span<const CalibrationPoint> points,
                              char decimalSeparator);
-// What heads the lines of the entries left out.
-inline constexpr std::string_view LEFT_OUT_HEADING = "Не учтены:";
+// What heads the lines of the entries left out: "Не учтены:", or
+// "Не учтены: нет" where there are none.
+Phrase leftOutHeading(bool any);
 // Why an entry is left out: "не число".
 Phrase leftOutReason(LeftOutReason reason);
 // "№ 3, «abc»: не число", one line an entry left out, every one.

@@ -642,7 +642,7 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     };
     side->addWidget(table, 3);
 
-    leftOutCaption_ = new QLabel(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING), this);
+    leftOutCaption_ = new QLabel(this);
     leftOutList_ = new QListWidget(this);
     leftOutList_->setObjectName(QStringLiteral("leftOut"));
     leftOutList_->setFixedWidth(width);
@@ -651,8 +651,8 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     // One line an entry, the list scrolling both ways: wrapped rows of
     // different heights cost a journal of 100 000 entries over a second to lay out.
     leftOutList_->setUniformItemSizes(true);
-    // The heading without its colon, which a voice reads out.
-    leftOutList_->setAccessibleName(leftOutCaption_->text().remove(QLatin1Char(':')));
+    leftOutList_->setAccessibleName(
+        QString::fromStdString(CalibrationText::leftOutHeading(true).spoken));
     leftOutCaption_->setBuddy(leftOutList_);
     side->addWidget(leftOutCaption_);
     side->addWidget(leftOutList_, 1);
@@ -802,12 +802,9 @@ void GraphWindow::showLeftOut()
     // Shown throughout: a list that appeared and went as points were left out
     // had a screen reader read the whole window again.
     leftOutList_->setEnabled(any);
-    leftOutCaption_->setText(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) +
-                             (any ? QString() : QStringLiteral(" нет")));
-    // The heading without its colon, which a voice reads out.
-    leftOutCaption_->setAccessibleName(leftOutCaption_->text()
-                                           .replace(QStringLiteral(": "), QStringLiteral(", "))
-                                           .remove(QLatin1Char(':')));
+    const CalibrationText::Phrase heading = CalibrationText::leftOutHeading(any);
+    leftOutCaption_->setText(QString::fromStdString(heading.shown));
+    leftOutCaption_->setAccessibleName(QString::fromStdString(heading.spoken));
     leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
 }
 

@@ -466,7 +466,7 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
     // The entries left out under the figures, the task and its answers beside them.
     if (!data_.leftOut.empty()) {
         if (data_.leftOut.size() <= leftOutListed) {
-            figures << QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING);
+            figures << QString::fromStdString(CalibrationText::leftOutHeading(true).shown);
             add(figures, CalibrationText::leftOut(data_.leftOut, separator),
                 QStringLiteral("    "));
         } else {
