@@ -537,6 +537,20 @@ std::string concentration(double value, char separator)
     return text;
 }
 
+std::string spokenPoint(const CalibrationFit& fit, const CalibrationPoint& point,
+                        std::optional<double> difference, char separator)
+{
+    const auto named = [separator](const FigureName& name, const std::string& figure) {
+        return std::string(name.spoken) + " " + spokenNumber(figure, separator);
+    };
+    std::string text =
+        named(PointFigure::CONCENTRATION, concentration(point.concentration, separator)) + ", " +
+        named(PointFigure::READING, NumberText::formatDecimal(point.reading, separator));
+    if (difference)
+        text += ", " + named(PointFigure::RESIDUAL, residual(fit, *difference, separator));
+    return text;
+}
+
 } // namespace CalibrationText
 
 } // namespace photometer

@@ -75,6 +75,25 @@ std::string lineReading(const CalibrationFit& fit, double concentration, char de
 // A point's C as every figure is shown: no "-0", no run of digits.
 std::string concentration(double value, char decimalSeparator);
 
+// A figure of a point as the table of points heads it and as a voice names it.
+struct FigureName {
+    std::string_view shown;
+    std::string_view spoken;
+};
+namespace PointFigure {
+inline constexpr FigureName NUMBER{"№", "номер точки"};
+inline constexpr FigureName CONCENTRATION{"C", "концентрация"};
+inline constexpr FigureName READING{"D", "показание"};
+inline constexpr FigureName LINE_READING{"D прямой", "показание по прямой"};
+inline constexpr FigureName RESIDUAL{"Откл.", "отклонение от прямой"};
+inline constexpr FigureName REMARK{"Замечание", "замечание"};
+} // namespace PointFigure
+// "концентрация ноль целых три десятых, показание 54, отклонение от прямой
+// 0": a point's figures in words, each as the table of points shows it; the
+// difference from the line only where one is given.
+std::string spokenPoint(const CalibrationFit& fit, const CalibrationPoint& point,
+                        std::optional<double> difference, char decimalSeparator);
+
 } // namespace CalibrationText
 
 } // namespace photometer

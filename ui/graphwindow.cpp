@@ -33,6 +33,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -241,14 +242,15 @@ public:
     {
         if (orientation != Qt::Horizontal)
             return {};
-        static const char* const shown[] = {"№", "C", "D", "D прямой", "Откл.", "Замечание"};
-        static const char* const said[] = {
-            "номер точки",         "концентрация",         "показание",
-            "показание по прямой", "отклонение от прямой", "замечание"};
+        using namespace CalibrationText::PointFigure;
+        static constexpr std::array<CalibrationText::FigureName, Columns> names{
+            NUMBER, CONCENTRATION, READING, LINE_READING, RESIDUAL, REMARK};
+        const CalibrationText::FigureName& name = names[static_cast<std::size_t>(section)];
         if (role == Qt::DisplayRole)
-            return QString::fromUtf8(shown[section]);
+            return QString::fromUtf8(name.shown.data(), static_cast<qsizetype>(name.shown.size()));
         if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-            return QString::fromUtf8(said[section]);
+            return QString::fromUtf8(name.spoken.data(),
+                                     static_cast<qsizetype>(name.spoken.size()));
         return {};
     }
 
