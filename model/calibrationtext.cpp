@@ -32,20 +32,14 @@ int decimalsFor(std::optional<double> uncertainty, int otherwise)
     return std::clamp(decimals, -300, 15);
 }
 
-// "−0,2": the minus sign of typeset text.
-std::string signedText(const std::string& text)
-{
-    return text.starts_with('-') ? "−" + text.substr(1) : text;
-}
-
 // value to the decimal place, never past whole units; "0" for a value that is
-// zero at that place, with no sign and no run of zeros.
+// zero at that place (unsigned, as formatFixed writes it), not a run of zeros.
 std::string figure(double value, int decimals, char separator)
 {
     const std::string text = NumberText::formatFixed(value, std::max(decimals, 0), separator);
-    if (text.find_first_not_of("-0.,") == std::string::npos)
+    if (text.find_first_not_of("0.,") == std::string::npos)
         return "0";
-    return signedText(text);
+    return typeset(text);
 }
 
 // An uncertainty of two significant figures, 100 and more included.
@@ -146,11 +140,20 @@ std::string spoken(const std::vector<Phrase>& phrases)
     return text;
 }
 
+std::string typeset(const std::string& figure)
+{
+    return figure.starts_with('-') ? std::string(MINUS_SIGN) + figure.substr(1) : figure;
+}
+
+std::string magnitude(const std::string& figure)
+{
+    return figure.starts_with(MINUS_SIGN) ? figure.substr(MINUS_SIGN.size()) : figure;
+}
+
 std::string spokenNumber(const std::string& figure, char separator)
 {
-    const std::string_view minus = "−";
-    if (figure.starts_with(minus))
-        return NumberWords::spokenDecimal("-" + figure.substr(minus.size()), separator);
+    if (figure.starts_with(MINUS_SIGN))
+        return NumberWords::spokenDecimal("-" + magnitude(figure), separator);
     return NumberWords::spokenDecimal(figure, separator);
 }
 
@@ -185,9 +188,11 @@ Phrase equation(const CalibrationFit& fit, char separator)
     Phrase text = Phrase{"D = ", "Показание равно "} + number(slope, separator) +
                   Phrase{"·C", " умножить на концентрацию"};
     if (intercept != "0") {
-        const bool negative = intercept.starts_with("−");
-        text = text + Phrase{negative ? " − " : " + ", negative ? " минус " : " плюс "} +
-               number(negative ? intercept.substr(std::string("−").size()) : intercept, separator);
+        const bool negative = intercept.starts_with(MINUS_SIGN);
+        text = text +
+               Phrase{negative ? " " + std::string(MINUS_SIGN) + " " : " + ",
+                      negative ? " минус " : " плюс "} +
+               number(magnitude(intercept), separator);
     }
     return sentence(text);
 }
@@ -432,9 +437,6 @@ std::string differenceText(const AnswerCheck& check, char separator)
     const std::string tolerance = toleranceText(check, separator);
     int decimals = toleranceDecimals(check);
     std::string text = figure(check.difference, decimals, separator);
-    const auto magnitude = [](const std::string& t) {
-        return t.starts_with("−") ? t.substr(std::string("−").size()) : t;
-    };
     for (int more = 0; more < 3 && magnitude(text) == tolerance; ++more)
         text = figure(check.difference, ++decimals, separator);
     return text;

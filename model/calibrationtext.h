@@ -64,6 +64,12 @@ std::vector<Phrase> reading(const CalibrationFit& fit, double reading, char deci
 std::vector<Phrase> verdict(const AnswerCheck& check, char decimalSeparator, bool withDifference);
 // The tolerance in words: what it is and why.
 Phrase tolerance(const AnswerCheck& check, char decimalSeparator);
+// The minus sign of typeset text, U+2212, that every figure is shown with.
+inline constexpr std::string_view MINUS_SIGN = "−";
+// "-0,2" as typeset: "−0,2".
+std::string typeset(const std::string& figure);
+// A typeset figure without its minus sign.
+std::string magnitude(const std::string& figure);
 // A figure's text said by a voice: "минус" for its sign, a decimal number in words.
 std::string spokenNumber(const std::string& figure, char decimalSeparator);
 // "условная единица" in the form a number's text asks for: 1, 5, 2,5.

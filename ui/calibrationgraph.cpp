@@ -53,10 +53,8 @@ Axis niceAxis(double low, double high, double intervals = 5.0)
 // With the minus sign of typeset text, as every figure.
 QString tickText(double value, const Axis& axis, char separator)
 {
-    QString text = QString::fromStdString(NumberText::formatFixed(value, axis.decimals, separator));
-    if (text.startsWith(QLatin1Char('-')))
-        text.replace(0, 1, QChar(0x2212));
-    return text;
+    return QString::fromStdString(
+        CalibrationText::typeset(NumberText::formatFixed(value, axis.decimals, separator)));
 }
 
 // Values between low and high, the ends included, at the axis's steps.
