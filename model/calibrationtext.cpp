@@ -62,8 +62,8 @@ Phrase number(const std::string& figure, char separator)
     return {figure, spokenNumber(figure, separator)};
 }
 
-const Phrase perMolar{" на моль/л", " на моль на литр"};
-const Phrase molar{" моль/л", " моль на литр"};
+const Phrase molar = same(" ") + Phrase{std::string(MOLAR_SHOWN), std::string(MOLAR_SPOKEN)};
+const Phrase perMolar = same(" на") + molar;
 
 // "180,0 ± 1,3", or "180,0" without an uncertainty; and the figure the
 // unit's form follows.

@@ -247,10 +247,9 @@ public:
             NUMBER, CONCENTRATION, READING, LINE_READING, RESIDUAL, REMARK};
         const CalibrationText::FigureName& name = names[static_cast<std::size_t>(section)];
         if (role == Qt::DisplayRole)
-            return QString::fromUtf8(name.shown.data(), static_cast<qsizetype>(name.shown.size()));
+            return QString::fromUtf8(name.shown);
         if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-            return QString::fromUtf8(name.spoken.data(),
-                                     static_cast<qsizetype>(name.spoken.size()));
+            return QString::fromUtf8(name.spoken);
         return {};
     }
 
@@ -562,14 +561,16 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     readingBox_ = box("readingBox", QStringLiteral("Показание задания"));
     // The task window's D, not the student's: what is checked is what was set.
     readingBox_->setReadOnly(true);
-    answerBox_ = box("answerBox", QStringLiteral("Ваш ответ, концентрация в моль на литр"));
+    answerBox_ =
+        box("answerBox",
+            QStringLiteral("Ваш ответ, концентрация в %1").arg(QString::fromUtf8(MOLAR_SPOKEN)));
     row->addWidget(caption(QStringLiteral("&D ="), "readingCaption", readingBox_));
     row->addWidget(readingBox_);
     row->addSpacing(twipsToPixels(layout::spacing));
     row->addWidget(caption(QStringLiteral("Ваш &ответ: C ="), "answerCaption", answerBox_));
     row->addWidget(answerBox_);
-    auto* unit = new QLabel(QStringLiteral("моль/л"), this);
-    unit->setAccessibleName(QStringLiteral("моль на литр"));
+    auto* unit = new QLabel(QString::fromUtf8(MOLAR_SHOWN), this);
+    unit->setAccessibleName(QString::fromUtf8(MOLAR_SPOKEN));
     // The box's name says the unit.
     readWithControlOnly(*unit, *answerBox_);
     row->addWidget(unit);
@@ -1011,11 +1012,13 @@ void GraphWindow::showCheck()
     if (attempt) {
         // The verdict first: it is what the student waits for.
         lines = attempt->verdict;
-        lines.insert(lines.begin(),
-                     phrase(QStringLiteral("Ваш ответ: C = %1 моль/л").arg(attempt->answerText),
-                            QStringLiteral("Ваш ответ %1 моль на литр.")
-                                .arg(spokenNumber(typedDecimal(attempt->answerText, separator),
-                                                  separator))));
+        lines.insert(
+            lines.begin(),
+            phrase(QStringLiteral("Ваш ответ: C = %1 %2")
+                       .arg(attempt->answerText, QString::fromUtf8(MOLAR_SHOWN)),
+                   QStringLiteral("Ваш ответ %1 %2.")
+                       .arg(spokenNumber(typedDecimal(attempt->answerText, separator), separator),
+                            QString::fromUtf8(MOLAR_SPOKEN))));
         std::swap(lines[0], lines[1]);
     }
     const int wrong = work_.wrongAnswers(draw->index, draw->control);

@@ -312,10 +312,7 @@ double ProtocolPages::paintTable(QPainter& painter, double top, std::size_t firs
     QFont bold = bodyFont_;
     bold.setBold(true);
     painter.setFont(bold);
-    paintRow(top, [](const TableColumn& column) {
-        return QString::fromUtf8(column.heading.data(),
-                                 static_cast<qsizetype>(column.heading.size()));
-    });
+    paintRow(top, [](const TableColumn& column) { return QString::fromUtf8(column.heading); });
     painter.setFont(bodyFont_);
     for (std::size_t row = 0; row < count; ++row) {
         const JournalEntry& entry = content_.entries[first + row];
