@@ -1099,16 +1099,13 @@ void GraphWindow::saveGraph()
         services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
-    const QFileInfo saved(path);
-    const QString folder = QDir::toNativeSeparators(saved.absolutePath());
-    savedLabel_->setText(
-        QStringLiteral("График сохранён в файл «%1», папка %2").arg(saved.fileName(), folder));
-    const QString spokenSave = spokenSavedTo(QStringLiteral("График сохранён"), path);
-    savedLabel_->setAccessibleName(spokenSave);
+    const Message saved = savedTo(QStringLiteral("График сохранён"), path);
+    savedLabel_->setText(saved.shown);
+    savedLabel_->setAccessibleName(saved.spoken);
     savedLabel_->show();
     // Said as the focus comes back from the save dialog: Orca, lagging, drops
     // an announcement sent while it still reads the dialog.
-    announceWhenBack(*this, spokenSave, parentWidget());
+    announceWhenBack(*this, saved.spoken, parentWidget());
 }
 
 } // namespace photometer::ui
