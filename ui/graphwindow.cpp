@@ -13,7 +13,6 @@
 #include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
