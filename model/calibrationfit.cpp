@@ -162,11 +162,12 @@ void markOutliers(std::span<const CalibrationPoint> points, CalibrationFit& fit,
         if (!(kept > 1e-12))
             continue; // the line without the point is not defined by the others
         const double e = fit.residuals[i];
-        const double without = std::max(std::sqrt(std::max(0.0, sse - e * e / kept) / (n - 3.0)),
-                                        READING_RESOLUTION_DEVIATION);
+        const double without = std::sqrt(std::max(0.0, sse - e * e / kept) / (n - 3.0));
         const double distance = std::abs(e / kept);
         fit.distancesWithout[i] = distance;
-        fit.deviationsWithout[i] = without;
+        // Shown as every s is, never below the reading's resolution; the
+        // verdict needs no such floor, OUTLIER_LEAST_DISTANCE lies above it.
+        fit.deviationsWithout[i] = std::max(without, READING_RESOLUTION_DEVIATION);
         fit.possibleOutliers[i] = distance > std::max(3.0 * without, OUTLIER_LEAST_DISTANCE);
     }
 }

@@ -20,8 +20,10 @@ namespace photometer {
 // uncertainty of 1/sqrt(12) units (a rectangular distribution of half-width
 // 0,5). The residual deviation is never taken below it.
 inline constexpr double READING_RESOLUTION_DEVIATION = 0.28867513459481287;
-// A point is a possible outlier only this far from the line, however close the others lie.
+// A point is a possible outlier only this far from the line, however close the
+// others lie: more than 3 × READING_RESOLUTION_DEVIATION.
 inline constexpr double OUTLIER_LEAST_DISTANCE = 2.0;
+static_assert(OUTLIER_LEAST_DISTANCE > 3 * READING_RESOLUTION_DEVIATION);
 // With four points the line without one rests on three, one degree of freedom:
 // its spread says nothing, and an exact reading would be called an outlier.
 inline constexpr std::size_t OUTLIER_LEAST_POINTS = 5;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The calibration's figures, checks and warnings as the window, the protocol
-// and a screen reader give them: each line built once, from parts that make
-// its shown and its spoken text together.
+// The calibration's figures, reading, verdict, warnings and entries left out,
+// which the graph window and the protocol both show and a screen reader says:
+// each line built once, its shown and its spoken text from the same parts.
 
 #include "answercheck.h"
 #include "calibrationfit.h"
