@@ -278,11 +278,17 @@ void CalibrationTest::tooFewPointsHaveOutcomes()
 
 void CalibrationTest::levelLineHasNoInverse()
 {
-    const CalibrationFit fit = fitCalibration(points({{0.1, 40}, {0.2, 40}, {0.3, 40}}));
+    const std::vector<CalibrationPoint> level = points({{0.1, 40}, {0.2, 40}, {0.3, 40}});
+    const CalibrationFit fit = fitCalibration(level);
     QCOMPARE(fit.status, FitStatus::Complete);
     QCOMPARE(fit.slope, 0.0);
     QVERIFY(!fit.rSquared);
     QVERIFY(!readConcentration(fit, 40.0));
+    // No C to check an answer against; and on a line, no answer that is no number.
+    QVERIFY(!checkAnswer(fit, level, 40.0, 0.2, CalibrationLine::Fitted));
+    const std::vector<CalibrationPoint> exact = points({{0.1, 18}, {0.2, 36}, {0.3, 54}});
+    QVERIFY(checkAnswer(fitCalibration(exact), exact, 40.0, 0.2, CalibrationLine::Fitted));
+    QVERIFY(!checkAnswer(fitCalibration(exact), exact, 40.0, std::nan(""), CalibrationLine::Fitted));
     QCOMPARE(shown(CalibrationText::reading(fit, 40.0, ',')).front().substr(0, 25),
              std::string("Прямая горизонтальна").substr(0, 25));
     bool saysWhy = false;
