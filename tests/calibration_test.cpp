@@ -550,8 +550,8 @@ void CalibrationTest::outliersAreMarked_data()
     // One division off among exact readings: a slip, not an outlier.
     QTest::newRow("one unit off") << points({{0.1, 18}, {0.2, 36}, {0.3, 55}, {0.4, 72}, {0.5, 90}})
                                   << 0 << "";
-    QTest::newRow("scatter") << points({{0.1, 19}, {0.2, 36}, {0.3, 55}, {0.4, 71}, {0.5, 91}}) << 0
-                             << "";
+    QTest::newRow("scatter") << points({{0.1, 19}, {0.2, 36}, {0.3, 55}, {0.4, 71}, {0.5, 91}})
+                             << 0 << "";
     // Four points leave the line without one a single degree of freedom: an
     // exact reading would be named.
     QTest::newRow("four points, one far off")
@@ -638,10 +638,9 @@ void CalibrationTest::answersAreChecked_data()
     QTest::newRow("comma off") << 57.0 << 3.17 << false << int(AnswerHint::PowerOfTen)
                                << "Похоже, запятая не на месте";
     // As a ratio: 2,9 is 9,2 times the right C, 0,029 a tenth of it to 9 %.
-    QTest::newRow("ten times, roughly")
-        << 57.0 << 2.9 << false << int(AnswerHint::PowerOfTen) << "";
-    QTest::newRow("a tenth, roughly")
-        << 57.0 << 0.029 << false << int(AnswerHint::PowerOfTen) << "";
+    QTest::newRow("ten times, roughly") << 57.0 << 2.9 << false << int(AnswerHint::PowerOfTen) << "";
+    QTest::newRow("a tenth, roughly") << 57.0 << 0.029 << false << int(AnswerHint::PowerOfTen)
+                                      << "";
     QTest::newRow("five times") << 57.0 << 1.6 << false << none << "";
     // Point 3 (D = 54) is the nearest to the task's D; point 4 is not.
     QTest::newRow("the nearest point")
@@ -683,9 +682,8 @@ void CalibrationTest::answersAreChecked()
                                         "допуск "
                                       : "Неверно: ответ отличается от расчёта больше, чем на "
                                         "допуск ";
-    QVERIFY2(
-        said.front().starts_with(verdict + (check->toleranceOfTheGraph ? "0,005 моль/л." : "")),
-        said.front().c_str());
+    QVERIFY2(said.front().starts_with(verdict + (check->toleranceOfTheGraph ? "0,005 моль/л." : "")),
+             said.front().c_str());
     // Before the program's answer may be shown, nothing tells it.
     for (const std::string& line : said)
         QVERIFY2(line.find("Разница") == std::string::npos, line.c_str());
@@ -732,9 +730,9 @@ void CalibrationTest::toleranceIsSaid()
     QVERIFY(check);
     const std::vector<std::string> lines = shown(CalibrationText::verdict(*check, ',', true));
     QCOMPARE(QString::fromStdString(lines[1]), difference);
-    QVERIFY2(
-        QString::fromStdString(CalibrationText::tolerance(*check, ',').shown).startsWith(tolerance),
-        CalibrationText::tolerance(*check, ',').shown.c_str());
+    QVERIFY2(QString::fromStdString(CalibrationText::tolerance(*check, ',').shown)
+                 .startsWith(tolerance),
+             CalibrationText::tolerance(*check, ',').shown.c_str());
 }
 
 void CalibrationTest::spokenTextsHaveNoSymbols()
@@ -776,30 +774,18 @@ void CalibrationTest::unitsAgreeWithTheirNumber_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("units");
-    QTest::newRow("1") << "1"
-                       << "условная единица";
-    QTest::newRow("21") << "21"
-                        << "условная единица";
-    QTest::newRow("11") << "11"
-                        << "условных единиц";
-    QTest::newRow("2") << "2"
-                       << "условные единицы";
-    QTest::newRow("3") << "3"
-                       << "условные единицы";
-    QTest::newRow("4") << "4"
-                       << "условные единицы";
-    QTest::newRow("24") << "24"
-                        << "условные единицы";
-    QTest::newRow("14") << "14"
-                        << "условных единиц";
-    QTest::newRow("12") << "12"
-                        << "условных единиц";
-    QTest::newRow("5") << "5"
-                       << "условных единиц";
-    QTest::newRow("0") << "0"
-                       << "условных единиц";
-    QTest::newRow("fraction") << "2,5"
-                              << "условной единицы";
+    QTest::newRow("1") << "1" << "условная единица";
+    QTest::newRow("21") << "21" << "условная единица";
+    QTest::newRow("11") << "11" << "условных единиц";
+    QTest::newRow("2") << "2" << "условные единицы";
+    QTest::newRow("3") << "3" << "условные единицы";
+    QTest::newRow("4") << "4" << "условные единицы";
+    QTest::newRow("24") << "24" << "условные единицы";
+    QTest::newRow("14") << "14" << "условных единиц";
+    QTest::newRow("12") << "12" << "условных единиц";
+    QTest::newRow("5") << "5" << "условных единиц";
+    QTest::newRow("0") << "0" << "условных единиц";
+    QTest::newRow("fraction") << "2,5" << "условной единицы";
     // Said without the zeros of its fraction, as a whole number.
     QTest::newRow("whole in tenths") << "2,0"
                                      << "условные единицы";

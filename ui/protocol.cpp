@@ -172,8 +172,8 @@ ProtocolPages::ProtocolPages(const ProtocolContent& content, QPagedPaintDevice& 
         if (!graphOwnPage_) {
             graphAreaHeight_ = least;
         } else if (pageRoom - text - closing >= least) {
-            graphAreaHeight_ =
-                std::min(pageRoom - text - closing, millimetres(device, graphMostMillimetres));
+            graphAreaHeight_ = std::min(pageRoom - text - closing,
+                                        millimetres(device, graphMostMillimetres));
         } else {
             // The task's answers run on past the graph's page, in the page's width.
             graphAreaHeight_ = least;
@@ -242,9 +242,9 @@ double ProtocolPages::paintHeading(QPainter& painter) const
     const double nameAt = area_.left() + body.horizontalAdvance(student) + gap;
     const double groupValueAt = groupAt + body.horizontalAdvance(group) + gap;
     // What was typed stands on the lines, which stay for a correction by hand.
-    painter.drawText(
-        QPointF(nameAt + gap, baseline),
-        body.elidedText(content_.student.name, Qt::ElideRight, groupAt - gap * 4 - nameAt));
+    painter.drawText(QPointF(nameAt + gap, baseline),
+                     body.elidedText(content_.student.name, Qt::ElideRight,
+                                     groupAt - gap * 4 - nameAt));
     painter.drawText(QPointF(groupValueAt + gap, baseline),
                      body.elidedText(content_.student.group, Qt::ElideRight,
                                      area_.right() - groupValueAt - gap));
@@ -359,10 +359,11 @@ void ProtocolPages::paintGraph(QPainter& painter, double top) const
             reading = GraphReading{double(work->taskDraws[draw]), found->concentration};
         break;
     }
-    drawCalibrationGraph(painter, graphArea,
-                         {&data_, &fit_, reading, content_.decimalSeparator,
-                          line == CalibrationLine::ThroughOrigin, residualShare},
-                         graphFont_);
+    drawCalibrationGraph(
+        painter, graphArea,
+        {&data_, &fit_, reading, content_.decimalSeparator, line == CalibrationLine::ThroughOrigin,
+         residualShare},
+        graphFont_);
     top = graphArea.bottom() + body.lineSpacing() * 0.5;
     painter.setFont(graphFont_);
     painter.setPen(Qt::black);
@@ -467,8 +468,7 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
             add(figures, CalibrationText::leftOut(data_.leftOut, separator),
                 QStringLiteral("    "));
         } else {
-            figures << QStringLiteral(
-                           "Не учтено записей: %1, каждая отмечена в таблице с причиной.")
+            figures << QStringLiteral("Не учтено записей: %1, каждая отмечена в таблице с причиной.")
                            .arg(data_.leftOut.size());
         }
     }
@@ -553,8 +553,7 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
         const auto answer = NumberText::parseDecimal(last->answerText.toStdString(), separator);
         if (const auto result =
                 checkAnswer(fit_, data_.points, reading, answer.value_or(0.0), line))
-            lines << QStringLiteral("    ") +
-                         fromStd(CalibrationText::tolerance(*result, separator).shown);
+            lines << QStringLiteral("    ") + fromStd(CalibrationText::tolerance(*result, separator).shown);
     }
     if (const std::size_t current = *work->currentDraw(); !work->lastAttempt(current))
         lines << QStringLiteral("Для последнего D = %1 ответ в программе не проверялся.")
@@ -575,8 +574,7 @@ void ProtocolPages::paintPage(QPainter& painter, int page) const
         const auto [first, count] = rowsOn(page);
         top = paintTable(painter, top, first, count);
         if (conclusionUnderTable_ && page == tablePages_ - 1)
-            paintConclusion(painter,
-                            top + QFontMetricsF(bodyFont_, painter.device()).lineSpacing());
+            paintConclusion(painter, top + QFontMetricsF(bodyFont_, painter.device()).lineSpacing());
     }
     const int graphPage = pageCount_ - 1 - static_cast<int>(continued_.size());
     if (graphAreaHeight_ > 0.0 && page == graphPage)
@@ -690,12 +688,14 @@ Message printProtocol(const ProtocolContent& content, Printer& printer, QWidget*
     return plainly(notPrinted);
 }
 
-QString printModuleFault(PlatformServices::PrinterChoice::Outcome outcome, const QString& document)
+QString printModuleFault(PlatformServices::PrinterChoice::Outcome outcome,
+                         const QString& document)
 {
     using Outcome = PlatformServices::PrinterChoice::Outcome;
     switch (outcome) {
     case Outcome::NoModule:
-        return QStringLiteral("%1 не напечатать: не найден модуль печати программы.").arg(document);
+        return QStringLiteral("%1 не напечатать: не найден модуль печати программы.")
+            .arg(document);
     case Outcome::BrokenModule:
         return QStringLiteral("%1 не напечатать: модуль печати программы повреждён; "
                               "установите программу заново.")
