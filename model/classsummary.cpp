@@ -512,7 +512,7 @@ namespace Text {
 namespace {
 
 constexpr std::string_view MISSING = "—";
-const Phrase MOLAR{" моль/л", " моль на литр"};
+const Phrase MOLAR{" " + std::string(MOLAR_SHOWN), " " + std::string(MOLAR_SPOKEN)};
 
 std::string thousandthsText(int thousandths, char separator)
 {

@@ -5,7 +5,7 @@
 // class summary read back from the students' saved results, with the texts the
 // window shows, prints and says of them, so that all of these say the same.
 
-#include "calibration.h"
+#include "calibrationtext.h"
 #include "journaltable.h"
 #include "lesson.h"
 

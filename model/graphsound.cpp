@@ -150,7 +150,7 @@ Score graphScore(std::span<const CalibrationPoint> points, const CalibrationFit&
     const double span = fit.highestConcentration - fit.lowestConcentration;
     if (fit.hasLine() && span > 0.0) {
         time += beforeSweep - slot * (1.0 - pointToneShare);
-        const auto lineAt = [&fit](double c) { return fit.intercept + fit.slope * c; };
+        const auto lineAt = [&fit](double c) { return fit.lineAt(c); };
         score.events.push_back({Voice::Sweep, time, sweepLength,
                                 readingPitch(lineAt(fit.lowestConcentration)),
                                 readingPitch(lineAt(fit.highestConcentration))});

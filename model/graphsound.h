@@ -7,7 +7,7 @@
 // reference. Made here as samples, so that what is heard can be checked
 // without a sound device.
 
-#include "calibration.h"
+#include "calibrationfit.h"
 #include "photometer.h"
 
 #include <cstddef>

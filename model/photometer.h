@@ -16,6 +16,9 @@ inline constexpr int UNITS_PER_MOLAR = 180; // levels lost per mol/L
 inline constexpr double LIMIT_CONCENTRATION = 1.0;
 inline constexpr double CLAMP_CONCENTRATION = 0.99;
 inline constexpr double RESET_CONCENTRATION = 0.5;
+// The unit of concentration as the program's texts show it and as a voice says it.
+inline constexpr std::string_view MOLAR_SHOWN = "моль/л";
+inline constexpr std::string_view MOLAR_SPOKEN = "моль на литр";
 
 inline constexpr int MIN_DIAPHRAGM_POSITION = 80;
 inline constexpr int MAX_DIAPHRAGM_POSITION = BASE_LEVEL;

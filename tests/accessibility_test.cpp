@@ -70,6 +70,7 @@ private slots:
     void announcementsAreSaidWithoutTheirRole();
     void announcementsDoNotOverwriteOneAnother();
     void confirmationWaitsUntilTheDialogHasGone();
+    void confirmationInAWindowWithoutFocusGoesToItsAnnouncer();
     void confirmationKeepsWhatTheFocusSays_data();
     void confirmationKeepsWhatTheFocusSays();
     void symbolsHaveWords();
@@ -1026,6 +1027,27 @@ void AccessibilityTest::confirmationWaitsUntilTheDialogHasGone()
     photometer::ui::announceWhenBack(*window_, QStringLiteral("Скопировано"));
     QCOMPARE(list->accessibleDescription(), QStringLiteral("Скопировано"));
     QVERIFY(!announced(QStringLiteral("Скопировано")));
+}
+
+void AccessibilityTest::confirmationInAWindowWithoutFocusGoesToItsAnnouncer()
+{
+    // A dialog in front with nothing focused in it: said at once, through the
+    // announcer the caller named, as the graph window names its owner (a
+    // dialog's own announcement comes after its title and all its labels).
+    QDialog dialog(window_);
+    dialog.setModal(true);
+    dialog.show();
+    QVERIFY(uitest::activate(&dialog));
+    QCOMPARE(dialog.focusWidget(), nullptr);
+    photometer::ui::announceWhenBack(dialog, QStringLiteral("График сохранён"), window_);
+    QStringList byWindow;
+    QStringList byDialog;
+    for (const QWidget* notice : window_->findChildren<QWidget*>(QStringLiteral("announcement")))
+        (notice->window() == &dialog ? byDialog : byWindow) << notice->accessibleName();
+    QVERIFY2(byWindow.contains(QStringLiteral("График сохранён")),
+             qPrintable(byWindow.join(QLatin1Char('|'))));
+    QVERIFY2(!byDialog.contains(QStringLiteral("График сохранён")),
+             qPrintable(byDialog.join(QLatin1Char('|'))));
 }
 
 void AccessibilityTest::confirmationKeepsWhatTheFocusSays_data()

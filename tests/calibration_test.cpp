@@ -1,5 +1,5 @@
-#include "calibration.h"
 #include "calibrationpoints.h"
+#include "calibrationtext.h"
 #include "lesson.h"
 
 #include <QRegularExpression>
@@ -35,6 +35,10 @@ private slots:
     void outliersAreMarked_data();
     void outliersAreMarked();
     void leftOutByHand();
+    void spreadWarnedOfAboveThreeUnits_data();
+    void spreadWarnedOfAboveThreeUnits();
+    void manyOutliersNamedUpToTen_data();
+    void manyOutliersNamedUpToTen();
     void throughOriginReading();
     void answersAreChecked_data();
     void answersAreChecked();
@@ -278,11 +282,17 @@ void CalibrationTest::tooFewPointsHaveOutcomes()
 
 void CalibrationTest::levelLineHasNoInverse()
 {
-    const CalibrationFit fit = fitCalibration(points({{0.1, 40}, {0.2, 40}, {0.3, 40}}));
+    const std::vector<CalibrationPoint> level = points({{0.1, 40}, {0.2, 40}, {0.3, 40}});
+    const CalibrationFit fit = fitCalibration(level);
     QCOMPARE(fit.status, FitStatus::Complete);
     QCOMPARE(fit.slope, 0.0);
     QVERIFY(!fit.rSquared);
     QVERIFY(!readConcentration(fit, 40.0));
+    // No C to check an answer against; and on a line, no answer that is no number.
+    QVERIFY(!checkAnswer(fit, level, 40.0, 0.2, CalibrationLine::Fitted));
+    const std::vector<CalibrationPoint> exact = points({{0.1, 18}, {0.2, 36}, {0.3, 54}});
+    QVERIFY(checkAnswer(fitCalibration(exact), exact, 40.0, 0.2, CalibrationLine::Fitted));
+    QVERIFY(!checkAnswer(fitCalibration(exact), exact, 40.0, std::nan(""), CalibrationLine::Fitted));
     QCOMPARE(shown(CalibrationText::reading(fit, 40.0, ',')).front().substr(0, 25),
              std::string("Прямая горизонтальна").substr(0, 25));
     bool saysWhy = false;
@@ -390,6 +400,11 @@ void CalibrationTest::leftOutListIsWhole()
     const std::vector<CalibrationText::Phrase> said = CalibrationText::leftOut(long_, ',');
     QVERIFY2(said[1].spoken.starts_with("Запись 8, концентрация " + std::string(23, 'x') + "ё, "),
              said[1].spoken.c_str());
+    // The heading, said without its colon.
+    QCOMPARE(CalibrationText::leftOutHeading(true),
+             (CalibrationText::Phrase{"Не учтены:", "Не учтены"}));
+    QCOMPARE(CalibrationText::leftOutHeading(false),
+             (CalibrationText::Phrase{"Не учтены: нет", "Не учтены, нет"}));
 }
 
 namespace {
@@ -567,6 +582,66 @@ void CalibrationTest::outliersAreMarked()
     QCOMPARE(promahs.size(), outlier != 0 ? 1 : 0);
     if (!warning.isEmpty())
         QCOMPARE(promahs.front(), warning);
+}
+
+void CalibrationTest::spreadWarnedOfAboveThreeUnits_data()
+{
+    QTest::addColumn<int>("off");
+    QTest::addColumn<double>("spread");
+    QTest::addColumn<bool>("warned");
+    // Readings off D = 160·C by off·(1, −1, 0, 0, −1, 1), which the line
+    // leaves as they are: s = off exactly.
+    QTest::newRow("s = 3") << 3 << 3.0 << false;
+    QTest::newRow("s = 4") << 4 << 4.0 << true;
+}
+
+void CalibrationTest::spreadWarnedOfAboveThreeUnits()
+{
+    QFETCH(int, off);
+    QFETCH(double, spread);
+    QFETCH(bool, warned);
+    const int pattern[] = {1, -1, 0, 0, -1, 1};
+    std::vector<CalibrationPoint> data;
+    for (int i = 0; i < 6; ++i)
+        data.push_back({i + 1, 0.125 * (i + 1), 20.0 * (i + 1) + off * pattern[i]});
+    const CalibrationFit fit = fitCalibration(data);
+    QVERIFY(fit.residualDeviation);
+    QVERIFY2(*fit.residualDeviation == spread,
+             qPrintable(QString::number(*fit.residualDeviation, 'g', 17)));
+    const std::vector<std::string> lines = shown(CalibrationText::warnings(fit, data, ','));
+    QCOMPARE(std::ranges::find(
+                 lines, "Внимание: разброс s больше 3 усл. ед., проверьте отсчёты.") != lines.end(),
+             warned);
+}
+
+void CalibrationTest::manyOutliersNamedUpToTen_data()
+{
+    QTest::addColumn<int>("outliers");
+    QTest::newRow("ten") << 10;
+    QTest::newRow("eleven") << 11;
+}
+
+void CalibrationTest::manyOutliersNamedUpToTen()
+{
+    // A long journal on D = 180·C with readings 60 units off here and there:
+    // the warnings name ten of them, and say of the rest in one line.
+    QFETCH(int, outliers);
+    std::vector<CalibrationPoint> data;
+    for (int i = 1; i <= 100; ++i)
+        data.push_back({i, i / 200.0, 0.9 * i});
+    for (int i = 0; i < outliers; ++i) {
+        const double c = (9 * i + 5.5) / 200.0;
+        data.push_back({101 + i, c, 180.0 * c + 60.0});
+    }
+    const CalibrationFit fit = fitCalibration(data);
+    QCOMPARE(static_cast<int>(std::ranges::count(fit.possibleOutliers, true)), outliers);
+    const std::vector<std::string> lines = shown(CalibrationText::warnings(fit, data, ','));
+    const auto named = std::ranges::count_if(
+        lines, [](const std::string& line) { return line.starts_with("Возможный промах: "); });
+    QCOMPARE(named, 10);
+    const bool more = std::ranges::find(lines, "И другие возможные промахи, отмеченные в таблице "
+                                               "точек.") != lines.end();
+    QCOMPARE(more, outliers > 10);
 }
 
 void CalibrationTest::leftOutByHand()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration.h"
+#include "calibrationfit.h"
 
 #include <initializer_list>
 #include <utility>

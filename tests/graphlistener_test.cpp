@@ -31,6 +31,7 @@ private slots:
     void withoutSoundAMessageSaysSo();
     void arrowsStepThroughThePointsInOrderOfC();
     void pointAndResidualForTheTable();
+    void figuresSaidAsTheTableShowsThem();
     void nothingToPlayWithoutPoints();
     void closingStopsTheSound();
 
@@ -273,6 +274,36 @@ void GraphListenerTest::pointAndResidualForTheTable()
         expectPoint(services_->sounds.back(), 0.0, 72, -2.0);
         QVERIFY(graph.isVisible());
         QCOMPARE(services_->events, QStringList());
+    });
+}
+
+void GraphListenerTest::figuresSaidAsTheTableShowsThem()
+{
+    measureExactly();
+    // Just off the line through the others: s below the reading's resolution,
+    // so the table shows the difference to two decimals.
+    measure(QStringLiteral("0,33"), 59);
+    openGraph([&](GraphWindow& graph) {
+        const QAbstractItemModel* table = graph.pointsTable()->model();
+        const QString shown = table->index(4, 4).data().toString();
+        const QString said = QString::fromStdString(
+            photometer::CalibrationText::spokenNumber(shown.toStdString(), ','));
+        QVERIFY2(shown.startsWith(QChar(0x2212)) && shown.section(QLatin1Char(','), 1).size() == 2,
+                 qPrintable(shown));
+        QPushButton* button = graph.listenButton();
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        for (int i = 0; i < 4; ++i) // 0,1, 0,2, 0,3, 0,33
+            QTest::keyClick(button, Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            announced(),
+            QStringLiteral("концентрация ноль целых тридцать три сотых, показание 59, "
+                           "отклонение от прямой %1")
+                .arg(said),
+            8000);
+        // The table's cell says its figure in the same words.
+        QCOMPARE(table->index(4, 4).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("отклонение от прямой %1").arg(said));
     });
 }
 

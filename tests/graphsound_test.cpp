@@ -25,12 +25,14 @@ private slots:
     void soundHasItsPitchAndLengthAndNoClick();
     void exactReadingsPlayInOrderOfC();
     void sweepClicksAtEachPoint();
+    void sweepFollowsTheLineNotThePoints();
     void outlierIsMarkedByAClick();
     void sweepNeedsALine_data();
     void sweepNeedsALine();
     void pointTone();
     void residualAboveOrBelowTheLine_data();
     void residualAboveOrBelowTheLine();
+    void pointThenItsResidualEachWhole();
     void longJournalStaysShort();
 };
 
@@ -169,6 +171,19 @@ void GraphSoundTest::sweepClicksAtEachPoint()
     QVERIFY(amplitudeAt(clip, CLICK_PITCH, sweep.start + 1.0, 0.1) < 0.01);
 }
 
+void GraphSoundTest::sweepFollowsTheLineNotThePoints()
+{
+    // Scattered readings: the line D = 10 + 130·C runs from 23 at the lowest
+    // C to 62 at the highest, while the readings go from 20 to 70.
+    const std::vector<CalibrationPoint> data = points({{0.1, 20}, {0.2, 30}, {0.3, 70}, {0.4, 50}});
+    const CalibrationFit fit = fitCalibration(data);
+    const SoundClip clip = render(graphScore(data, fit));
+    const Span sweep = soundsIn(clip).back();
+    QVERIFY(std::abs(sweep.length() - 3.0) < 0.01);
+    comparePitch(pitchOf(clip, sweep.start + 0.02, sweep.start + 0.07), readingPitch(23), 0.01);
+    comparePitch(pitchOf(clip, sweep.end - 0.07, sweep.end - 0.02), readingPitch(62), 0.01);
+}
+
 void GraphSoundTest::outlierIsMarkedByAClick()
 {
     // 0,25 read 15 units above the line through the others.
@@ -259,6 +274,25 @@ void GraphSoundTest::residualAboveOrBelowTheLine()
     for (const Span& sound : sounds)
         QVERIFY2(std::abs(sound.length() - 0.3) < 0.01,
                  qPrintable(QString::number(sound.length())));
+    QVERIFY(std::abs(int{clip.samples.back()}) < 50);
+}
+
+void GraphSoundTest::pointThenItsResidualEachWhole()
+{
+    // A row of the table of points: its tone, then its residual's two, one
+    // after another and none cut short by the end of the clip.
+    const Score point = pointScore({5, 0.5, 95});
+    const Score residual = residualScore(2.0);
+    const SoundClip clip = render(joined(point, residual));
+    QVERIFY(std::abs(static_cast<double>(clip.samples.size()) / clip.sampleRate -
+                     (point.duration + residual.duration)) < 0.01);
+    const std::vector<Span> sounds = soundsIn(clip, 0.03);
+    QCOMPARE(sounds.size(), std::size_t{3});
+    comparePitch(pitchOf(clip, sounds[0]), readingPitch(95));
+    for (const Span& sound : sounds)
+        QVERIFY2(std::abs(sound.length() - 0.3) < 0.01,
+                 qPrintable(QString::number(sound.length())));
+    QVERIFY(sounds[1].start >= sounds[0].end);
     QVERIFY(std::abs(int{clip.samples.back()}) < 50);
 }
 

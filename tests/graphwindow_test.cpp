@@ -972,7 +972,12 @@ void GraphWindowTest::enterPressesTheFocusedButton()
         QCOMPARE(services_->saveOffers.size(), button == QLatin1String("saveButton") ? 1 : 0);
         QCOMPARE(graph.isVisible(), button != QLatin1String("closeButton"));
         QCOMPARE(services_->sounds.size(), button == QLatin1String("listenButton") ? 1u : 0u);
-        QCOMPARE(graph.answerLabel()->text().isEmpty(), button != QLatin1String("checkButton"));
+        // 0,3 for D = 57 on D = 180·C, 0,317: farther off than the tolerance.
+        const QString outcome = graph.answerLabel()->text();
+        if (button == QLatin1String("checkButton"))
+            QVERIFY2(outcome.startsWith(QStringLiteral("Неверно: ")), qPrintable(outcome));
+        else
+            QVERIFY2(outcome.isEmpty(), qPrintable(outcome));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "calibrationgraph.h"
 
+#include "calibrationtext.h"
 #include "numbertext.h"
 #include "photometer.h"
 
@@ -52,10 +53,8 @@ Axis niceAxis(double low, double high, double intervals = 5.0)
 // With the minus sign of typeset text, as every figure.
 QString tickText(double value, const Axis& axis, char separator)
 {
-    QString text = QString::fromStdString(NumberText::formatFixed(value, axis.decimals, separator));
-    if (text.startsWith(QLatin1Char('-')))
-        text.replace(0, 1, QChar(0x2212));
-    return text;
+    return QString::fromStdString(
+        CalibrationText::typeset(NumberText::formatFixed(value, axis.decimals, separator)));
 }
 
 // Values between low and high, the ends included, at the axis's steps.
@@ -203,12 +202,14 @@ void drawAxisTitles(QPainter& painter, const QRectF& area, const Frame& frame)
                      Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(JournalTable::HEADER[2]));
 }
 
-// The piece of D = intercept + slope·C from C = from to C = to, cut to the
-// readings the axis shows: a steep line would run far off the page, where
-// the painter's coordinates give out.
-void drawLinePiece(QPainter& painter, const Frame& frame, double intercept, double slope,
-                   double from, double to)
+// The piece of a line from C = from to C = to, cut to the readings the axis
+// shows: a steep line would run far off the page, where the painter's
+// coordinates give out.
+void drawLinePiece(QPainter& painter, const Frame& frame, const CalibrationFit& fit,
+                   CalibrationLine line, double from, double to)
 {
+    const double intercept = fit.interceptOf(line);
+    const double slope = fit.slopeOf(line);
     if (slope != 0.0) {
         const double first = (frame.d.low - intercept) / slope;
         const double second = (frame.d.high - intercept) / slope;
@@ -216,8 +217,8 @@ void drawLinePiece(QPainter& painter, const Frame& frame, double intercept, doub
         to = std::min(to, std::max(first, second));
     }
     if (from < to)
-        painter.drawLine(QPointF(frame.x(from), frame.y(intercept + slope * from)),
-                         QPointF(frame.x(to), frame.y(intercept + slope * to)));
+        painter.drawLine(QPointF(frame.x(from), frame.y(fit.lineAt(from, line))),
+                         QPointF(frame.x(to), frame.y(fit.lineAt(to, line))));
 }
 
 void drawLines(QPainter& painter, const Frame& frame, const CalibrationFit& fit, bool originLine)
@@ -228,15 +229,18 @@ void drawLines(QPainter& painter, const Frame& frame, const CalibrationFit& fit,
     painter.setClipRect(frame.plot);
     if (originLine && fit.proportionalSlope) {
         painter.setPen(pen(originColour, frame.unit * 1.5, Qt::DashDotLine));
-        drawLinePiece(painter, frame, 0.0, *fit.proportionalSlope, frame.c.low, frame.c.high);
+        drawLinePiece(painter, frame, fit, CalibrationLine::ThroughOrigin, frame.c.low,
+                      frame.c.high);
     }
     painter.setPen(pen(lineColour, frame.unit * 2));
-    drawLinePiece(painter, frame, fit.intercept, fit.slope, fit.lowestConcentration,
+    drawLinePiece(painter, frame, fit, CalibrationLine::Fitted, fit.lowestConcentration,
                   fit.highestConcentration);
     // Beyond the measured concentrations the line is a guess: dashed.
     painter.setPen(pen(lineColour, frame.unit * 1.5, Qt::DashLine));
-    drawLinePiece(painter, frame, fit.intercept, fit.slope, frame.c.low, fit.lowestConcentration);
-    drawLinePiece(painter, frame, fit.intercept, fit.slope, fit.highestConcentration, frame.c.high);
+    drawLinePiece(painter, frame, fit, CalibrationLine::Fitted, frame.c.low,
+                  fit.lowestConcentration);
+    drawLinePiece(painter, frame, fit, CalibrationLine::Fitted, fit.highestConcentration,
+                  frame.c.high);
     painter.setClipping(false);
 }
 
@@ -330,7 +334,7 @@ void drawEquation(QPainter& painter, const Frame& frame, const CalibrationFit& f
 // graph's C axis.
 double residualOf(const CalibrationFit& fit, const CalibrationPoint& point)
 {
-    return point.reading - (fit.intercept + fit.slope * point.concentration);
+    return point.reading - fit.lineAt(point.concentration);
 }
 
 // A strip a few lines high: ticks at the zero and either side of it. Scaled

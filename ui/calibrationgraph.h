@@ -7,7 +7,7 @@
 // equation, a reading of the task's D as dashed lines to both axes, and under
 // it all the residual plot.
 
-#include "calibration.h"
+#include "calibrationfit.h"
 
 #include <QRectF>
 

@@ -1,6 +1,7 @@
 #include "graphlistener.h"
 
 #include "accessibility.h"
+#include "calibrationtext.h"
 #include "graphsound.h"
 #include "numbertext.h"
 #include "numberwords.h"
@@ -19,12 +20,6 @@
 namespace photometer::ui {
 
 namespace {
-
-// One decimal, and "0" rather than "0,0" or "-0" for a point on the line.
-std::string residualText(double residual, char separator)
-{
-    return NumberText::formatDecimal(std::round(residual * 10.0) / 10.0 + 0.0, separator);
-}
 
 GraphSound::Score pointWithResidual(const CalibrationPoint& point, std::optional<double> residual)
 {
@@ -164,20 +159,11 @@ void GraphListener::step(int direction)
         stepped_ = *stepped_ - 1;
     const std::size_t index = order[*stepped_];
     const CalibrationPoint& point = data_.points[index];
-    const char separator = services_.decimalSeparator();
-    const auto spoken = [separator](double value) {
-        return spokenNumber(QString::fromStdString(NumberText::formatDecimal(value, separator)),
-                            separator);
-    };
-    figures_ = QStringLiteral("концентрация %1, показание %2")
-                   .arg(spoken(point.concentration), spoken(point.reading));
     std::optional<double> residual;
-    if (index < fit_.residuals.size()) {
+    if (index < fit_.residuals.size())
         residual = fit_.residuals[index];
-        figures_ += QStringLiteral(", отклонение от прямой %1")
-                        .arg(spokenNumber(QString::fromStdString(residualText(*residual, separator)),
-                                          separator));
-    }
+    figures_ = QString::fromStdString(
+        CalibrationText::spokenPoint(fit_, point, residual, services_.decimalSeparator()));
     // The number first and short, the sounds after it rather than under it,
     // then the figures.
     say(QStringLiteral("Точка %1 из %2")

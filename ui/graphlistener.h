@@ -3,7 +3,7 @@
 // The calibration graph by ear (graphsound.h), played through the desktop's
 // sound output; where the machine has none, a message box says so.
 
-#include "calibration.h"
+#include "calibrationfit.h"
 
 #include <QObject>
 #include <QString>

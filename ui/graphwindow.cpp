@@ -14,7 +14,6 @@
 #include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -352,14 +351,16 @@ QHBoxLayout* GraphWindow::buildReadingRow()
     readingBox_ = box("readingBox", QStringLiteral("Показание задания"));
     // The task window's D, not the student's: what is checked is what was set.
     readingBox_->setReadOnly(true);
-    answerBox_ = box("answerBox", QStringLiteral("Ваш ответ, концентрация в моль на литр"));
+    answerBox_ =
+        box("answerBox",
+            QStringLiteral("Ваш ответ, концентрация в %1").arg(QString::fromUtf8(MOLAR_SPOKEN)));
     row->addWidget(caption(QStringLiteral("&D ="), "readingCaption", readingBox_));
     row->addWidget(readingBox_);
     row->addSpacing(twipsToPixels(layout::spacing));
     row->addWidget(caption(QStringLiteral("Ваш &ответ: C ="), "answerCaption", answerBox_));
     row->addWidget(answerBox_);
-    auto* unit = new QLabel(QStringLiteral("моль/л"), this);
-    unit->setAccessibleName(QStringLiteral("моль на литр"));
+    auto* unit = new QLabel(QString::fromUtf8(MOLAR_SHOWN), this);
+    unit->setAccessibleName(QString::fromUtf8(MOLAR_SPOKEN));
     // The box's name says the unit.
     readWithControlOnly(*unit, *answerBox_);
     row->addWidget(unit);
@@ -436,7 +437,7 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     });
     side->addWidget(table, 3);
 
-    leftOutCaption_ = new QLabel(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING), this);
+    leftOutCaption_ = new QLabel(this);
     leftOutList_ = new QListWidget(this);
     leftOutList_->setObjectName(QStringLiteral("leftOut"));
     leftOutList_->setFixedWidth(width);
@@ -445,8 +446,8 @@ QVBoxLayout* GraphWindow::buildSideColumn()
     // One line an entry, the list scrolling both ways: wrapped rows of
     // different heights cost a journal of 100 000 entries over a second to lay out.
     leftOutList_->setUniformItemSizes(true);
-    // The heading without its colon, which a voice reads out.
-    leftOutList_->setAccessibleName(leftOutCaption_->text().remove(QLatin1Char(':')));
+    leftOutList_->setAccessibleName(
+        QString::fromStdString(CalibrationText::leftOutHeading(true).spoken));
     leftOutCaption_->setBuddy(leftOutList_);
     side->addWidget(leftOutCaption_);
     side->addWidget(leftOutList_, 1);
@@ -596,12 +597,9 @@ void GraphWindow::showLeftOut()
     // Shown throughout: a list that appeared and went as points were left out
     // had a screen reader read the whole window again.
     leftOutList_->setEnabled(any);
-    leftOutCaption_->setText(QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING) +
-                             (any ? QString() : QStringLiteral(" нет")));
-    // The heading without its colon, which a voice reads out.
-    leftOutCaption_->setAccessibleName(leftOutCaption_->text()
-                                           .replace(QStringLiteral(": "), QStringLiteral(", "))
-                                           .remove(QLatin1Char(':')));
+    const CalibrationText::Phrase heading = CalibrationText::leftOutHeading(any);
+    leftOutCaption_->setText(QString::fromStdString(heading.shown));
+    leftOutCaption_->setAccessibleName(QString::fromStdString(heading.spoken));
     leftOutList_->setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
 }
 
@@ -806,11 +804,13 @@ void GraphWindow::showCheck()
     if (attempt) {
         // The verdict first: it is what the student waits for.
         lines = attempt->verdict;
-        lines.insert(lines.begin(),
-                     phrase(QStringLiteral("Ваш ответ: C = %1 моль/л").arg(attempt->answerText),
-                            QStringLiteral("Ваш ответ %1 моль на литр.")
-                                .arg(spokenNumber(typedDecimal(attempt->answerText, separator),
-                                                  separator))));
+        lines.insert(
+            lines.begin(),
+            phrase(QStringLiteral("Ваш ответ: C = %1 %2")
+                       .arg(attempt->answerText, QString::fromUtf8(MOLAR_SHOWN)),
+                   QStringLiteral("Ваш ответ %1 %2.")
+                       .arg(spokenNumber(typedDecimal(attempt->answerText, separator), separator),
+                            QString::fromUtf8(MOLAR_SPOKEN))));
         std::swap(lines[0], lines[1]);
     }
     const int wrong = work_.wrongAnswers(draw->index, draw->control);
@@ -891,16 +891,13 @@ void GraphWindow::saveGraph()
         services_.showCriticalMessage(this, errorTitle(), failure.shown, failure.spoken);
         return;
     }
-    const QFileInfo saved(path);
-    const QString folder = QDir::toNativeSeparators(saved.absolutePath());
-    savedLabel_->setText(
-        QStringLiteral("График сохранён в файл «%1», папка %2").arg(saved.fileName(), folder));
-    const QString spokenSave = spokenSavedTo(QStringLiteral("График сохранён"), path);
-    savedLabel_->setAccessibleName(spokenSave);
+    const Message saved = savedTo(QStringLiteral("График сохранён"), path);
+    savedLabel_->setText(saved.shown);
+    savedLabel_->setAccessibleName(saved.spoken);
     savedLabel_->show();
     // Said as the focus comes back from the save dialog: Orca, lagging, drops
     // an announcement sent while it still reads the dialog.
-    announceWhenBack(*this, spokenSave, parentWidget());
+    announceWhenBack(*this, saved.spoken, parentWidget());
 }
 
 } // namespace photometer::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration.h"
+#include "calibrationtext.h"
 #include "calibrationgraph.h"
 #include "fixeddialog.h"
 #include "graphlistener.h"

@@ -5,7 +5,7 @@
 // points left out or kept on purpose, the line read from, every answer checked
 // with its verdict; for the next opening of the graph and for the protocol.
 
-#include "calibration.h"
+#include "calibrationtext.h"
 #include "lesson.h"
 
 #include <QDateTime>

@@ -213,7 +213,8 @@ void MainWindow::buildInputFrame(QWidget* client)
                               layout::concentrationBox, "c");
     concentrationBox_->setAlignment(Qt::AlignCenter);
     concentrationBox_->setFont(toolkitFont(Typeface::Serif, 15.75, true));
-    concentrationBox_->setAccessibleName(QStringLiteral("Концентрация, моль на литр"));
+    concentrationBox_->setAccessibleName(
+        QStringLiteral("Концентрация, %1").arg(QString::fromUtf8(MOLAR_SPOKEN)));
 
     auto* unit = placeLabel(frame, QStringLiteral("М"), layout::unitLabel, "Метка2");
     unit->setFont(toolkitFont(Typeface::SansSerif, 18, true));

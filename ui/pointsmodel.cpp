@@ -3,6 +3,7 @@
 #include "numbertext.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -67,14 +68,14 @@ QVariant PointsModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal)
         return {};
-    static const char* const shown[] = {"№", "C", "D", "D прямой", "Откл.", "Замечание"};
-    static const char* const said[] = {
-        "номер точки",         "концентрация",         "показание",
-        "показание по прямой", "отклонение от прямой", "замечание"};
+    using namespace CalibrationText::PointFigure;
+    static constexpr std::array<CalibrationText::FigureName, Columns> names{
+        NUMBER, CONCENTRATION, READING, LINE_READING, RESIDUAL, REMARK};
+    const CalibrationText::FigureName& name = names[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(shown[section]);
+        return QString::fromUtf8(name.shown);
     if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-        return QString::fromUtf8(said[section]);
+        return QString::fromUtf8(name.spoken);
     return {};
 }
 
@@ -158,7 +159,7 @@ double PointsModel::residualOf(int row) const
     const CalibrationFit& fit = *fit_;
     if (const std::size_t fitted = fitIndex(row); fitted < fit.residuals.size())
         return fit.residuals[fitted];
-    return at.reading - (fit.intercept + fit.slope * at.concentration);
+    return at.reading - fit.lineAt(at.concentration);
 }
 
 QString PointsModel::spokenRemark(int row) const

@@ -25,9 +25,27 @@ namespace photometer::ui {
 
 namespace {
 
-// The share of the width each column takes: №, C, D, the remark on a row left out.
-constexpr std::array<double, 4> columnShares{0.12, 0.26, 0.2, 0.42};
-constexpr std::size_t columnCount = columnShares.size();
+// A column of the table: its heading, the share of the width it takes, and
+// its cell for an entry, given the remark on an entry left out.
+struct TableColumn {
+    std::string_view heading;
+    double share;
+    QString (*cell)(const JournalEntry& entry, const QString& remark);
+};
+constexpr std::array<TableColumn, 4> tableColumns{{
+    {JournalTable::HEADER[0], 0.12,
+     [](const JournalEntry& entry, const QString&) { return QString::number(entry.number); }},
+    {JournalTable::HEADER[1], 0.26,
+     [](const JournalEntry& entry, const QString&) {
+         return QString::fromStdString(entry.concentration);
+     }},
+    {JournalTable::HEADER[2], 0.2,
+     [](const JournalEntry& entry, const QString&) {
+         return QString::fromStdString(entry.reading);
+     }},
+    {"Не учтена", 0.42, [](const JournalEntry&, const QString& remark) { return remark; }},
+}};
+constexpr std::size_t columnCount = tableColumns.size();
 // A protocol still painting after this long, or whose first pages foretell
 // that it will take the longer time, shows its progress, with a button to
 // stop, and from then on the window handles its events between pages: a page
@@ -280,31 +298,30 @@ double ProtocolPages::paintTable(QPainter& painter, double top, std::size_t firs
     const QFontMetricsF body(bodyFont_, painter.device());
     std::array<double, columnCount + 1> edges{area_.left()};
     for (std::size_t column = 0; column < columnCount; ++column)
-        edges[column + 1] = edges[column] + area_.width() * columnShares[column];
+        edges[column + 1] = edges[column] + area_.width() * tableColumns[column].share;
     edges.back() = area_.right();
     const double padding = body.averageCharWidth();
 
-    const auto paintRow = [&](double rowTop, const std::array<QString, columnCount>& cells) {
+    const auto paintRow = [&](double rowTop, const auto& textOf) {
         for (std::size_t column = 0; column < columnCount; ++column) {
             const QRectF cell(edges[column] + padding, rowTop,
                               edges[column + 1] - edges[column] - 2 * padding, rowHeight_);
             // A text wider than its column is cut with an ellipsis: rows keep one height.
-            painter.drawText(cell, Qt::AlignCenter,
-                             body.elidedText(cells[column], Qt::ElideRight, cell.width()));
+            painter.drawText(
+                cell, Qt::AlignCenter,
+                body.elidedText(textOf(tableColumns[column]), Qt::ElideRight, cell.width()));
         }
     };
     QFont bold = bodyFont_;
     bold.setBold(true);
     painter.setFont(bold);
-    paintRow(top, {QString::fromUtf8(JournalTable::HEADER[0]),
-                   QString::fromUtf8(JournalTable::HEADER[1]),
-                   QString::fromUtf8(JournalTable::HEADER[2]), QStringLiteral("Не учтена")});
+    paintRow(top, [](const TableColumn& column) { return QString::fromUtf8(column.heading); });
     painter.setFont(bodyFont_);
     for (std::size_t row = 0; row < count; ++row) {
         const JournalEntry& entry = content_.entries[first + row];
+        const QString remark = remarkFor(entry);
         paintRow(top + rowHeight_ * static_cast<double>(row + 1),
-                 {QString::number(entry.number), QString::fromStdString(entry.concentration),
-                  QString::fromStdString(entry.reading), remarkFor(entry)});
+                 [&](const TableColumn& column) { return column.cell(entry, remark); });
     }
 
     // The rules: round the table, under the header thicker, between the rows and columns.
@@ -450,7 +467,7 @@ std::array<QStringList, 2> ProtocolPages::figureColumns() const
     // The entries left out under the figures, the task and its answers beside them.
     if (!data_.leftOut.empty()) {
         if (data_.leftOut.size() <= leftOutListed) {
-            figures << QString::fromUtf8(CalibrationText::LEFT_OUT_HEADING);
+            figures << QString::fromStdString(CalibrationText::leftOutHeading(true).shown);
             add(figures, CalibrationText::leftOut(data_.leftOut, separator),
                 QStringLiteral("    "));
         } else {

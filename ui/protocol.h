@@ -9,7 +9,7 @@
 // page by page with rows of one height, so that a page costs the same however
 // long the journal is.
 
-#include "calibration.h"
+#include "calibrationfit.h"
 #include "calibrationgraph.h"
 #include "graphwork.h"
 #include "platformservices.h"

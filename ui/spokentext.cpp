@@ -100,6 +100,14 @@ QString spokenSavedTo(const QString& what, const QString& path)
         .arg(what, spokenFileName(path), spokenFolderName(path));
 }
 
+Message savedTo(const QString& what, const QString& path)
+{
+    const QFileInfo file(path);
+    return {QStringLiteral("%1 в файл «%2», папка %3")
+                .arg(what, file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+            spokenSavedTo(what, path)};
+}
+
 QString spokenNumber(const QString& shown, char separator)
 {
     return QString::fromStdString(NumberWords::spokenDecimal(shown.toStdString(), separator));

@@ -42,6 +42,9 @@ QString spokenFolderName(const QString& path);
 // "Сохранено, файл Результаты опытов, папка student": the fact first, then
 // the file and the folder by their names.
 QString spokenSavedTo(const QString& what, const QString& path);
+// "График сохранён в файл «x.png», папка /home/student" on screen, by ear as
+// spokenSavedTo says it.
+Message savedTo(const QString& what, const QString& path);
 // A number as shown, with separator, in words ("0,5" → "ноль целых пять десятых").
 QString spokenNumber(const QString& shown, char separator);
 

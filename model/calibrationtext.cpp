@@ -1,313 +1,13 @@
-#include "calibration.h"
+#include "calibrationtext.h"
 
 #include "numbertext.h"
 #include "numberwords.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 
 namespace photometer {
-
-CalibrationData calibrationData(std::span<const JournalEntry> entries, char decimalSeparator,
-                                const std::set<long long>& byHand)
-{
-    CalibrationData data;
-    data.points.reserve(entries.size());
-    for (const JournalEntry& entry : entries) {
-        const std::optional<double> concentration =
-            NumberText::parseDecimal(entry.concentration, decimalSeparator);
-        const std::optional<double> reading =
-            NumberText::parseDecimal(entry.reading, decimalSeparator);
-        std::optional<LeftOutReason> reason;
-        if (entry.control)
-            reason = LeftOutReason::Control;
-        else if (!concentration)
-            reason = LeftOutReason::NotANumber;
-        else if (*concentration < 0.0)
-            reason = LeftOutReason::Negative;
-        else if (*concentration >= LIMIT_CONCENTRATION)
-            reason = LeftOutReason::TooHigh;
-        else if (!reading)
-            reason = LeftOutReason::NoReading;
-        else if (byHand.contains(entry.number)) {
-            reason = LeftOutReason::ByHand;
-            data.leftOutByHand.push_back({entry.number, *concentration, *reading});
-        }
-        if (reason)
-            data.leftOut.push_back({entry.number, entry.concentration, *reason});
-        else
-            data.points.push_back({entry.number, *concentration, *reading});
-    }
-    return data;
-}
-
-namespace {
-
-struct CentredSums {
-    double sxx = 0.0;
-    double sxy = 0.0;
-    double syy = 0.0;
-    double sumCD = 0.0;
-};
-
-void findExtremesAndMeans(std::span<const CalibrationPoint> points, CalibrationFit& fit)
-{
-    double sumC = 0.0;
-    double sumD = 0.0;
-    fit.lowestConcentration = fit.highestConcentration = points.front().concentration;
-    fit.lowestReading = fit.highestReading = points.front().reading;
-    for (const CalibrationPoint& point : points) {
-        sumC += point.concentration;
-        sumD += point.reading;
-        fit.lowestConcentration = std::min(fit.lowestConcentration, point.concentration);
-        fit.highestConcentration = std::max(fit.highestConcentration, point.concentration);
-        fit.lowestReading = std::min(fit.lowestReading, point.reading);
-        fit.highestReading = std::max(fit.highestReading, point.reading);
-    }
-    const auto n = static_cast<double>(points.size());
-    fit.meanConcentration = sumC / n;
-    fit.meanReading = sumD / n;
-}
-
-// Sums about the means, in a second pass: sums of raw squares lose the digits
-// that a calibration with a large offset needs.
-CentredSums centredSums(std::span<const CalibrationPoint> points, CalibrationFit& fit)
-{
-    CentredSums sums;
-    double sumCC = 0.0;
-    for (const CalibrationPoint& point : points) {
-        const double dc = point.concentration - fit.meanConcentration;
-        const double dd = point.reading - fit.meanReading;
-        sums.sxx += dc * dc;
-        sums.sxy += dc * dd;
-        sums.syy += dd * dd;
-        sumCC += point.concentration * point.concentration;
-        sums.sumCD += point.concentration * point.reading;
-    }
-    fit.concentrationSpread = sums.sxx;
-    fit.concentrationSquares = sumCC;
-    return sums;
-}
-
-// Texts such as "1e-300" or a reading of "1e300" (not the program's, but an
-// entry holds any text) take the sums beyond what a double holds.
-CalibrationFit outOfReach(const CalibrationFit& fit)
-{
-    CalibrationFit none;
-    none.status = FitStatus::OutOfReach;
-    none.pointCount = fit.pointCount;
-    none.lowestConcentration = fit.lowestConcentration;
-    none.highestConcentration = fit.highestConcentration;
-    none.lowestReading = fit.lowestReading;
-    none.highestReading = fit.highestReading;
-    return none;
-}
-
-// The residuals of both lines; their sums of squares.
-std::pair<double, double> findResiduals(std::span<const CalibrationPoint> points,
-                                        CalibrationFit& fit)
-{
-    fit.residuals.reserve(points.size());
-    double sse = 0.0;
-    double proportionalSse = 0.0;
-    for (const CalibrationPoint& point : points) {
-        const double residual = point.reading - (fit.intercept + fit.slope * point.concentration);
-        fit.residuals.push_back(residual);
-        sse += residual * residual;
-        const double proportionalResidual =
-            point.reading - *fit.proportionalSlope * point.concentration;
-        proportionalSse += proportionalResidual * proportionalResidual;
-    }
-    return {sse, proportionalSse};
-}
-
-void findUncertainties(CalibrationFit& fit, const CentredSums& sums, double sse,
-                       double proportionalSse)
-{
-    const auto n = static_cast<double>(fit.pointCount);
-    const double s = std::sqrt(sse / (n - 2.0));
-    fit.residualDeviation = s;
-    fit.deviationAtResolution = s < READING_RESOLUTION_DEVIATION;
-    const double used = std::max(s, READING_RESOLUTION_DEVIATION);
-    fit.uncertaintyDeviation = used;
-    fit.slopeError = used / std::sqrt(sums.sxx);
-    fit.interceptError =
-        used * std::sqrt(1.0 / n + fit.meanConcentration * fit.meanConcentration / sums.sxx);
-    if (sums.syy > 0.0)
-        fit.rSquared = std::clamp(1.0 - sse / sums.syy, 0.0, 1.0);
-    fit.proportionalDeviation =
-        std::max(std::sqrt(proportionalSse / (n - 1.0)), READING_RESOLUTION_DEVIATION);
-    fit.proportionalSlopeError = *fit.proportionalDeviation / std::sqrt(fit.concentrationSquares);
-    for (std::optional<double>* figure :
-         {&fit.slopeError, &fit.interceptError, &fit.residualDeviation, &fit.uncertaintyDeviation,
-          &fit.rSquared, &fit.proportionalSlopeError, &fit.proportionalDeviation}) {
-        if (*figure && !std::isfinite(**figure))
-            figure->reset();
-    }
-}
-
-// A point's distance from the line fitted without it, e/(1 − h), against 3 s
-// of that fit, s² = (SSE − e²/(1 − h))/(n − 3): one pass, however many points.
-// Among exact readings a point one division off is a slip, not an outlier.
-void markOutliers(std::span<const CalibrationPoint> points, CalibrationFit& fit, double sse)
-{
-    fit.possibleOutliers.assign(points.size(), false);
-    fit.distancesWithout.assign(points.size(), 0.0);
-    fit.deviationsWithout.assign(points.size(), 0.0);
-    if (points.size() < OUTLIER_LEAST_POINTS)
-        return;
-    const auto n = static_cast<double>(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double dc = points[i].concentration - fit.meanConcentration;
-        const double kept = 1.0 - (1.0 / n + dc * dc / fit.concentrationSpread);
-        if (!(kept > 1e-12))
-            continue; // the line without the point is not defined by the others
-        const double e = fit.residuals[i];
-        const double without = std::max(std::sqrt(std::max(0.0, sse - e * e / kept) / (n - 3.0)),
-                                        READING_RESOLUTION_DEVIATION);
-        const double distance = std::abs(e / kept);
-        fit.distancesWithout[i] = distance;
-        fit.deviationsWithout[i] = without;
-        fit.possibleOutliers[i] = distance > std::max(3.0 * without, OUTLIER_LEAST_DISTANCE);
-    }
-}
-
-} // namespace
-
-CalibrationFit fitCalibration(std::span<const CalibrationPoint> points)
-{
-    CalibrationFit fit;
-    fit.pointCount = points.size();
-    if (points.empty())
-        return fit;
-    findExtremesAndMeans(points, fit);
-    const CentredSums sums = centredSums(points, fit);
-    // The mean of equal values may differ from them in the last digit: equal
-    // concentrations are told by their range.
-    if (fit.lowestConcentration == fit.highestConcentration) {
-        fit.status = FitStatus::OneConcentration;
-        return fit;
-    }
-    if (!(sums.sxx > 0.0) || !std::isfinite(sums.sxx) || !std::isfinite(sums.syy) ||
-        !std::isfinite(sums.sxy))
-        return outOfReach(fit);
-
-    fit.slope = sums.sxy / sums.sxx;
-    fit.intercept = fit.meanReading - fit.slope * fit.meanConcentration;
-    fit.proportionalSlope = sums.sumCD / fit.concentrationSquares;
-    if (!std::isfinite(fit.slope) || !std::isfinite(fit.intercept) ||
-        !std::isfinite(*fit.proportionalSlope))
-        return outOfReach(fit);
-    const auto [sse, proportionalSse] = findResiduals(points, fit);
-    if (points.size() < 3) {
-        fit.status = FitStatus::LineOnly;
-        return fit;
-    }
-    fit.status = FitStatus::Complete;
-    findUncertainties(fit, sums, sse, proportionalSse);
-    markOutliers(points, fit, sse);
-    return fit;
-}
-
-namespace {
-
-// The standard uncertainty of C0 read from a line with deviation s.
-double inverseUncertainty(const CalibrationFit& fit, double reading, double concentration,
-                          CalibrationLine line, double s)
-{
-    if (line == CalibrationLine::ThroughOrigin)
-        return s / std::abs(*fit.proportionalSlope) *
-               std::sqrt(1.0 + concentration * concentration / fit.concentrationSquares);
-    const auto n = static_cast<double>(fit.pointCount);
-    const double offset = reading - fit.meanReading;
-    return s / std::abs(fit.slope) *
-           std::sqrt(1.0 + 1.0 / n +
-                     offset * offset / (fit.slope * fit.slope * fit.concentrationSpread));
-}
-
-} // namespace
-
-std::optional<ConcentrationReading> readConcentration(const CalibrationFit& fit, double reading,
-                                                      CalibrationLine line)
-{
-    if (!fit.hasLine() || !std::isfinite(reading))
-        return std::nullopt;
-    const bool origin = line == CalibrationLine::ThroughOrigin;
-    const double slope = origin ? fit.proportionalSlope.value_or(0.0) : fit.slope;
-    if (slope == 0.0)
-        return std::nullopt;
-    ConcentrationReading result;
-    result.concentration = (reading - (origin ? 0.0 : fit.intercept)) / slope;
-    if (!std::isfinite(result.concentration))
-        return std::nullopt;
-    result.outsideMeasuredRange = reading < fit.lowestReading || reading > fit.highestReading;
-    const std::optional<double> s = origin ? fit.proportionalDeviation : fit.uncertaintyDeviation;
-    if (s) {
-        result.uncertainty = inverseUncertainty(fit, reading, result.concentration, line, *s);
-        if (!std::isfinite(*result.uncertainty))
-            result.uncertainty.reset();
-    }
-    return result;
-}
-
-std::optional<AnswerCheck> checkAnswer(const CalibrationFit& fit,
-                                       std::span<const CalibrationPoint> points, double reading,
-                                       double answer, CalibrationLine line)
-{
-    const std::optional<ConcentrationReading> expected = readConcentration(fit, reading, line);
-    if (!expected || !std::isfinite(answer))
-        return std::nullopt;
-    AnswerCheck check;
-    check.expected = *expected;
-    check.line = line;
-    // Two points tell no spread: the reading's resolution stands in for it.
-    const double u = expected->uncertainty.value_or(inverseUncertainty(
-        fit, reading, expected->concentration, line, READING_RESOLUTION_DEVIATION));
-    check.twiceUncertainty = 2.0 * u;
-    check.toleranceOfTheGraph = !(check.twiceUncertainty > GRAPH_READING_TOLERANCE);
-    check.tolerance = std::max(check.twiceUncertainty, GRAPH_READING_TOLERANCE);
-    check.difference = answer - expected->concentration;
-    check.right = std::abs(check.difference) <= check.tolerance;
-    if (check.right)
-        return check;
-
-    const double c = expected->concentration;
-    const double slope =
-        line == CalibrationLine::ThroughOrigin ? *fit.proportionalSlope : fit.slope;
-    const auto near = [](double value, double target, double within) {
-        return std::abs(value - target) <= within;
-    };
-    // A C near 0 is known too roughly for an answer's ratio to it to tell anything.
-    const bool ratioTells = std::abs(c) >= RATIO_HINT_LEAST_TOLERANCES * check.tolerance;
-    const auto nearRatio = [&](double factor) {
-        const double ratio = answer / (c * factor);
-        return ratio > 0.9 && ratio < 1.1;
-    };
-    const CalibrationLine other =
-        line == CalibrationLine::Fitted ? CalibrationLine::ThroughOrigin : CalibrationLine::Fitted;
-    const std::optional<ConcentrationReading> fromOther = readConcentration(fit, reading, other);
-    // The measured point whose D is nearest the task's: the one a student
-    // looking for a point in place of the line would take.
-    const auto nearest = std::ranges::min_element(points, {}, [&](const CalibrationPoint& p) {
-        return std::abs(p.reading - reading);
-    });
-    if (ratioTells && reading != 0.0 && near(answer, reading, 0.5))
-        check.hint = AnswerHint::ReadingItself;
-    else if (ratioTells && near(answer, reading * slope, std::abs(reading * slope) * 0.02))
-        check.hint = AnswerHint::Multiplied;
-    else if (ratioTells && std::ranges::any_of(std::array{10.0, 100.0, 1000.0}, [&](double f) {
-                 return nearRatio(f) || nearRatio(1.0 / f);
-             }))
-        check.hint = AnswerHint::PowerOfTen;
-    else if (nearest != points.end() && near(answer, nearest->concentration, 5e-4)) {
-        check.hint = AnswerHint::PointInstead;
-        check.pointNumber = nearest->number;
-    } else if (fromOther && near(answer, fromOther->concentration, check.tolerance))
-        check.hint = AnswerHint::OtherLine;
-    return check;
-}
 
 namespace CalibrationText {
 
@@ -332,20 +32,14 @@ int decimalsFor(std::optional<double> uncertainty, int otherwise)
     return std::clamp(decimals, -300, 15);
 }
 
-// "−0,2": the minus sign of typeset text.
-std::string signedText(const std::string& text)
-{
-    return text.starts_with('-') ? "−" + text.substr(1) : text;
-}
-
 // value to the decimal place, never past whole units; "0" for a value that is
-// zero at that place, with no sign and no run of zeros.
+// zero at that place (unsigned, as formatFixed writes it), not a run of zeros.
 std::string figure(double value, int decimals, char separator)
 {
     const std::string text = NumberText::formatFixed(value, std::max(decimals, 0), separator);
-    if (text.find_first_not_of("-0.,") == std::string::npos)
+    if (text.find_first_not_of("0.,") == std::string::npos)
         return "0";
-    return signedText(text);
+    return typeset(text);
 }
 
 // An uncertainty of two significant figures, 100 and more included.
@@ -368,8 +62,8 @@ Phrase number(const std::string& figure, char separator)
     return {figure, spokenNumber(figure, separator)};
 }
 
-const Phrase perMolar{" на моль/л", " на моль на литр"};
-const Phrase molar{" моль/л", " моль на литр"};
+const Phrase molar = same(" ") + Phrase{std::string(MOLAR_SHOWN), std::string(MOLAR_SPOKEN)};
+const Phrase perMolar = same(" на") + molar;
 
 // "180,0 ± 1,3", or "180,0" without an uncertainty; and the figure the
 // unit's form follows.
@@ -446,11 +140,20 @@ std::string spoken(const std::vector<Phrase>& phrases)
     return text;
 }
 
+std::string typeset(const std::string& figure)
+{
+    return figure.starts_with('-') ? std::string(MINUS_SIGN) + figure.substr(1) : figure;
+}
+
+std::string magnitude(const std::string& figure)
+{
+    return figure.starts_with(MINUS_SIGN) ? figure.substr(MINUS_SIGN.size()) : figure;
+}
+
 std::string spokenNumber(const std::string& figure, char separator)
 {
-    const std::string_view minus = "−";
-    if (figure.starts_with(minus))
-        return NumberWords::spokenDecimal("-" + figure.substr(minus.size()), separator);
+    if (figure.starts_with(MINUS_SIGN))
+        return NumberWords::spokenDecimal("-" + magnitude(figure), separator);
     return NumberWords::spokenDecimal(figure, separator);
 }
 
@@ -485,9 +188,11 @@ Phrase equation(const CalibrationFit& fit, char separator)
     Phrase text = Phrase{"D = ", "Показание равно "} + number(slope, separator) +
                   Phrase{"·C", " умножить на концентрацию"};
     if (intercept != "0") {
-        const bool negative = intercept.starts_with("−");
-        text = text + Phrase{negative ? " − " : " + ", negative ? " минус " : " плюс "} +
-               number(negative ? intercept.substr(std::string("−").size()) : intercept, separator);
+        const bool negative = intercept.starts_with(MINUS_SIGN);
+        text = text +
+               Phrase{negative ? " " + std::string(MINUS_SIGN) + " " : " + ",
+                      negative ? " минус " : " плюс "} +
+               number(magnitude(intercept), separator);
     }
     return sentence(text);
 }
@@ -515,9 +220,10 @@ std::vector<Phrase> figures(const CalibrationFit& fit, char separator, std::size
                      "(пробел в таблице точек).",
                      "Все точки исключены вручную. Чтобы провести прямую, верните хотя бы две, "
                      "пробелом в таблице точек."}};
-        return {{"Нет ни одной точки: в записях нет концентрации, которую можно прочесть как число.",
-                 "Нет ни одной точки, в записях нет концентрации, которую можно прочесть как "
-                 "число."}};
+        return {
+            {"Нет ни одной точки: в записях нет концентрации, которую можно прочесть как число.",
+             "Нет ни одной точки, в записях нет концентрации, которую можно прочесть как "
+             "число."}};
     case FitStatus::OneConcentration:
         return {fit.pointCount == 1
                     ? Phrase{"Одна точка: чтобы провести прямую, нужны опыты хотя бы при двух "
@@ -577,9 +283,8 @@ std::vector<Phrase> figures(const CalibrationFit& fit, char separator, std::size
                          "Погрешности не оцениваются, для них нужно не меньше трёх точек."});
     if (fit.proportionalSlope) {
         lines.push_back({"Через начало координат, D = b₀·C:", "Прямая через начало координат."});
-        const auto [slope, last] = withUncertainty(*fit.proportionalSlope,
-                                                   fit.proportionalSlopeError, readingDecimals,
-                                                   separator);
+        const auto [slope, last] = withUncertainty(
+            *fit.proportionalSlope, fit.proportionalSlopeError, readingDecimals, separator);
         lines.push_back(sentence(Phrase{"b₀ = ", "Её наклон "} + slope +
                                  Phrase{" усл. ед.", " " + unitsAfter(last)} + perMolar));
     }
@@ -652,6 +357,12 @@ Phrase leftOutReason(LeftOutReason reason)
     return {};
 }
 
+Phrase leftOutHeading(bool any)
+{
+    const Phrase heading{"Не учтены", "Не учтены"};
+    return any ? heading + Phrase{":", ""} : heading + Phrase{": нет", ", нет"};
+}
+
 std::vector<Phrase> leftOut(std::span<const LeftOutEntry> entries, char separator)
 {
     std::vector<Phrase> lines;
@@ -678,20 +389,18 @@ std::vector<Phrase> reading(const CalibrationFit& fit, double value, char separa
     if (!result) {
         if (!fit.hasLine())
             return {same("Без прямой концентрацию по графику не найти.")};
-        if ((line == CalibrationLine::Fitted ? fit.slope : fit.proportionalSlope.value_or(0.0)) ==
-            0.0)
+        if (fit.slopeOf(line) == 0.0)
             return {{"Прямая горизонтальна: D не зависит от C, концентрацию по графику не найти.",
                      "Прямая горизонтальна, показание не зависит от концентрации, концентрацию по "
                      "графику не найти."}};
         return {{"Для такого D концентрацию не рассчитать: число слишком велико.",
                  "Для такого показания концентрацию не рассчитать, число слишком велико."}};
     }
-    std::vector<Phrase> lines{
-        sentence(Phrase{"C = ", "Концентрация "} +
-                 withUncertainty(result->concentration, result->uncertainty,
-                                 concentrationDecimals, separator)
-                     .first +
-                 molar)};
+    std::vector<Phrase> lines{sentence(Phrase{"C = ", "Концентрация "} +
+                                       withUncertainty(result->concentration, result->uncertainty,
+                                                       concentrationDecimals, separator)
+                                           .first +
+                                       molar)};
     if (line == CalibrationLine::ThroughOrigin)
         lines.push_back(same("Отсчёт по прямой через начало координат."));
     if (result->outsideMeasuredRange) {
@@ -728,9 +437,6 @@ std::string differenceText(const AnswerCheck& check, char separator)
     const std::string tolerance = toleranceText(check, separator);
     int decimals = toleranceDecimals(check);
     std::string text = figure(check.difference, decimals, separator);
-    const auto magnitude = [](const std::string& t) {
-        return t.starts_with("−") ? t.substr(std::string("−").size()) : t;
-    };
     for (int more = 0; more < 3 && magnitude(text) == tolerance; ++more)
         text = figure(check.difference, ++decimals, separator);
     return text;
@@ -818,8 +524,8 @@ std::string residual(const CalibrationFit& fit, double value, char separator)
 
 std::string lineReading(const CalibrationFit& fit, double concentration, char separator)
 {
-    return figure(fit.intercept + fit.slope * concentration,
-                  decimalsFor(fit.uncertaintyDeviation, readingDecimals), separator);
+    return figure(fit.lineAt(concentration), decimalsFor(fit.uncertaintyDeviation, readingDecimals),
+                  separator);
 }
 
 std::string concentration(double value, char separator)
@@ -830,6 +536,20 @@ std::string concentration(double value, char separator)
         if (text.ends_with(separator))
             text.pop_back();
     }
+    return text;
+}
+
+std::string spokenPoint(const CalibrationFit& fit, const CalibrationPoint& point,
+                        std::optional<double> difference, char separator)
+{
+    const auto named = [separator](const FigureName& name, const std::string& figure) {
+        return std::string(name.spoken) + " " + spokenNumber(figure, separator);
+    };
+    std::string text =
+        named(PointFigure::CONCENTRATION, concentration(point.concentration, separator)) + ", " +
+        named(PointFigure::READING, NumberText::formatDecimal(point.reading, separator));
+    if (difference)
+        text += ", " + named(PointFigure::RESIDUAL, residual(fit, *difference, separator));
     return text;
 }
 
