@@ -3,7 +3,7 @@
 // The services of the desktop that a test cannot watch on screen: beep,
 // message box, modal loop, clock, seed, regional decimal separator, date,
 // save and print dialogs, sound output. The windows take them through PlatformServices, so
-// that a test can stand in for the desktop (tests/fakeservices.h).
+// that a test can stand in for the desktop (tests/support/fakeservices.h).
 
 #include "printmodule.h"
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# tests/runpath_test.sh EXECUTABLE
+# tests/program/runpath_test.sh EXECUTABLE
 # Every entry of the executable's run path is a folder that exists: an empty
 # entry, or a relative one, is read by the loader against the folder the
 # program is started from, where anyone may have left a library.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tests/x11_test.sh EXECUTABLE
+# tests/program/x11_test.sh EXECUTABLE
 # The program on a private X server under openbox, as a student has it: what
 # its windows ask of the window manager (no maximise, the task window no
 # minimise either, fixed sizes), what openbox makes of it, the focus after a
@@ -11,7 +11,7 @@ exe=$(readlink -f "$1")
 for tool in Xvfb openbox xdotool xprop xmodmap; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool not found"; exit 77; }
 done
-source "$(dirname "$0")/../scripts/xserver.sh"
+source "$(dirname "$0")/../../scripts/xserver.sh"
 work=$(mktemp -d /tmp/openbox-test.XXXXXX)
 xvfb=; wm=; app=
 trap 'kill $app $wm $xvfb 2>/dev/null; wait $app $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT

@@ -1,5 +1,5 @@
 #!/bin/sh
-# tests/manpage_test.sh PAGE
+# tests/program/manpage_test.sh PAGE
 # man reads the manual page without a warning, and lexgrog finds its name line.
 # Debian: man-db.
 set -eu
