@@ -1040,10 +1040,8 @@ void AccessibilityTest::confirmationInAWindowWithoutFocusGoesToItsAnnouncer()
     QVERIFY(uitest::activate(&dialog));
     QCOMPARE(dialog.focusWidget(), nullptr);
     photometer::ui::announceWhenBack(dialog, QStringLiteral("График сохранён"), window_);
-    QStringList byWindow;
-    QStringList byDialog;
-    for (const QWidget* notice : window_->findChildren<QWidget*>(QStringLiteral("announcement")))
-        (notice->window() == &dialog ? byDialog : byWindow) << notice->accessibleName();
+    const QStringList byWindow = HeardAnnouncements::all(window_);
+    const QStringList byDialog = HeardAnnouncements::all(&dialog);
     QVERIFY2(byWindow.contains(QStringLiteral("График сохранён")),
              qPrintable(byWindow.join(QLatin1Char('|'))));
     QVERIFY2(!byDialog.contains(QStringLiteral("График сохранён")),

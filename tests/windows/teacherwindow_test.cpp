@@ -790,6 +790,7 @@ void TeacherWindowTest::summaryNeedsTheWord()
 void TeacherWindowTest::summaryNamesWhoSentNothing()
 {
     // The class's list in the box: who sent no file is named under the table.
+    const HeardAnnouncements heard;
     window_->namesBox()->setPlainText(threeNames.join(QLatin1Char('\n')) +
                                       QStringLiteral("\nОрлова Ольга\n  орлова   ОЛЬГА\n"));
     openSummary(false);
@@ -798,9 +799,7 @@ void TeacherWindowTest::summaryNamesWhoSentNothing()
     QVERIFY2(window_->footingLabel()->text().endsWith(line),
              qPrintable(window_->footingLabel()->text()));
     // Said with the summary.
-    QStringList said;
-    for (const QWidget* notice : window_->findChildren<QWidget*>(QStringLiteral("announcement")))
-        said << notice->accessibleName();
+    const QStringList said = HeardAnnouncements::all(window_.get());
     QVERIFY2(std::ranges::any_of(said, [&](const QString& text) { return text.endsWith(line); }),
              qPrintable(said.join(QLatin1Char('|'))));
     // Printed and saved.
