@@ -107,11 +107,11 @@ type:0,1 Return	-	Поле раствора, яркость 242 из двухс�
 Tab	-	Ввести @BUTTON@
 Tab	-	Диафрагма, показание от нуля до ста восьмидесяти
 Next	-	Начало шкалы, показание 0
-Prior	-	5 @NOTICE@больше, светлее
-Next	-	0 @NOTICE@меньше, светлее, начало шкалы
-Home	-	180 @NOTICE@больше, темнее, конец шкалы
+Prior	-	5 больше, светлее
+Next	-	0 меньше, светлее, начало шкалы
+Home	-	180 больше, темнее, конец шкалы
 Up	-	Конец шкалы, показание 180
-End	-	0 @NOTICE@меньше, светлее, начало шкалы
+End	-	0 меньше, светлее, начало шкалы
 Prior Prior Prior Left Left Left	-	больше, поля сравнялись
 Tab	-	пусто
 Tab	-	Добавить @BUTTON@
@@ -198,8 +198,8 @@ STEPS
 # window (Orca finds its description empty then; later it is there): those steps, marked "orca43|", are checked on 43 only, and a
 # note says what a later Orca leaves out.
 orca_major=$(dpkg-query -W -f '${Version}' orca | sed 's/^[0-9]*://; s/\..*//')
-if [ "$orca_major" -le 43 ]; then button="нажимаемая кнопка" notice=""; else button="кнопка" notice="уведомление "; fi
-sed -i -e "s|@WORK@|$work|g" -e "s|@BUTTON@|$button|g" -e "s|@NOTICE@|$notice|g" "$work/steps"
+if [ "$orca_major" -le 43 ]; then button="нажимаемая кнопка"; else button="кнопка"; fi
+sed -i -e "s|@WORK@|$work|g" -e "s|@BUTTON@|$button|g" "$work/steps"
 
 cat >"$work/inner.sh" <<'INNER'
 set -u
