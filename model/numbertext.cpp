@@ -67,6 +67,17 @@ std::optional<double> parseDecimal(std::string_view text, char separator)
     return value;
 }
 
+std::string regionalForm(std::string_view number, char separator)
+{
+    while (!number.empty() && isBlank(number.front()))
+        number.remove_prefix(1);
+    while (!number.empty() && isBlank(number.back()))
+        number.remove_suffix(1);
+    std::string text(number);
+    std::ranges::replace_if(text, [](char c) { return c == '.' || c == ','; }, separator);
+    return text;
+}
+
 std::string formatDecimal(double value, char separator)
 {
     std::array<char, 64> buffer{};
