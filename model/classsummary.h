@@ -160,9 +160,9 @@ inline constexpr std::array<std::string_view, 10> SUMMARY_HEADER{
     "Ученик",   "Вариант", "Наклон",          "r²",       "Контроль, D",
     "Ответ, C", "Ключ, C", "По своей прямой", "По ключу", "У линии класса"};
 // The answer as typed, in the regional number form; "—" where a figure is
-// missing; the own line's verdict says so where the
-// saved one differs (the student may have left points out by hand or read
-// from the line through the origin, which the file does not keep).
+// missing; the own line's verdict says so where the saved one differs (the
+// student may have left points out by hand or read from the line through the
+// origin, which the file does not keep).
 std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSeparator);
 CalibrationText::Phrase summaryRow(const StudentRow& row, char decimalSeparator);
 // The lesson codes and the classes of the files, label and value, each
