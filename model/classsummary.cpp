@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 
@@ -390,8 +391,7 @@ std::vector<std::size_t> rowOrder(std::span<const StudentResults> results,
             {listed == placeInList.end() ? placeInList.size() : listed->second, std::move(name)});
     }
     std::vector<std::size_t> order(results.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
         return std::tie(places[a].inList, places[a].name) <
                std::tie(places[b].inList, places[b].name);
