@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
+#include <tuple>
 
 namespace photometer::ClassSummary {
 
@@ -362,6 +364,41 @@ bool withinTolerance(double difference, double tolerance)
     return std::abs(difference) <= tolerance * (1.0 + 1e-9);
 }
 
+// The student a file is of, however the name was typed: as the variant takes it.
+std::string identity(const Lesson::Student& student)
+{
+    return Lesson::normalised(student.lessonCode) + '\x1f' + Lesson::normalised(student.className) +
+           '\x1f' + Lesson::normalised(student.name);
+}
+
+// The results' indices in the rows' order: the list's, then by name.
+std::vector<std::size_t> rowOrder(std::span<const StudentResults> results,
+                                  std::span<const std::string> classList)
+{
+    std::map<std::string, std::size_t> placeInList;
+    for (const std::string& name : classList)
+        placeInList.emplace(Lesson::normalised(name), placeInList.size());
+    struct Place {
+        std::size_t inList;
+        std::string name;
+    };
+    std::vector<Place> places;
+    places.reserve(results.size());
+    for (const StudentResults& student : results) {
+        std::string name = Lesson::normalised(student.student.name);
+        const auto listed = placeInList.find(name);
+        places.push_back(
+            {listed == placeInList.end() ? placeInList.size() : listed->second, std::move(name)});
+    }
+    std::vector<std::size_t> order(results.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        return std::tie(places[a].inList, places[a].name) <
+               std::tie(places[b].inList, places[b].name);
+    });
+    return order;
+}
+
 template <typename Row>
 void markRepeated(std::vector<Row>& rows)
 {
@@ -380,17 +417,19 @@ Summary summarise(std::span<const StudentResults> results,
     Summary summary;
     std::vector<CalibrationData> data;
     data.reserve(results.size());
+    // A student who saved twice would weigh the class's line twice.
+    std::set<std::string> pooledStudents;
     for (const StudentResults& student : results) {
         data.push_back(calibrationData(student.entries, student.decimalSeparator));
-        summary.pooledPoints.insert(summary.pooledPoints.end(), data.back().points.begin(),
-                                    data.back().points.end());
+        if (pooledStudents.insert(identity(student.student)).second)
+            summary.pooledPoints.insert(summary.pooledPoints.end(), data.back().points.begin(),
+                                        data.back().points.end());
     }
     summary.pooled = fitCalibration(summary.pooledPoints);
     // Three points or more: a line with its spread.
     const bool pooledJudges = summary.pooled.uncertaintyDeviation.has_value();
 
-    std::size_t firstPoint = 0;
-    for (std::size_t i = 0; i < results.size(); ++i) {
+    for (const std::size_t i : rowOrder(results, classList)) {
         const StudentResults& student = results[i];
         const std::vector<CalibrationPoint>& points = data[i].points;
         StudentRow row;
@@ -408,14 +447,13 @@ Summary summarise(std::span<const StudentResults> results,
             row.ownCheck = checkAnswer(row.fit, points, *row.controlReading, *row.controlAnswer,
                                        CalibrationLine::Fitted);
         if (row.controlAnswer && std::isfinite(*row.controlAnswer)) {
-            row.keyTolerance = row.ownCheck ? row.ownCheck->tolerance : GRAPH_READING_TOLERANCE;
             row.keyDifference = *row.controlAnswer - row.keyConcentration;
             row.rightByKey = withinTolerance(row.keyDifference, row.keyTolerance);
         }
         if (pooledJudges && !points.empty()) {
             double sum = 0.0;
-            for (std::size_t p = 0; p < points.size(); ++p)
-                sum += summary.pooled.residuals[firstPoint + p];
+            for (const CalibrationPoint& point : points)
+                sum += point.reading - summary.pooled.lineAt(point.concentration);
             const double n = static_cast<double>(points.size());
             row.meanClassResidual = sum / n;
             row.classResidualLimit = 3.0 * *summary.pooled.uncertaintyDeviation / std::sqrt(n);
@@ -423,7 +461,6 @@ Summary summarise(std::span<const StudentResults> results,
                                 ? ClassLineFit::Near
                                 : ClassLineFit::Off;
         }
-        firstPoint += points.size();
         summary.rows.push_back(std::move(row));
     }
     markRepeated(summary.rows);
@@ -568,7 +605,7 @@ std::string classLineWord(ClassLineFit fit)
 std::string answerText(const StudentRow& row, char separator)
 {
     if (row.controlAnswer)
-        return NumberText::formatDecimal(*row.controlAnswer, separator);
+        return NumberText::regionalForm(row.controlAnswerText, separator);
     return row.controlAnswerText.empty() ? std::string(MISSING) : "не число";
 }
 

@@ -51,6 +51,12 @@ struct ReadOutcome {
 // an answer without its verdict. Linear in the input's size.
 ReadOutcome readResults(std::string_view bytes, std::string_view lessonWord);
 
+// The tolerance the key prints for every student, the least the program allows
+// an answer, and the one the summary judges the answer against the key with:
+// the student's own line may widen theirs (twice its reading's uncertainty),
+// which by the key would pass the answers of sloppy readings.
+inline constexpr double KEY_TOLERANCE = GRAPH_READING_TOLERANCE;
+
 // Whether a student's points lie near the class's line.
 enum class ClassLineFit {
     NotJudged, // no points, or the pooled line has no uncertainty
@@ -77,10 +83,9 @@ struct StudentRow {
     // origin: this is the fitted line of every readable point, and a verdict
     // that differs from the saved one is shown beside it.
     std::optional<AnswerCheck> ownCheck;
-    // The answer against the key's concentration, with the same tolerance
-    // (GRAPH_READING_TOLERANCE where there is no own check).
+    // The answer against the key's concentration, with the key's tolerance.
     std::optional<bool> rightByKey;
-    double keyTolerance = GRAPH_READING_TOLERANCE;
+    double keyTolerance = KEY_TOLERANCE;
     double keyDifference = 0.0; // the answer less the key's concentration
     // Near the class's line when the mean of the student's residuals from the
     // pooled line is within 3·s/√n of it (s the pooled line's, at least the
@@ -90,20 +95,25 @@ struct StudentRow {
     double meanClassResidual = 0.0;
     double classResidualLimit = 0.0;
     // Another row has the same variant: the same student's file opened twice,
-    // as a rule, whose points the class's line then counts twice.
+    // as a rule. The class's line counts a student's points once, from the
+    // first of their files read.
     bool repeated = false;
 };
 
 struct Summary {
     std::vector<StudentRow> rows;
-    std::vector<CalibrationPoint> pooledPoints; // every student's fitted points
+    // Every student's fitted points, from the first of their files read.
+    std::vector<CalibrationPoint> pooledPoints;
     CalibrationFit pooled;
     // The names of the class's list no file is of, in the list's order.
     std::vector<std::string> missing;
 };
 
 // classList: the names the teacher listed, if any; a name is matched as the
-// variant is, normalised.
+// variant is, normalised. The rows go in the list's order, the students not in
+// it after them; without a list all of them by name. "By name" is by the
+// normalised name's UTF-8 bytes, which is the alphabet's order for Russian
+// names («ё» as «е», the case ignored); files of one name as they were read.
 Summary summarise(std::span<const StudentResults> results,
                   std::span<const std::string> classList = {});
 
@@ -114,10 +124,7 @@ struct KeyRow {
     int thousandths = 0;
     double concentration = 0.0;
     int perfectReading = 0;
-    // The least tolerance the program allows an answer, GRAPH_READING_TOLERANCE:
-    // the student's own line may widen it (twice its reading's uncertainty),
-    // which the key cannot know.
-    double tolerance = GRAPH_READING_TOLERANCE;
+    double tolerance = KEY_TOLERANCE;
     bool repeated = false; // another row has the same variant (the same name, as a rule)
 };
 
@@ -152,9 +159,10 @@ std::string keyCsv(std::span<const KeyRow> rows, std::string_view lessonWord,
 inline constexpr std::array<std::string_view, 10> SUMMARY_HEADER{
     "Ученик",   "Вариант", "Наклон",          "r²",       "Контроль, D",
     "Ответ, C", "Ключ, C", "По своей прямой", "По ключу", "У линии класса"};
-// "—" where a figure is missing; the own line's verdict says so where the
-// saved one differs (the student may have left points out by hand or read
-// from the line through the origin, which the file does not keep).
+// The answer as typed, in the regional number form; "—" where a figure is
+// missing; the own line's verdict says so where the saved one differs (the
+// student may have left points out by hand or read from the line through the
+// origin, which the file does not keep).
 std::array<std::string, 10> summaryCells(const StudentRow& row, char decimalSeparator);
 CalibrationText::Phrase summaryRow(const StudentRow& row, char decimalSeparator);
 // The lesson codes and the classes of the files, label and value, each

@@ -27,14 +27,7 @@ std::string exportedConcentration(std::string_view typed, char decimalSeparator)
 {
     if (!NumberText::parseDecimal(typed, decimalSeparator))
         return defused(typed);
-    const std::size_t first = typed.find_first_not_of(" \t");
-    const std::size_t last = typed.find_last_not_of(" \t");
-    std::string number(typed.substr(first, last - first + 1));
-    for (char& c : number) {
-        if (c == '.')
-            c = decimalSeparator;
-    }
-    return number;
+    return NumberText::regionalForm(typed, decimalSeparator);
 }
 
 void appendField(std::string& out, std::string_view field, char fieldSeparator)

@@ -13,6 +13,14 @@ bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
+std::string_view withoutEndBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -38,10 +46,7 @@ std::optional<double> readNumber(std::string_view number)
 
 std::optional<double> parseDecimal(std::string_view text, char separator)
 {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    text = withoutEndBlanks(text);
 
     // from_chars takes no plus sign, so the sign is read here.
     bool negative = false;
@@ -65,6 +70,13 @@ std::optional<double> parseDecimal(std::string_view text, char separator)
     if (value && negative)
         *value = -*value;
     return value;
+}
+
+std::string regionalForm(std::string_view number, char separator)
+{
+    std::string text(withoutEndBlanks(number));
+    std::ranges::replace_if(text, [](char c) { return c == '.' || c == ','; }, separator);
+    return text;
 }
 
 std::string formatDecimal(double value, char separator)

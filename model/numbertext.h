@@ -16,6 +16,10 @@ namespace photometer::NumberText {
 // survive as a double (overflow, or underflow to zero).
 std::optional<double> parseDecimal(std::string_view text, char separator);
 
+// A text parseDecimal reads, as typed but in the regional form: blanks at its
+// ends dropped, its decimal mark (a point or a comma) the separator.
+std::string regionalForm(std::string_view number, char separator);
+
 // At most 15 significant digits, no trailing zeros, no group separators,
 // a leading zero before the separator for values below 1.
 std::string formatDecimal(double value, char separator);

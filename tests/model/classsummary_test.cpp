@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -65,6 +66,15 @@ std::vector<JournalEntry> journal(double slope, double offset, std::optional<int
     return entries;
 }
 
+// The journal of readings D = 180·C at 0,05 … 0,5, each off by its offset.
+std::vector<JournalEntry> offJournal(const std::vector<int>& offsets, std::optional<int> control)
+{
+    std::vector<JournalEntry> entries = journal(180, 0, control);
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        entries[i].reading = NumberText::formatInteger(std::stoi(entries[i].reading) + offsets[i]);
+    return entries;
+}
+
 StudentResults read(const std::string& bytes)
 {
     const ClassSummary::ReadOutcome outcome = ClassSummary::readResults(bytes, WORD);
@@ -120,6 +130,13 @@ private slots:
     void answerIsCheckedTwice();
     void keyToleranceHoldsAtItsEdge_data();
     void keyToleranceHoldsAtItsEdge();
+    void keyIsJudgedWithTheKeysTolerance_data();
+    void keyIsJudgedWithTheKeysTolerance();
+    void rowsFollowTheList_data();
+    void rowsFollowTheList();
+    void repeatedFileCountsOnce();
+    void answerShownAsTyped_data();
+    void answerShownAsTyped();
     void keyRowsFollowTheLesson();
     void keyMatchesTheEyepiece();
     void namesOfAList_data();
@@ -468,12 +485,12 @@ void ClassSummaryTest::pooledLineIsTheFitOfEveryPoint()
         QVERIFY(!summary.rows[i].repeated);
     }
 
-    // A file opened twice is marked, both times.
+    // A file opened twice is marked, both times, its rows together by name.
     results.push_back(results.front());
     const ClassSummary::Summary twice = ClassSummary::summarise(results);
-    QVERIFY(twice.rows[0].repeated && twice.rows[3].repeated);
-    QVERIFY(!twice.rows[1].repeated && !twice.rows[2].repeated);
-    QCOMPARE(ClassSummary::Text::summaryCells(twice.rows[3], ',')[0],
+    QVERIFY(twice.rows[0].repeated && twice.rows[1].repeated);
+    QVERIFY(!twice.rows[2].repeated && !twice.rows[3].repeated);
+    QCOMPARE(ClassSummary::Text::summaryCells(twice.rows[1], ',')[0],
              class_[0].student.name + " (повторяется)");
 }
 
@@ -583,7 +600,7 @@ void ClassSummaryTest::answerIsCheckedTwice()
     QVERIFY(row.ownCheck);
     QCOMPARE(row.ownCheck->right, rightByOwnLine);
     QCOMPARE(row.rightByKey, std::optional(rightByKey));
-    QCOMPARE(row.keyTolerance, row.ownCheck->tolerance);
+    QCOMPARE(row.keyTolerance, ClassSummary::KEY_TOLERANCE);
     QVERIFY(std::abs(row.keyDifference - (*row.controlAnswer - key)) < 1e-15);
     const auto cells = ClassSummary::Text::summaryCells(row, ',');
     QCOMPARE(QString::fromStdString(cells[7]), ownCell);
@@ -616,6 +633,163 @@ void ClassSummaryTest::keyToleranceHoldsAtItsEdge()
         ClassSummary::summarise(std::span(&results, 1)).rows.front();
     QCOMPARE(row.keyTolerance, GRAPH_READING_TOLERANCE);
     QCOMPARE(row.rightByKey, std::optional(right));
+}
+
+void ClassSummaryTest::keyIsJudgedWithTheKeysTolerance_data()
+{
+    QTest::addColumn<QList<int>>("offsets"); // of the readings from D = 180·C
+    QTest::addColumn<bool>("rightByKey");
+
+    QTest::newRow("careful: on D = 180·C") << QList<int>{} << true;
+    // Scattered 2 to 4 units about a line 3 units low: the own line widens
+    // the student's tolerance past the answer's distance from the key.
+    QTest::newRow("sloppy: 2 to 4 units off")
+        << QList<int>{-1, -5, -7, 1, -1, -5, -7, 1, -1, -5} << false;
+}
+
+// The answer read off the student's own line, the control measured at its
+// perfect match.
+void ClassSummaryTest::keyIsJudgedWithTheKeysTolerance()
+{
+    QFETCH(QList<int>, offsets);
+    QFETCH(bool, rightByKey);
+    const double key = Lesson::controlConcentration(Lesson::variantCode(WORD, IVANOV));
+    const int reading = Lesson::perfectReading(key);
+    Saved saved{IVANOV, offJournal({offsets.begin(), offsets.end()}, reading), reading, "",
+                "Верно"};
+    std::vector<std::pair<double, double>> points;
+    for (const JournalEntry& entry : saved.entries)
+        if (entry.concentration != Lesson::CONTROL_TEXT)
+            points.emplace_back(*NumberText::parseDecimal(entry.concentration, ','),
+                                std::stod(entry.reading));
+    const PlainFit own = plainFit(points);
+    saved.answer = NumberText::formatFixed((reading - own.intercept) / own.slope, 3, ',');
+    const StudentResults results = read(savedFile(saved, ','));
+    const ClassSummary::StudentRow row =
+        ClassSummary::summarise(std::span(&results, 1)).rows.front();
+    QVERIFY(row.ownCheck && row.ownCheck->right);
+    QCOMPARE(row.rightByKey, std::optional(rightByKey));
+    // The tolerance the key prints for this student.
+    const std::vector<ClassSummary::KeyRow> keyRow = ClassSummary::keyRows(
+        WORD, IVANOV.lessonCode, IVANOV.className, std::vector{IVANOV.name});
+    QCOMPARE(row.keyTolerance, keyRow.front().tolerance);
+    QVERIFY(std::abs(row.keyDifference - (*row.controlAnswer - key)) < 1e-15);
+    if (!rightByKey) // what made it lenient: the own tolerance covers the miss
+        QVERIFY(std::abs(row.keyDifference) < row.ownCheck->tolerance);
+    QCOMPARE(ClassSummary::Text::summaryCells(row, ',')[8],
+             std::string(rightByKey ? "верно" : "неверно"));
+}
+
+void ClassSummaryTest::rowsFollowTheList_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("rows");
+
+    // By the name as the variant takes it: «ё» as «е», the case ignored.
+    QTest::newRow("no list: by name")
+        << QStringList() << QStringList{"Егоров", "Ёлкин", "жуков", "Иванов", "Петрова Анна",
+                                        "Сидоров"};
+    QTest::newRow("the list's order, the rest after by name")
+        << QStringList{" петрова  анна", "Сидоров", "Орлова", "Иванов"}
+        << QStringList{"Петрова Анна", "Сидоров", "Иванов", "Егоров", "Ёлкин", "жуков"};
+    QTest::newRow("a name listed twice: its first place")
+        << QStringList{"Иванов", "Сидоров", "иванов"}
+        << QStringList{"Иванов", "Сидоров", "Егоров", "Ёлкин", "жуков", "Петрова Анна"};
+}
+
+void ClassSummaryTest::rowsFollowTheList()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, rows);
+    std::vector<StudentResults> results;
+    for (const char* name : {"Сидоров", "Ёлкин", "Иванов", "Егоров", "Петрова Анна", "жуков"})
+        results.push_back(
+            read(savedFile({{"Х-7", "9Б", name}, journal(180, 0, 40), 40, "", ""}, ',')));
+    std::vector<std::string> names;
+    for (const QString& name : list)
+        names.push_back(name.toStdString());
+    QStringList order;
+    for (const ClassSummary::StudentRow& row : ClassSummary::summarise(results, names).rows)
+        order << QString::fromStdString(row.student.name);
+    QCOMPARE(order, rows);
+}
+
+// A student who saved twice: the class's line takes the first file read.
+void ClassSummaryTest::repeatedFileCountsOnce()
+{
+    const std::vector<Saved> class_{
+        {{"Х-7", "9Б", "Иванов"}, journal(180, 0, 37), 37, "0,206", "Верно"},
+        {{"Х-7", "9Б", "Петрова"}, journal(176, 2, std::nullopt), {}, "", ""},
+        {{"Х-7", "9Б", "Сидоров"}, journal(185, -1.5, 60), 60, "0,33", "Неверно"}};
+    Saved again = class_[0];
+    again.entries.push_back({12, "0,25", "60"}); // a point far off, added after
+    std::vector<StudentResults> results;
+    for (const Saved& saved : class_)
+        results.push_back(read(savedFile(saved, ',')));
+    const ClassSummary::Summary once = ClassSummary::summarise(results);
+    results.push_back(read(savedFile(again, ',')));
+    const ClassSummary::Summary twice = ClassSummary::summarise(results);
+
+    QCOMPARE(twice.rows.size(), std::size_t{4});
+    QCOMPARE(twice.pooledPoints.size(), once.pooledPoints.size());
+    QCOMPARE(twice.pooled.slope, once.pooled.slope);
+    QCOMPARE(twice.pooled.intercept, once.pooled.intercept);
+    // Both rows shown, marked, the first read first; the second judged
+    // against the class's line all the same.
+    QCOMPARE(twice.rows[0].fit.pointCount, std::size_t{10});
+    QCOMPARE(twice.rows[1].fit.pointCount, std::size_t{11});
+    QVERIFY(twice.rows[0].repeated && twice.rows[1].repeated);
+    QCOMPARE(twice.rows[0].meanClassResidual, once.rows[0].meanClassResidual);
+    double sum = 0;
+    for (const JournalEntry& entry : again.entries)
+        if (entry.concentration != Lesson::CONTROL_TEXT)
+            sum += std::stod(entry.reading) -
+                   twice.pooled.lineAt(*NumberText::parseDecimal(entry.concentration, ','));
+    QVERIFY(std::abs(twice.rows[1].meanClassResidual - sum / 11) < 1e-9);
+    QCOMPARE(twice.rows[1].classLine, ClassLineFit::Off);
+
+    // Read first, the later save is the one the line takes.
+    std::rotate(results.rbegin(), results.rbegin() + 1, results.rend());
+    const ClassSummary::Summary laterFirst = ClassSummary::summarise(results);
+    QCOMPARE(laterFirst.pooledPoints.size(), once.pooledPoints.size() + 1);
+    QCOMPARE(laterFirst.rows[0].fit.pointCount, std::size_t{11});
+}
+
+void ClassSummaryTest::answerShownAsTyped_data()
+{
+    QTest::addColumn<QChar>("fileSeparator");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QChar>("shownSeparator");
+    QTest::addColumn<QString>("shown");
+
+    const QChar comma = QLatin1Char(',');
+    const QChar point = QLatin1Char('.');
+    QTest::newRow("its last zero kept") << comma << "0,110" << comma << "0,110";
+    QTest::newRow("two decimals") << comma << "0,11" << comma << "0,11";
+    QTest::newRow("more decimals than the key") << comma << "0,1104" << comma << "0,1104";
+    QTest::newRow("a point for the comma, blanks") << comma << " 0.110 " << comma << "0,110";
+    QTest::newRow("a point file, a comma shown") << point << "0.110" << comma << "0,110";
+    QTest::newRow("a comma file, a point shown") << comma << "0,110" << point << "0.110";
+    QTest::newRow("negative") << comma << "-0,020" << comma << "-0,020";
+    QTest::newRow("no number") << comma << "abc" << comma << "не число";
+}
+
+void ClassSummaryTest::answerShownAsTyped()
+{
+    QFETCH(QChar, fileSeparator);
+    QFETCH(QString, typed);
+    QFETCH(QChar, shownSeparator);
+    QFETCH(QString, shown);
+    const char separator = shownSeparator.toLatin1();
+    Saved saved{IVANOV, journal(180, 0, 20, fileSeparator.toLatin1()), 20, typed.toStdString(),
+                "Неверно"};
+    const StudentResults results = read(savedFile(saved, fileSeparator.toLatin1()));
+    const ClassSummary::StudentRow row =
+        ClassSummary::summarise(std::span(&results, 1)).rows.front();
+    QCOMPARE(QString::fromStdString(ClassSummary::Text::summaryCells(row, separator)[5]), shown);
+    const CalibrationText::Phrase said = ClassSummary::Text::summaryRow(row, separator);
+    QVERIFY2(QString::fromStdString(said.shown).contains(QStringLiteral("ответ ") + shown),
+             said.shown.c_str());
 }
 
 void ClassSummaryTest::keyRowsFollowTheLesson()

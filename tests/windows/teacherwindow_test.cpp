@@ -681,8 +681,10 @@ void TeacherWindowTest::summaryOfTheClass()
     QVERIFY(services_->spokenMessages.constFirst().contains(QStringLiteral("чужой файл")));
     QTableView* table = window_->table();
     QCOMPARE(table->model()->rowCount(), 4);
+    // With no list, by name.
+    const std::array byName{0, 3, 1, 2};
     for (int row = 0; row < 4; ++row) {
-        const Measured& student = fourStudents[static_cast<std::size_t>(row)];
+        const Measured& student = fourStudents[static_cast<std::size_t>(byName[row])];
         const QStringList cells = rowOf(*table, row);
         const QStringList key = keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), student.name);
         QCOMPARE(cells.value(0), student.name);
