@@ -29,11 +29,11 @@ bool isLessonWord(std::string_view word);
 
 // A lesson word made for the teacher from seed: syllables of a consonant and
 // a vowel, in lower case, of letters no one misreads or mistypes (no «ё»,
-// «й», «ъ», «ь», «ы», «щ»).
+// «й», «ъ», «ь», «ы», «щ», nor «э» for «е»).
 inline constexpr std::string_view MADE_WORD_CONSONANTS = "бвгджзклмнпрстфхцчш";
-inline constexpr std::string_view MADE_WORD_VOWELS = "аеиоуэюя";
+inline constexpr std::string_view MADE_WORD_VOWELS = "аеиоуюя";
 inline constexpr std::size_t MADE_WORD_SYLLABLES = 5;
-// (19 · 8)^5 ≈ 8,1·10^10 words: no one runs through them, one a guess.
+// (19 · 7)^5 ≈ 4,2·10^10 words: no one runs through them, one a guess.
 std::string madeWord(std::uint64_t seed);
 
 // Five digits from the normalised lesson word and the student's normalised

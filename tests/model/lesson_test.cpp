@@ -147,7 +147,7 @@ std::vector<std::string> cyrillicLetters(const std::string& word)
 void LessonTest::madeWordIsPronounceable()
 {
     // The letters one could misread or mistype, and every capital.
-    const QString unwanted = QStringLiteral("ёйъьыщАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    const QString unwanted = QStringLiteral("ёйъьыщэАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     for (std::uint64_t seed : {0ull, 1ull, 2ull, 0xffffffffffffffffull, 0x8000000000000000ull}) {
         const std::string word = Lesson::madeWord(seed);
         QCOMPARE(Lesson::madeWord(seed), word);
@@ -162,15 +162,14 @@ void LessonTest::madeWordIsPronounceable()
         QVERIFY(Lesson::isLessonWord(word));
         QCOMPARE(Lesson::normalised(word), word);
     }
-    for (const std::string_view alphabet :
-         {Lesson::MADE_WORD_CONSONANTS, Lesson::MADE_WORD_VOWELS})
+    for (const std::string_view alphabet : {Lesson::MADE_WORD_CONSONANTS, Lesson::MADE_WORD_VOWELS})
         for (const QChar letter : QString::fromUtf8(alphabet.data(), qsizetype(alphabet.size())))
             QVERIFY(!unwanted.contains(letter));
     // Well above 10^9 words, with a teacher's guess as likely as any other.
-    const double words =
-        std::pow(double(Lesson::MADE_WORD_CONSONANTS.size() / 2 * Lesson::MADE_WORD_VOWELS.size() / 2),
-                 double(Lesson::MADE_WORD_SYLLABLES));
-    QVERIFY(words > 5e10);
+    const double words = std::pow(
+        double(Lesson::MADE_WORD_CONSONANTS.size() / 2 * Lesson::MADE_WORD_VOWELS.size() / 2),
+        double(Lesson::MADE_WORD_SYLLABLES));
+    QVERIFY(words > 4e10);
 }
 
 void LessonTest::madeWordsSpread()

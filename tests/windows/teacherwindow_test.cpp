@@ -22,8 +22,8 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -518,9 +518,9 @@ void TeacherWindowTest::desktopSaveDialogTitles()
     });
     teacher.start(10);
     photometer::ui::DesktopServices desktop;
-    QCOMPARE(desktop.chooseSaveFile(window_.get(), folder_->filePath(QStringLiteral("ключ.csv")),
-                                    kind),
-             QString());
+    QCOMPARE(
+        desktop.chooseSaveFile(window_.get(), folder_->filePath(QStringLiteral("ключ.csv")), kind),
+        QString());
     QCOMPARE(shownTitle, title);
 }
 
