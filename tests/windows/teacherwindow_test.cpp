@@ -404,6 +404,7 @@ void TeacherWindowTest::wordIsMadeForTheTeacher()
     }
     photometer::ui::DesktopServices desktop;
     QVERIFY(desktop.unguessableSeed() != desktop.unguessableSeed());
+    const HeardAnnouncements heard;
     // The key made with it, the word not typed: the teacher reads it under
     // the table and hears it, letter by letter too.
     typeInto(window_->lessonBox(), QStringLiteral("Х-7"));
@@ -416,16 +417,15 @@ void TeacherWindowTest::wordIsMadeForTheTeacher()
                  keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row], made));
     QVERIFY(window_->footingLabel()->isVisible());
     QCOMPARE(window_->footingLabel()->text(), QStringLiteral("Слово урока: ") + made);
-    QStringList said;
-    for (const QWidget* notice : window_->findChildren<QWidget*>(QStringLiteral("announcement")))
-        said << notice->accessibleName();
+    const QStringList said = HeardAnnouncements::all(window_.get());
     QStringList letters;
     for (const QChar letter : made)
         letters << QString(letter);
-    const QString heard = QStringLiteral("Ключ составлен, 3 ученика. Слово урока %1, по буквам %2.")
-                              .arg(made, letters.join(QLatin1Char(' ')));
-    QVERIFY2(said.contains(heard), qPrintable(said.join(QLatin1Char('|'))));
-    QCOMPARE(uitest::unsayable({heard}), QString());
+    const QString keyMade =
+        QStringLiteral("Ключ составлен, 3 ученика. Слово урока %1, по буквам %2.")
+            .arg(made, letters.join(QLatin1Char(' ')));
+    QVERIFY2(said.contains(keyMade), qPrintable(said.join(QLatin1Char('|'))));
+    QCOMPARE(uitest::unsayable({keyMade}), QString());
     // On the printed key too, and in its CSV.
     const QString pdf = printToPdf(QStringLiteral("ключ.pdf"));
     const QString text = popplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
