@@ -33,7 +33,7 @@ bool isLessonWord(std::string_view word);
 inline constexpr std::string_view MADE_WORD_CONSONANTS = "бвгджзклмнпрстфхцчш";
 inline constexpr std::string_view MADE_WORD_VOWELS = "аеиоуюя";
 inline constexpr std::size_t MADE_WORD_SYLLABLES = 5;
-// (19 · 7)^5 ≈ 4,2·10^10 words: no one runs through them, one a guess.
+// (19 · 7)^5 ≈ 4,2·10^10 words: too many to try one after another.
 std::string madeWord(std::uint64_t seed);
 
 // Five digits from the normalised lesson word and the student's normalised

@@ -150,7 +150,7 @@ QString saveTitle(PlatformServices::SaveKind kind)
 {
     switch (kind) {
     case PlatformServices::SaveKind::Table:
-        break;
+        return QStringLiteral("Сохранить результаты");
     case PlatformServices::SaveKind::Picture:
         return QStringLiteral("Сохранить график");
     case PlatformServices::SaveKind::Key:
@@ -158,7 +158,7 @@ QString saveTitle(PlatformServices::SaveKind kind)
     case PlatformServices::SaveKind::Summary:
         return QStringLiteral("Сохранить сводку");
     }
-    return QStringLiteral("Сохранить результаты");
+    return {};
 }
 
 } // namespace
