@@ -152,7 +152,8 @@ void LessonTest::madeWordIsPronounceable()
         const std::string word = Lesson::madeWord(seed);
         QCOMPARE(Lesson::madeWord(seed), word);
         const std::vector<std::string> letters = cyrillicLetters(word);
-        QCOMPARE(letters.size(), 2 * Lesson::MADE_WORD_SYLLABLES);
+        // Five syllables: more than anyone tries, few enough to type.
+        QCOMPARE(letters.size(), std::size_t(10));
         for (std::size_t at = 0; at < letters.size(); ++at) {
             const std::string_view alphabet =
                 at % 2 == 0 ? Lesson::MADE_WORD_CONSONANTS : Lesson::MADE_WORD_VOWELS;
