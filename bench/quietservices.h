@@ -20,6 +20,7 @@ public:
     double clockSeconds() override { return 0; }
     void pause(double) override {}
     std::uint64_t timeOfDaySeed() override { return ++seed_; }
+    std::uint64_t unguessableSeed() override { return ++seed_; }
     QDateTime currentDateTime() override { return {}; }
     QString chooseSaveFile(QWidget*, const QString&, SaveKind) override { return {}; }
     PrinterChoice choosePrinter(QWidget*, const photometer::ui::PrintDocument&) override

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 
 namespace photometer::Lesson {
 
@@ -141,6 +142,29 @@ bool isLessonWord(std::string_view word)
     for (const char c : normalised(word))
         characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
     return characters >= LESSON_WORD_LEAST;
+}
+
+namespace {
+
+// The letter-th Cyrillic letter of letters, each two bytes of UTF-8.
+std::string_view letterOf(std::string_view letters, std::uint64_t letter)
+{
+    return letters.substr(static_cast<std::size_t>(letter % (letters.size() / 2)) * 2, 2);
+}
+
+} // namespace
+
+std::string madeWord(std::uint64_t seed)
+{
+    // The engine's output is the same with every standard library; a
+    // distribution's is not, and the modulo's bias over 2^64 is nil.
+    std::mt19937_64 random(seed);
+    std::string word;
+    for (std::size_t syllable = 0; syllable < MADE_WORD_SYLLABLES; ++syllable) {
+        word += letterOf(MADE_WORD_CONSONANTS, random());
+        word += letterOf(MADE_WORD_VOWELS, random());
+    }
+    return word;
 }
 
 std::string variantCode(std::string_view lessonWord, const Student& student)

@@ -6,6 +6,7 @@
 // alike, and the control solution it stands for. The student types the code
 // from their card: without the word no one derives it from what they know.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,15 @@ std::string normalised(std::string_view text);
 // The least characters of a lesson word, normalised: a short one is guessed.
 inline constexpr std::size_t LESSON_WORD_LEAST = 6;
 bool isLessonWord(std::string_view word);
+
+// A lesson word made for the teacher from seed: syllables of a consonant and
+// a vowel, in lower case, of letters no one misreads or mistypes (no «ё»,
+// «й», «ъ», «ь», «ы», «щ», nor «э» for «е»).
+inline constexpr std::string_view MADE_WORD_CONSONANTS = "бвгджзклмнпрстфхцчш";
+inline constexpr std::string_view MADE_WORD_VOWELS = "аеиоуюя";
+inline constexpr std::size_t MADE_WORD_SYLLABLES = 5;
+// (19 · 7)^5 ≈ 4,2·10^10 words: too many to try one after another.
+std::string madeWord(std::uint64_t seed);
 
 // Five digits from the normalised lesson word and the student's normalised
 // lesson, class and name, the first never 0, then the check digit.

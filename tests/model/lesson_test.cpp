@@ -4,8 +4,11 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace photometer;
 
@@ -23,6 +26,8 @@ private slots:
     void variantTakesTheLessonWord();
     void lessonWordIsLongEnough_data();
     void lessonWordIsLongEnough();
+    void madeWordIsPronounceable();
+    void madeWordsSpread();
     void variantsOfAClassDiffer();
     void checkDigitCatchesSlips();
     void controlLiesAmongTheGraphsSolutions();
@@ -120,6 +125,78 @@ void LessonTest::lessonWordIsLongEnough()
     QFETCH(QString, word);
     QFETCH(bool, enough);
     QCOMPARE(Lesson::isLessonWord(word.toStdString()), enough);
+}
+
+namespace {
+
+// The word's letters, each two bytes of UTF-8 (Cyrillic), or empty if one is not.
+std::vector<std::string> cyrillicLetters(const std::string& word)
+{
+    std::vector<std::string> letters;
+    for (std::size_t at = 0; at < word.size(); at += 2) {
+        const auto lead = static_cast<unsigned char>(word[at]);
+        if ((lead != 0xD0 && lead != 0xD1) || at + 1 >= word.size())
+            return {};
+        letters.push_back(word.substr(at, 2));
+    }
+    return letters;
+}
+
+} // namespace
+
+void LessonTest::madeWordIsPronounceable()
+{
+    // The letters one could misread or mistype, and every capital.
+    const QString unwanted = QStringLiteral("ёйъьыщэАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    for (std::uint64_t seed : {0ull, 1ull, 2ull, 0xffffffffffffffffull, 0x8000000000000000ull}) {
+        const std::string word = Lesson::madeWord(seed);
+        QCOMPARE(Lesson::madeWord(seed), word);
+        const std::vector<std::string> letters = cyrillicLetters(word);
+        // Five syllables: more than anyone tries, few enough to type.
+        QCOMPARE(letters.size(), std::size_t(10));
+        for (std::size_t at = 0; at < letters.size(); ++at) {
+            const std::string_view alphabet =
+                at % 2 == 0 ? Lesson::MADE_WORD_CONSONANTS : Lesson::MADE_WORD_VOWELS;
+            QVERIFY2(alphabet.find(letters[at]) != std::string_view::npos, word.c_str());
+            QVERIFY(!unwanted.contains(QString::fromStdString(letters[at])));
+        }
+        QVERIFY(Lesson::isLessonWord(word));
+        QCOMPARE(Lesson::normalised(word), word);
+    }
+    for (const std::string_view alphabet : {Lesson::MADE_WORD_CONSONANTS, Lesson::MADE_WORD_VOWELS})
+        for (const QChar letter : QString::fromUtf8(alphabet.data(), qsizetype(alphabet.size())))
+            QVERIFY(!unwanted.contains(letter));
+    // Well above 10^9 words, with a teacher's guess as likely as any other.
+    const double words = std::pow(
+        double(Lesson::MADE_WORD_CONSONANTS.size() / 2 * Lesson::MADE_WORD_VOWELS.size() / 2),
+        double(Lesson::MADE_WORD_SYLLABLES));
+    QVERIFY(words > 4e10);
+}
+
+void LessonTest::madeWordsSpread()
+{
+    // Every letter of its alphabet at every place, about as often as any
+    // other, and no word made twice.
+    constexpr int seeds = 20000;
+    std::set<std::string> words;
+    std::vector<std::map<std::string, int>> counts(2 * Lesson::MADE_WORD_SYLLABLES);
+    for (int seed = 0; seed < seeds; ++seed) {
+        const std::string word = Lesson::madeWord(static_cast<std::uint64_t>(seed));
+        words.insert(word);
+        const std::vector<std::string> letters = cyrillicLetters(word);
+        QCOMPARE(letters.size(), counts.size());
+        for (std::size_t at = 0; at < letters.size(); ++at)
+            ++counts[at][letters[at]];
+    }
+    QCOMPARE(words.size(), std::size_t(seeds));
+    for (std::size_t at = 0; at < counts.size(); ++at) {
+        const std::size_t letters =
+            (at % 2 == 0 ? Lesson::MADE_WORD_CONSONANTS : Lesson::MADE_WORD_VOWELS).size() / 2;
+        QCOMPARE(counts[at].size(), letters);
+        const double expected = double(seeds) / double(letters);
+        for (const auto& [letter, count] : counts[at])
+            QVERIFY2(std::abs(count - expected) < 0.15 * expected, letter.c_str());
+    }
 }
 
 void LessonTest::variantsOfAClassDiffer()

@@ -102,11 +102,13 @@ void PrintModuleTest::dialogLeavesThePrinterAsChosen()
     QVERIFY(folder.isValid());
     const QString file = folder.filePath(QStringLiteral("протокол.pdf"));
     bool named = false;
+    QString title;
     QTimer student;
     connect(&student, &QTimer::timeout, this, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
+        title = dialog->windowTitle();
         for (auto* box : dialog->findChildren<QLineEdit*>()) {
             if (box->isVisible() && box->text().startsWith(QDir::homePath())) {
                 box->setText(file);
@@ -116,11 +118,15 @@ void PrintModuleTest::dialogLeavesThePrinterAsChosen()
         dialog->accept();
     });
     student.start(10);
-    const photometer::ui::PrintDocument document =
+    photometer::ui::PrintDocument document =
         photometer::ui::protocolDocument({QStringLiteral("Иванова Мария"), QStringLiteral("101")});
+    QCOMPARE(document.dialogTitle, QStringLiteral("Печать результатов"));
+    // The dialog says what is printed, as the window asks.
+    document.dialogTitle = QStringLiteral("Печать ключа");
     const auto choice = desktop.choosePrinter(&window, document);
     student.stop();
     QCOMPARE(choice.outcome, Outcome::Chosen);
+    QCOMPARE(title, document.dialogTitle);
     QVERIFY(choice.printer);
     photometer::ui::Printer& printer = *choice.printer;
     QCOMPARE(printer.documentName(), document.name);

@@ -117,6 +117,7 @@ public:
     }
     void pause(double seconds) override { now += seconds; }
     std::uint64_t timeOfDaySeed() override { return nextSeed++; }
+    std::uint64_t unguessableSeed() override { return nextSeed++; }
 
     QDateTime printedAt{QDate(2026, 3, 14), QTime(9, 5)};
     QDateTime currentDateTime() override { return printedAt; }
@@ -135,6 +136,7 @@ public:
     // Called with the printer the print dialog would set up; false: cancelled.
     std::function<bool(FakePrinter&)> onPrint;
     int printDialogs = 0;
+    QStringList printTitles; // of each print dialog shown
     // Other than Chosen: the print module's fault, and no dialog.
     PrinterChoice::Outcome printModule = PrinterChoice::Outcome::Chosen;
     FakePaper paper;
@@ -143,6 +145,7 @@ public:
         if (printModule != PrinterChoice::Outcome::Chosen)
             return {printModule, nullptr};
         ++printDialogs;
+        printTitles << document.dialogTitle;
         auto printer = std::make_unique<FakePrinter>(document, paper);
         if (!onPrint || !onPrint(*printer))
             return {};

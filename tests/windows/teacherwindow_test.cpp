@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,8 @@
 using namespace photometer;
 using photometer::ui::PlatformServices;
 using photometer::ui::TeacherWindow;
+
+Q_DECLARE_METATYPE(photometer::ui::PlatformServices::SaveKind)
 
 namespace {
 
@@ -184,6 +187,12 @@ private slots:
     void keyNeedsLessonAndNames_data();
     void keyNeedsLessonAndNames();
     void lessonWordIsNotShown();
+    void wordIsMadeForTheTeacher();
+    void enterMakesTheKey_data();
+    void enterMakesTheKey();
+    void dialogsSayWhatIsPrintedOrSaved();
+    void desktopSaveDialogTitles_data();
+    void desktopSaveDialogTitles();
     void guessedWordGivesAnotherCode_data();
     void guessedWordGivesAnotherCode();
     void keyRowsFollowTheLesson();
@@ -382,6 +391,139 @@ void TeacherWindowTest::lessonWordIsNotShown()
     QVERIFY(captioned);
 }
 
+void TeacherWindowTest::wordIsMadeForTheTeacher()
+{
+    // Each window a word of its own, from the desktop's seed: no student
+    // runs through every word to find the one their card's code comes from.
+    const QString made = QString::fromStdString(Lesson::madeWord(1));
+    QCOMPARE(window_->wordBox()->text(), made);
+    QCOMPARE(window_->wordBox()->echoMode(), QLineEdit::Password);
+    {
+        TeacherWindow other(*services_);
+        QCOMPARE(other.wordBox()->text(), QString::fromStdString(Lesson::madeWord(2)));
+    }
+    photometer::ui::DesktopServices desktop;
+    QVERIFY(desktop.unguessableSeed() != desktop.unguessableSeed());
+    const HeardAnnouncements heard;
+    // The key made with it, the word not typed: the teacher reads it under
+    // the table and hears it, letter by letter too.
+    typeInto(window_->lessonBox(), QStringLiteral("Х-7"));
+    typeInto(window_->classBox(), QStringLiteral("9Б"));
+    window_->namesBox()->setPlainText(threeNames.join(QLatin1Char('\n')));
+    QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
+    QCOMPARE(services_->events, QStringList());
+    for (int row = 0; row < threeNames.size(); ++row)
+        QCOMPARE(rowOf(*window_->table(), row).mid(0, 4),
+                 keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row], made));
+    QVERIFY(window_->footingLabel()->isVisible());
+    QCOMPARE(window_->footingLabel()->text(), QStringLiteral("Слово урока: ") + made);
+    const QStringList said = HeardAnnouncements::all(window_.get());
+    QStringList letters;
+    for (const QChar letter : made)
+        letters << QString(letter);
+    const QString keyMade =
+        QStringLiteral("Ключ составлен, 3 ученика. Слово урока %1, по буквам %2.")
+            .arg(made, letters.join(QLatin1Char(' ')));
+    QVERIFY2(said.contains(keyMade), qPrintable(said.join(QLatin1Char('|'))));
+    QCOMPARE(uitest::unsayable({keyMade}), QString());
+    // On the printed key too, and in its CSV.
+    const QString pdf = printToPdf(QStringLiteral("ключ.pdf"));
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    REQUIRE_POPPLER(text);
+    QVERIFY2(text.contains(QStringLiteral("Слово урока: ") + made), qPrintable(text));
+    const QString csvPath = folder_->filePath(QStringLiteral("ключ.csv"));
+    services_->saveAnswer = csvPath;
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    QVERIFY(QString::fromUtf8(readFile(csvPath)).contains(made));
+}
+
+void TeacherWindowTest::enterMakesTheKey_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::newRow("lesson code") << 0;
+    QTest::newRow("class") << 1;
+    QTest::newRow("word") << 2;
+}
+
+void TeacherWindowTest::enterMakesTheKey()
+{
+    QFETCH(int, box);
+    QLineEdit* const boxes[] = {window_->lessonBox(), window_->classBox(), window_->wordBox()};
+    typeInto(window_->lessonBox(), QStringLiteral("Х-7"));
+    typeInto(window_->classBox(), QStringLiteral("9Б"));
+    typeInto(window_->wordBox(), WORD);
+    // Enter in the names is a new line, not the key.
+    window_->namesBox()->setFocus();
+    typeText(window_->namesBox(), threeNames[0]);
+    QTest::keyClick(window_->namesBox(), Qt::Key_Return);
+    typeText(window_->namesBox(), threeNames[1]);
+    QCOMPARE(window_->namesBox()->toPlainText(), threeNames.mid(0, 2).join(QLatin1Char('\n')));
+    QCOMPARE(window_->table()->model()->rowCount(), 0);
+    QTest::keyClick(boxes[box], Qt::Key_Return);
+    QCOMPARE(services_->openKinds, QList<PlatformServices::OpenKind>());
+    QCOMPARE(services_->events, QStringList());
+    QCOMPARE(window_->table()->model()->rowCount(), 2);
+    QCOMPARE(rowOf(*window_->table(), 1).mid(0, 4),
+             keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[1]));
+    // Enter on a row of the summary leaves it shown.
+    openSummary(false);
+    QCOMPARE(window_->shown().title, QStringLiteral("Сводка класса"));
+    window_->table()->setFocus();
+    QTest::keyClick(window_->table(), Qt::Key_Return);
+    QCOMPARE(window_->shown().title, QStringLiteral("Сводка класса"));
+    QCOMPARE(services_->openKinds, QList{PlatformServices::OpenKind::Results});
+}
+
+void TeacherWindowTest::dialogsSayWhatIsPrintedOrSaved()
+{
+    services_->onPrint = [](FakePrinter&) { return false; };
+    makeKey(threeNames);
+    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    openSummary(false);
+    QTest::mouseClick(window_->printButton(), Qt::LeftButton);
+    QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
+    QCOMPARE(services_->printTitles,
+             (QStringList{QStringLiteral("Печать ключа"), QStringLiteral("Печать сводки")}));
+    QCOMPARE(services_->saveKinds,
+             (QList{PlatformServices::SaveKind::Key, PlatformServices::SaveKind::Summary}));
+}
+
+void TeacherWindowTest::desktopSaveDialogTitles_data()
+{
+    QTest::addColumn<PlatformServices::SaveKind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("results") << PlatformServices::SaveKind::Table
+                             << QStringLiteral("Сохранить результаты");
+    QTest::newRow("graph") << PlatformServices::SaveKind::Picture
+                           << QStringLiteral("Сохранить график");
+    QTest::newRow("key") << PlatformServices::SaveKind::Key << QStringLiteral("Сохранить ключ");
+    QTest::newRow("summary") << PlatformServices::SaveKind::Summary
+                             << QStringLiteral("Сохранить сводку");
+}
+
+void TeacherWindowTest::desktopSaveDialogTitles()
+{
+    QFETCH(PlatformServices::SaveKind, kind);
+    QFETCH(QString, title);
+    QString shownTitle;
+    QTimer teacher;
+    connect(&teacher, &QTimer::timeout, this, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog == window_.get() || !dialog->isVisible())
+            return;
+        teacher.stop();
+        shownTitle = dialog->windowTitle();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    teacher.start(10);
+    photometer::ui::DesktopServices desktop;
+    QCOMPARE(
+        desktop.chooseSaveFile(window_.get(), folder_->filePath(QStringLiteral("ключ.csv")), kind),
+        QString());
+    QCOMPARE(shownTitle, title);
+}
+
 void TeacherWindowTest::guessedWordGivesAnotherCode_data()
 {
     QTest::addColumn<QString>("guess");
@@ -421,7 +563,8 @@ void TeacherWindowTest::keyRowsFollowTheLesson()
                  keyOf(QStringLiteral("Х-7"), QStringLiteral("9Б"), threeNames[row]));
         QCOMPARE(cells.value(4), withComma(GRAPH_READING_TOLERANCE, 3));
     }
-    QVERIFY(!window_->footingLabel()->isVisible());
+    const QString wordLine = QStringLiteral("Слово урока: ") + WORD;
+    QCOMPARE(window_->footingLabel()->text(), wordLine);
     // A name twice: one variant for two students, which the teacher is told.
     makeKey(threeNames + QStringList{threeNames[1]});
     QCOMPARE(rowOf(*table, 3).value(1), rowOf(*table, 1).value(1));
@@ -431,7 +574,7 @@ void TeacherWindowTest::keyRowsFollowTheLesson()
     QVERIFY2(!window_->footingLabel()->text().contains(threeNames[0]),
              qPrintable(window_->footingLabel()->text()));
     makeKey(threeNames);
-    QVERIFY(!window_->footingLabel()->isVisible());
+    QCOMPARE(window_->footingLabel()->text(), wordLine);
     // Another lesson code, other variants.
     typeInto(window_->lessonBox(), QStringLiteral("Х-8"));
     QTest::mouseClick(window_->keyButton(), Qt::LeftButton);
@@ -455,7 +598,7 @@ void TeacherWindowTest::keySavedAsCsv()
     services_->saveAnswer = path;
     QTest::mouseClick(window_->saveButton(), Qt::LeftButton);
     QCOMPARE(services_->events, QStringList());
-    QCOMPARE(services_->saveKinds, QList{PlatformServices::SaveKind::Table});
+    QCOMPARE(services_->saveKinds, QList{PlatformServices::SaveKind::Key});
     const QByteArray bytes = readFile(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes.mid(3));

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -157,6 +158,17 @@ public:
     using QTableView::QTableView;
 
 protected:
+    // Enter on a row is the table's: passed on, the window's default
+    // would put the key in place of the summary being read.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         if (action == MoveLeft || action == MoveRight)
@@ -222,8 +234,10 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
     lessonRow->addSpacing(twipsToPixels(layout::spacing) * 3);
     lessonRow->addWidget(caption(QStringLiteral("Кл&асс:"), classBox_));
     lessonRow->addWidget(classBox_);
-    // The screen may be projected to the class: the word is not shown.
-    wordBox_ = new TextBox(QString(), this);
+    // The screen may be projected to the class: the word is not shown. A
+    // word made up for the teacher, which no one guesses as they would the
+    // teacher's own; the key shows it.
+    wordBox_ = new TextBox(fromStd(Lesson::madeWord(services.unguessableSeed())), this);
     wordBox_->setMaxLength(40);
     wordBox_->setFixedWidth(twipsToPixels(layout::boxWidth));
     wordBox_->setEchoMode(QLineEdit::Password);
@@ -249,6 +263,8 @@ TeacherWindow::TeacherWindow(PlatformServices& services, QWidget* owner)
     namesButtons->addWidget(keyButton_);
     namesButtons->addStretch(1);
     namesRow->addLayout(namesButtons);
+    // Enter in a box makes the key, in the names a new line.
+    keyButton_->setDefault(true);
     column->addLayout(namesRow);
 
     model_ = new TeacherTableModel(this);
@@ -400,8 +416,9 @@ void TeacherWindow::makeKey()
     TeacherTable table;
     table.title = keyTitle;
     // The key is the teacher's own sheet: the word on it, never on the cards.
-    table.heading = {fromStd(ClassSummary::Text::LESSON_WORD) + QStringLiteral(": ") + word,
-                     QStringLiteral("Код урока: ") + lesson, QStringLiteral("Класс: ") + className};
+    const QString wordLine = fromStd(ClassSummary::Text::LESSON_WORD) + QStringLiteral(": ") + word;
+    table.heading = {wordLine, QStringLiteral("Код урока: ") + lesson,
+                     QStringLiteral("Класс: ") + className};
     table.columns = fromStd(ClassSummary::Text::KEY_HEADER);
     QStringList spoken;
     QStringList repeated;
@@ -417,10 +434,15 @@ void TeacherWindow::makeKey()
                                         "например отчеством.")
                              .arg(repeated.join(QStringLiteral(", ")));
     const auto count = static_cast<long long>(keyRows_.size());
+    // The word, shown as dots in its box, under the table (which shows every
+    // C anyway) for the teacher to read, and heard letter by letter.
     showTable(std::move(table), spoken,
-              QStringLiteral("Ключ составлен, %1 %2")
+              QStringLiteral("Ключ составлен, %1 %2. %3 %4, по буквам %5.")
                   .arg(count)
-                  .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников"))));
+                  .arg(fromStd(NumberWords::countForm(count, "ученик", "ученика", "учеников")),
+                       fromStd(ClassSummary::Text::LESSON_WORD), word,
+                       word.split(QString()).join(QLatin1Char(' ')).simplified()),
+              {wordLine});
 }
 
 QStringList TeacherWindow::resultFiles(const QStringList& chosen)
@@ -534,12 +556,13 @@ void TeacherWindow::openResults(PlatformServices::OpenKind kind)
 }
 
 void TeacherWindow::showTable(TeacherTable table, const QStringList& spokenRows,
-                              const QString& said)
+                              const QString& said, const QStringList& footingOnScreen)
 {
     tableCaption_->setText(table.title + QLatin1Char(':'));
     table_->setAccessibleName(table.title);
-    footingLabel_->setText(table.footing.join(QLatin1Char('\n')));
-    footingLabel_->setVisible(!table.footing.isEmpty());
+    const QStringList footing = footingOnScreen + table.footing;
+    footingLabel_->setText(footing.join(QLatin1Char('\n')));
+    footingLabel_->setVisible(!footing.isEmpty());
     model_->show(std::move(table), spokenRows, services_.decimalSeparator());
     if (model_->columnCount() > 0)
         table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -553,8 +576,9 @@ void TeacherWindow::print()
     const TeacherTable& table = shown();
     if (table.rows.empty())
         return;
-    const PlatformServices::PrinterChoice choice =
-        services_.choosePrinter(this, {table.title, teacherPageLayout(table)});
+    const PlatformServices::PrinterChoice choice = services_.choosePrinter(
+        this, {table.title, teacherPageLayout(table),
+               summary_ ? QStringLiteral("Печать сводки") : QStringLiteral("Печать ключа")});
     if (const QString fault = printModuleFault(choice.outcome, summary_ ? QStringLiteral("Сводку")
                                                                         : QStringLiteral("Ключ"));
         !fault.isEmpty())
@@ -581,7 +605,7 @@ void TeacherWindow::save()
     const bool key = !summary_;
     const QString path = services_.chooseSaveFile(
         this, suggestedSavePath(shown().title + QStringLiteral(".csv"), saveFolder_),
-        PlatformServices::SaveKind::Table);
+        key ? PlatformServices::SaveKind::Key : PlatformServices::SaveKind::Summary);
     if (path.isEmpty())
         return;
     saveFolder_ = QFileInfo(path).absolutePath();

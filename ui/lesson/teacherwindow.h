@@ -59,7 +59,9 @@ public:
     void save();
 
 private:
-    void showTable(TeacherTable table, const QStringList& spokenRows, const QString& said);
+    // footingOnScreen: lines under the table on screen alone, above its own footing.
+    void showTable(TeacherTable table, const QStringList& spokenRows, const QString& said,
+                   const QStringList& footingOnScreen = {});
     // The lesson word, or a message and false where it is too short.
     bool lessonWordGiven();
     // The files a choice stands for: a folder by the tables in it.

@@ -51,7 +51,7 @@ public:
     {
         auto chosen = std::make_unique<DialogPrinter>(document);
         QPrintDialog dialog(&chosen->printer(), parent);
-        dialog.setWindowTitle(QStringLiteral("Печать результатов"));
+        dialog.setWindowTitle(document.dialogTitle);
         prepare(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;

@@ -22,6 +22,7 @@ namespace photometer::ui {
 struct PrintDocument {
     QString name; // the name of a file printed into follows it
     QPageLayout layout;
+    QString dialogTitle; // what the print dialog says is printed
 };
 
 // A printer as the print dialog left it.
@@ -56,5 +57,5 @@ public:
 
 } // namespace photometer::ui
 
-#define PHOTOMETER_PRINT_MODULE_IID "example.photometer.PrintModule/2"
+#define PHOTOMETER_PRINT_MODULE_IID "example.photometer.PrintModule/3"
 Q_DECLARE_INTERFACE(photometer::ui::PrintModule, PHOTOMETER_PRINT_MODULE_IID)

@@ -718,7 +718,7 @@ QPageLayout protocolPageLayout()
 
 PrintDocument protocolDocument(const StudentName& student)
 {
-    return {protocolName(student), protocolPageLayout()};
+    return {protocolName(student), protocolPageLayout(), QStringLiteral("Печать результатов")};
 }
 
 } // namespace photometer::ui

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
@@ -132,10 +133,35 @@ std::uint64_t DesktopServices::timeOfDaySeed()
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+std::uint64_t DesktopServices::unguessableSeed()
+{
+    return QRandomGenerator::system()->generate64();
+}
+
 QDateTime DesktopServices::currentDateTime()
 {
     return QDateTime::currentDateTime();
 }
+
+namespace {
+
+// What the save dialog's title says is saved.
+QString saveTitle(PlatformServices::SaveKind kind)
+{
+    switch (kind) {
+    case PlatformServices::SaveKind::Table:
+        return QStringLiteral("Сохранить результаты");
+    case PlatformServices::SaveKind::Picture:
+        return QStringLiteral("Сохранить график");
+    case PlatformServices::SaveKind::Key:
+        return QStringLiteral("Сохранить ключ");
+    case PlatformServices::SaveKind::Summary:
+        return QStringLiteral("Сохранить сводку");
+    }
+    return {};
+}
+
+} // namespace
 
 QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind)
 {
@@ -146,10 +172,7 @@ QString DesktopServices::chooseSaveFile(QWidget* parent, const QString& suggeste
     // change as one made with the focus there: it said the name, and again
     // with the window. Selected before, unheard, it is read with the focus alone.
     ReadersNotTold untilShown;
-    SaveDialog dialog(parent,
-                      picture ? QStringLiteral("Сохранить график")
-                              : QStringLiteral("Сохранить результаты"),
-                      start.absolutePath());
+    SaveDialog dialog(parent, saveTitle(kind), start.absolutePath());
     const QStringList filters = picture ? QStringList{QStringLiteral("Рисунок SVG (*.svg)"),
                                                       QStringLiteral("Рисунок PNG (*.png)")}
                                         : QStringList{QStringLiteral("Таблица CSV (*.csv)")};

@@ -51,11 +51,16 @@ public:
     virtual void pause(double seconds) = 0;
     // Seed for the task value, from the time of day.
     virtual std::uint64_t timeOfDaySeed() = 0;
+    // Seed for what must not be guessed, from the system's source of
+    // randomness: a time of day is narrowed down by anyone who saw the clock.
+    virtual std::uint64_t unguessableSeed() = 0;
     // The date and time a printed protocol carries.
     virtual QDateTime currentDateTime() = 0;
     enum class SaveKind {
-        Table,   // CSV
-        Picture, // SVG or PNG
+        Table,   // the results, CSV
+        Picture, // the graph, SVG or PNG
+        Key,     // the teacher's key, CSV
+        Summary, // the class summary, CSV
     };
     // The save dialog, starting at suggested; empty if the student cancels.
     virtual QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) = 0;
@@ -107,6 +112,7 @@ public:
     double clockSeconds() override;
     void pause(double seconds) override;
     std::uint64_t timeOfDaySeed() override;
+    std::uint64_t unguessableSeed() override;
     QDateTime currentDateTime() override;
     QString chooseSaveFile(QWidget* parent, const QString& suggested, SaveKind kind) override;
     PrinterChoice choosePrinter(QWidget* parent, const PrintDocument& document) override;
