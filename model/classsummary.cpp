@@ -737,12 +737,17 @@ std::vector<std::pair<std::string_view, std::string>> summaryHeading(const Summa
 {
     std::vector<std::pair<std::string_view, std::string>> lines;
     for (const std::string_view label : {Lesson::Heading::LESSON, Lesson::Heading::CLASS}) {
+        // Each as the first file has it: «X-7» typed with a Latin X is «Х-7».
         std::vector<std::string_view> values;
+        std::vector<std::string> seen;
         for (const StudentRow& row : summary.rows) {
             const std::string& value =
                 label == Lesson::Heading::LESSON ? row.student.lessonCode : row.student.className;
-            if (std::ranges::find(values, value) == values.end())
+            std::string same = Lesson::normalised(value);
+            if (std::ranges::find(seen, same) == seen.end()) {
+                seen.push_back(std::move(same));
                 values.push_back(value);
+            }
         }
         std::string joined;
         for (const std::string_view value : values)

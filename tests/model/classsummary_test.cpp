@@ -146,6 +146,7 @@ private slots:
     void csvReadsBack();
     void missingStudentsListed_data();
     void missingStudentsListed();
+    void headingNamesEachLessonOnce();
 };
 
 void ClassSummaryTest::readsWhatTheProgramSaves_data()
@@ -1028,6 +1029,21 @@ void ClassSummaryTest::missingStudentsListed()
     } else {
         QVERIFY2(csv.find("Нет файла") == std::string::npos, csv.c_str());
     }
+}
+
+void ClassSummaryTest::headingNamesEachLessonOnce()
+{
+    // One student typed the code with a Latin X and the class in lower case:
+    // the same lesson and class, named once, as the first file has them.
+    std::vector<StudentResults> results;
+    for (const Lesson::Student& student :
+         {Lesson::Student{"Х-7", "9Б", "Иванов Иван"}, Lesson::Student{"X-7", "9б", "Петрова Анна"},
+          Lesson::Student{"Х-8", "9Б", "Сидоров Пётр"}})
+        results.push_back(read(savedFile({student, journal(180, 0, 40), 40, "", ""}, ',')));
+    const auto heading = ClassSummary::Text::summaryHeading(ClassSummary::summarise(results, {}));
+    QCOMPARE(heading.size(), 2u);
+    QCOMPARE(heading[0].second, std::string("Х-7, Х-8"));
+    QCOMPARE(heading[1].second, std::string("9Б"));
 }
 
 QTEST_APPLESS_MAIN(ClassSummaryTest)
