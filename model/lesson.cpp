@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace photometer::Lesson {
@@ -109,6 +110,28 @@ std::uint64_t identityHash(std::string_view text)
     return hash;
 }
 
+// The word through a chain of 2^22 mixer rounds, each waiting on the last
+// (about 12 ms here): a key costs that once, while one card's code, tried
+// against every made word, costs a search of years.
+std::uint64_t stretchedWord(const std::string& word)
+{
+    // A class's key and summary ask for the same word thirty times over.
+    thread_local std::string lastWord;
+    thread_local std::optional<std::uint64_t> lastStretched;
+    if (lastStretched && word == lastWord)
+        return *lastStretched;
+    std::uint64_t state = identityHash(word);
+    for (std::uint32_t round = 0; round < (1u << 22); ++round) {
+        state += 0x9e3779b97f4a7c15u; // splitmix64
+        state = (state ^ (state >> 30)) * 0xbf58476d1ce4e5b9u;
+        state = (state ^ (state >> 27)) * 0x94d049bb133111ebu;
+        state ^= state >> 31;
+    }
+    lastWord = word;
+    lastStretched = state;
+    return state;
+}
+
 constexpr int LOWEST_THOUSANDTHS = 51;
 constexpr int HIGHEST_THOUSANDTHS = 499;
 constexpr int STEP_THOUSANDTHS = 50; // the graph's solutions: 0,05, 0,1, ...
@@ -169,8 +192,11 @@ std::string madeWord(std::uint64_t seed)
 
 std::string variantCode(std::string_view lessonWord, const Student& student)
 {
-    const std::string identity = normalised(lessonWord) + '\x1f' +
-                                 normalised(student.lessonCode) + '\x1f' +
+    const std::uint64_t word = stretchedWord(normalised(lessonWord));
+    std::string identity(sizeof word, '\0');
+    for (std::size_t at = 0; at < sizeof word; ++at)
+        identity[at] = static_cast<char>(word >> (8 * at));
+    identity += '\x1f' + normalised(student.lessonCode) + '\x1f' +
                                  normalised(student.className) + '\x1f' + normalised(student.name);
     const std::uint64_t hash = identityHash(identity);
     std::uint64_t five = hash % 100000u;

@@ -246,10 +246,10 @@ void ClassSummaryTest::readsWhatALessonMayLeave()
     QVERIFY(!results.controlReading);
 
     // Answered, then the journal cleared: checked against the key alone.
-    saved = {IVANOV, {}, {}, "0,221", "Верно"};
+    saved = {IVANOV, {}, {}, "0,176", "Верно"};
     results = read(savedFile(saved, ','));
     QVERIFY(!results.controlReading);
-    QCOMPARE(results.controlAnswer, std::optional(0.221));
+    QCOMPARE(results.controlAnswer, std::optional(0.176));
     const ClassSummary::StudentRow row =
         ClassSummary::summarise(std::span(&results, 1)).rows.front();
     QVERIFY(!row.ownCheck);
@@ -801,7 +801,7 @@ void ClassSummaryTest::keyRowsFollowTheLesson()
     QCOMPARE(rows.size(), std::size_t{4});
     QCOMPARE(rows[0].name, std::string("Иванов Иван"));
     QCOMPARE(rows[2].name, std::string("ИВАНОВ  иван"));
-    QCOMPARE(rows[0].variant, std::string("380935"));
+    QCOMPARE(rows[0].variant, std::string("270246"));
     for (const ClassSummary::KeyRow& row : rows) {
         QCOMPARE(row.variant, Lesson::variantCode(WORD, {"Х-7", "9Б", row.name}));
         QCOMPARE(row.thousandths, Lesson::controlThousandths(row.variant));
@@ -886,21 +886,21 @@ void ClassSummaryTest::textsSayTheFigures()
                          "шесть тысячных моль на литр. Показание 37. Допуск плюс минус ноль "
                          "целых пять тысячных моль на литр."));
 
-    // The key of 380935: 0,221 mol/L, D = 40.
-    Saved saved{IVANOV, journal(180, 0, 40), 40, "0,22", "Верно"};
+    // The key of 270246: 0,176 mol/L, D = 32.
+    Saved saved{IVANOV, journal(180, 0, 32), 32, "0,18", "Верно"};
     const StudentResults results = read(savedFile(saved, ','));
     const ClassSummary::Summary summary = ClassSummary::summarise(std::span(&results, 1));
     QCOMPARE(ClassSummary::Text::summaryCells(summary.rows.front(), ','),
-             (std::array<std::string, 10>{"Иванов Иван", "380935", "180,0", "1,0000", "40", "0,22",
-                                          "0,221", "верно", "верно", "да"}));
+             (std::array<std::string, 10>{"Иванов Иван", "270246", "180,0", "1,0000", "32", "0,18",
+                                          "0,176", "верно", "верно", "да"}));
     QCOMPARE(ClassSummary::Text::summaryRow(summary.rows.front(), ',').shown,
-             std::string("Иванов Иван, вариант 380935: b = 180,0, r² = 1,0000; контроль D = 40, "
-                         "ответ 0,22 моль/л; ключ 0,221 моль/л; по своей прямой верно; по ключу "
+             std::string("Иванов Иван, вариант 270246: b = 180,0, r² = 1,0000; контроль D = 32, "
+                         "ответ 0,18 моль/л; ключ 0,176 моль/л; по своей прямой верно; по ключу "
                          "верно; точки у линии класса."));
     QCOMPARE(ClassSummary::Text::summaryRow(summary.rows.front(), ',').spoken,
-             std::string("Иванов Иван, вариант 3 8 0 9 3 5. Наклон 180, коэффициент "
-                         "детерминации 1. Контроль, показание 40, ответ ноль целых двадцать две "
-                         "сотых моль на литр. Ключ ноль целых двести двадцать одна тысячная моль "
+             std::string("Иванов Иван, вариант 2 7 0 2 4 6. Наклон 180, коэффициент "
+                         "детерминации 1. Контроль, показание 32, ответ ноль целых восемнадцать "
+                         "сотых моль на литр. Ключ ноль целых сто семьдесят шесть тысячных моль "
                          "на литр. По своей прямой верно. По ключу верно. Точки у линии класса."));
     const std::vector<CalibrationText::Phrase> pooled =
         ClassSummary::Text::pooledLine(summary, ',');

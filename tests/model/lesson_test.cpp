@@ -70,7 +70,7 @@ void LessonTest::variantIsTheSameForTheSameStudent()
     QCOMPARE(Lesson::variantCode(WORD, {" х-7", "9б ", "ИВАНОВ  ИВАН"}), code);
     // Fixed here so that a change of the derivation, which would part a
     // teacher's key from the summary made later, cannot pass unseen.
-    QCOMPARE(code, "380935");
+    QCOMPARE(code, "270246");
     QCOMPARE(Lesson::variantCode(WORD, {"X-7", "9Б", "Иванов Иван"}), code); // a Latin X
     QVERIFY(Lesson::variantCode(WORD, {"Х-8", "9Б", "Иванов Иван"}) != code);
     QVERIFY(Lesson::variantCode(WORD, {"Х-7", "9А", "Иванов Иван"}) != code);
