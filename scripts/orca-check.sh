@@ -137,7 +137,7 @@ Return	-	Скопированы 3 записи
 Menu Down	-	Сохранить как
 Escape	-	опыт
 ctrl+s	-	Имя файла текст. Результаты опытов.csv выделен
-type:@WORK@/results.csv Return	Сохранить результаты	Сохранено, файл results, папка orca check
+type:@WORK@/results.csv Return	Сохранить результаты	orca43|Сохранено, файл results, папка orca check
 -	-	file:@WORK@/results.csv|3;0,3;54
 ctrl+p	-	Фамилия и имя
 type:Ivanova Tab	Протокол	Группа
@@ -190,13 +190,14 @@ F1	-	Окно закрывается
 alt+F4	О программе	0,3 выделен
 STEPS
 # What differs between Orca 43 (Debian 12) and 48 (Debian 13): 48 says a push
-# button "кнопка" and a notification's role before it, even in a hidden status
-# bar; and it reads neither a dialog's labels where the dialog has a
-# description (the about window) nor a label of fewer than three words (the
+# button "кнопка"; and it reads neither a dialog's labels where the dialog has
+# a description (the about window) nor a label of fewer than three words (the
 # message box's text), nor, under Qt 6.8, the emptied list's "пусто" as the
 # focus comes back to it after "Очистить", and once more after the task
-# window (Orca finds its description empty then; later it is there): those steps, marked "orca43|", are checked on 43 only, and a
-# note says what a later Orca leaves out.
+# window, nor, in one run of two, the saved file's confirmation as the focus
+# comes back from the save dialog (Orca finds the description empty then;
+# later it is there): those steps, marked "orca43|", are checked on 43 only,
+# and a note says what a later Orca leaves out.
 orca_major=$(dpkg-query -W -f '${Version}' orca | sed 's/^[0-9]*://; s/\..*//')
 if [ "$orca_major" -le 43 ]; then button="нажимаемая кнопка"; else button="кнопка"; fi
 sed -i -e "s|@WORK@|$work|g" -e "s|@BUTTON@|$button|g" "$work/steps"
